@@ -1,0 +1,9 @@
+// Installs the machine over the Linux host and starts the system.
+#include "platform/host/host_main.h"
+#include "startup/startup.h"
+
+int main(int argc, char** argv) {
+  // Arguments come back in Shift-JIS, the program path made absolute.
+  std::vector<std::string> args = platform::host::installHostMachine(argc, argv);
+  startup::start(args);
+}

@@ -1,0 +1,127 @@
+// The DOS services of the emulated machine, as the system calls them.
+//
+// Paths are Shift-JIS DOS paths ("A:\MENU\ZKV.MEN", "ZKV.MEN", "..\X"),
+// resolved against the current drive and directory; a path that begins
+// with "/" is a host path (the program file). Calls that fail return a
+// negative DOS error code (-DOS_FILE_NOT_FOUND and so on).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class HostServices;
+class DriveMap;
+
+enum DosError : int {
+  DOS_INVALID_FUNCTION = 1,
+  DOS_FILE_NOT_FOUND = 2,
+  DOS_PATH_NOT_FOUND = 3,
+  DOS_TOO_MANY_FILES = 4,
+  DOS_ACCESS_DENIED = 5,
+  DOS_INVALID_HANDLE = 6,
+  DOS_INVALID_DRIVE = 15,
+  DOS_NO_MORE_FILES = 18,
+  DOS_WRITE_PROTECTED = 19,
+  DOS_NOT_READY = 21,
+};
+
+enum class OpenMode { read = 0, write = 1, readWrite = 2 };
+enum class SeekFrom { start = 0, current = 1, end = 2 };
+
+constexpr uint8_t ATTR_READ_ONLY = 0x01;
+constexpr uint8_t ATTR_HIDDEN = 0x02;
+constexpr uint8_t ATTR_SYSTEM = 0x04;
+constexpr uint8_t ATTR_VOLUME = 0x08;
+constexpr uint8_t ATTR_DIRECTORY = 0x10;
+constexpr uint8_t ATTR_ARCHIVE = 0x20;
+
+// IOCTL 0 device information bits.
+constexpr uint16_t DEVINFO_CHARACTER_DEVICE = 0x0080;
+
+// A file's date and time as DOS packs them, plus the host's full-precision
+// modification time so that setting a stamp read earlier restores it exactly.
+struct FileStamp {
+  uint16_t date = 0;  // bits 15-9 year-1980, 8-5 month, 4-0 day
+  uint16_t time = 0;  // bits 15-11 hour, 10-5 minute, 4-0 seconds/2
+  int64_t hostNanoseconds = 0;
+  bool hostValid = false;
+};
+
+// The disk transfer area of a directory search.
+struct FindData {
+  uint8_t attribute = 0;
+  uint16_t time = 0;
+  uint16_t date = 0;
+  uint32_t size = 0;
+  std::string name;  // "NAME.EXT" in Shift-JIS, as DOS reports it
+
+  // Search state, owned by the DOS model.
+  struct State;
+  std::shared_ptr<State> state;
+};
+
+class Dos {
+ public:
+  Dos(HostServices& host, const DriveMap& drives);
+  ~Dos();
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
+
+  // File handles: >= 5 on success (0-4 are the standard devices).
+  int open(std::string_view path, OpenMode mode);
+  int create(std::string_view path, uint8_t attribute = 0);
+  int32_t read(int handle, void* buffer, uint32_t count);
+  int32_t write(int handle, const void* buffer, uint32_t count);
+  int64_t seek(int handle, int64_t offset, SeekFrom from);
+  int close(int handle);
+  int remove(std::string_view path);
+  int getFileStamp(int handle, FileStamp& stamp);
+  int setFileStamp(int handle, const FileStamp& stamp);
+
+  // Text reading like a C text stream: reads at most limit bytes, stopping
+  // after a line feed (kept in line); CR LF is read as LF. Returns the
+  // number of bytes placed in line, 0 at end of file, or a negative error.
+  int readLine(int handle, std::string& line, size_t limit);
+
+  // Directory search with an attribute mask and * / ? in the 8.3 form.
+  int findFirst(std::string_view pattern, uint8_t attributes, FindData& found);
+  int findNext(FindData& found);
+
+  // Drives: 0 = A:, 1 = B:, ...
+  int currentDrive() const;
+  int setCurrentDrive(int drive);  // returns the number of drive letters
+  // drive: 0 = the current drive, 1 = A:, ...; dir without drive and
+  // leading backslash, empty at the root.
+  int currentDirectory(int drive, std::string& dir) const;
+  int changeDirectory(std::string_view path);
+
+  int deviceInfo(int handle, uint16_t& info);  // IOCTL 0
+  int deviceInfo(std::string_view name, uint16_t& info);  // open + IOCTL 0 + close
+  uint16_t version() const;  // major in the low byte, minor in the high byte
+  void setVersion(uint8_t major, uint8_t minor);
+
+  std::optional<std::string> environment(std::string_view name) const;
+
+  void writeStdout(std::string_view text);  // Shift-JIS, converted at the host edge
+  void writeStderr(std::string_view text);
+
+  // Runs a command line through the command processor; its exit status.
+  int runCommand(std::string_view commandLine);
+
+  // The critical-error hook: called whenever a call meets a drive that is
+  // not ready or a write-protected medium; the call then fails.
+  void setCriticalErrorHandler(std::function<void()> handler);
+
+  const DriveMap& drives() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// Drive letters mapped to host directories, as ZIVIZUZ_DRIVES gives them:
+//   A=/srv/pc98/hdd;B=/srv/pc98/fd:2hd;Q=/media/cd:cdrom
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class DriveKind { sasi, scsi, fd2dd, fd2hd, ram, cdrom, net, nfs, subst, join };
+
+struct DriveMapping {
+  std::string hostRoot;        // host directory, no trailing slash (except "/")
+  DriveKind kind = DriveKind::sasi;
+  int unit = 0;                // SCSI unit (scsi2 -> 2) or the unit a kind implies
+  bool readOnly = false;       // "ro": write-protected medium
+  std::string target;          // subst/join: the DOS directory it stands for
+};
+
+class DriveMap {
+ public:
+  // Parses the variable's value; an unset or empty value maps A: to
+  // defaultRoot. Returns nullopt with a message on a malformed value.
+  static std::optional<DriveMap> parse(std::string_view value, const std::string& defaultRoot,
+                                       std::string* error = nullptr);
+
+  const DriveMapping* drive(int index) const;  // 0 = A:
+  void set(int index, DriveMapping m);
+  int lastDrive() const;  // highest mapped index, -1 when none
+
+ private:
+  std::array<std::optional<DriveMapping>, 26> drives_;
+};
+
+}  // namespace platform

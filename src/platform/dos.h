@@ -83,9 +83,20 @@ class Dos {
   int getFileStamp(int handle, FileStamp& stamp);
   int setFileStamp(int handle, const FileStamp& stamp);
 
+  // Replacing a file whole (dos_replace.cpp): Linux will not open a running
+  // program for writing, so the program file is rewritten as a new copy
+  // that is then renamed over it. createReplacement makes a new empty file
+  // beside path, with path's permissions, and gives its host path in
+  // replacement; refused (access denied) when path or its directory may not
+  // be written. commitReplacement renames replacement over path.
+  int createReplacement(std::string_view path, std::string& replacement);
+  int commitReplacement(std::string_view replacement, std::string_view path);
+
   // Text reading like a C text stream: reads at most limit bytes, stopping
-  // after a line feed (kept in line); CR LF is read as LF. Returns the
-  // number of bytes placed in line, 0 at end of file, or a negative error.
+  // after a line feed (kept in line); CR LF is read as LF and a Ctrl-Z
+  // (1Ah) ends the text. Returns the number of bytes placed in line, 0 at
+  // end of file, or a negative error. seek(h, 0, current) gives the
+  // position of the next line's first byte.
   int readLine(int handle, std::string& line, size_t limit);
 
   // Directory search with an attribute mask and * / ? in the 8.3 form.
@@ -94,7 +105,7 @@ class Dos {
 
   // Drives: 0 = A:, 1 = B:, ...
   int currentDrive() const;
-  int setCurrentDrive(int drive);  // returns the number of drive letters
+  int setCurrentDrive(int drive);  // returns the number of drive letters (LASTDRIVE)
   // drive: 0 = the current drive, 1 = A:, ...; dir without drive and
   // leading backslash, empty at the root.
   int currentDirectory(int drive, std::string& dir) const;
@@ -102,6 +113,9 @@ class Dos {
 
   int deviceInfo(int handle, uint16_t& info);  // IOCTL 0
   int deviceInfo(std::string_view name, uint16_t& info);  // open + IOCTL 0 + close
+  // Character devices besides NUL, CON, AUX and PRN (a driver that is
+  // "installed", such as an input method's); names are 8 bytes at most.
+  void addDeviceName(std::string_view name);
   uint16_t version() const;  // major in the low byte, minor in the high byte
   void setVersion(uint8_t major, uint8_t minor);
 
@@ -109,8 +123,17 @@ class Dos {
 
   void writeStdout(std::string_view text);  // Shift-JIS, converted at the host edge
   void writeStderr(std::string_view text);
+  // While set, both streams go here (stream 1 or 2, Shift-JIS) instead of
+  // the host: the console takes them while it owns the screen.
+  void setOutputRedirect(std::function<void(int stream, std::string_view text)> redirect);
 
-  // Runs a command line through the command processor; its exit status.
+  // Runs a command line through the command processor; its exit status,
+  // -1 when the program cannot be run. Never a shell: the line is split at
+  // blanks; the first word is the program (a DOS path when it has a drive
+  // or a backslash, trying .COM, .EXE, .BAT; a host path when it begins
+  // with "/"; else looked up on PATH, also in lower case); arguments that
+  // are absolute DOS paths on a mapped drive become host paths, all others
+  // pass unchanged. "cls" is built in.
   int runCommand(std::string_view commandLine);
 
   // The critical-error hook: called whenever a call meets a drive that is

@@ -1,5 +1,16 @@
 // Drive letters mapped to host directories, as ZIVIZUZ_DRIVES gives them:
 //   A=/srv/pc98/hdd;B=/srv/pc98/fd:2hd;Q=/media/cd:cdrom
+//
+// Grammar (blanks are not allowed around the separators):
+//   value  = entry { ";" entry }            empty entries are skipped
+//   entry  = letter "=" directory [ ":" option { "," option } ]
+//   option = "sasi"[unit] | "scsi"[unit]    hard disk, unit 0-7 (default 0)
+//          | "2dd" | "2hd" | "ram" | "cdrom" | "net" | "nfs"
+//          | "subst=" dosdir | "join=" dosdir    dosdir like C:\TOOLS
+//          | "ro"                           write-protected medium
+//          | "label=" name                  volume label, up to 11 characters
+// The directory ends at the first ":"; a relative one is taken from the
+// default root (the working directory). At most one kind; sasi by default.
 #pragma once
 #include <array>
 #include <optional>
@@ -15,7 +26,8 @@ struct DriveMapping {
   DriveKind kind = DriveKind::sasi;
   int unit = 0;                // SCSI unit (scsi2 -> 2) or the unit a kind implies
   bool readOnly = false;       // "ro": write-protected medium
-  std::string target;          // subst/join: the DOS directory it stands for
+  std::string target;          // subst/join: the DOS directory it stands for (upper case)
+  std::string label;           // volume label in host bytes, empty for none
 };
 
 class DriveMap {
@@ -26,7 +38,9 @@ class DriveMap {
                                        std::string* error = nullptr);
 
   const DriveMapping* drive(int index) const;  // 0 = A:
+  DriveMapping* drive(int index);
   void set(int index, DriveMapping m);
+  void remove(int index);
   int lastDrive() const;  // highest mapped index, -1 when none
 
  private:

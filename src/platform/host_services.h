@@ -11,7 +11,8 @@ namespace platform {
 
 struct HostEntry {
   std::string name;  // host bytes (UTF-8 on Linux)
-  bool isDirectory = false;
+  bool isDirectory = false;  // symbolic links are followed
+  bool isSymlink = false;
 };
 
 struct HostFileInfo {
@@ -45,8 +46,16 @@ class HostServices {
   virtual bool setModificationTime(const std::string& path, int64_t nanoseconds) = 0;
   virtual bool removeFile(const std::string& path) = 0;
   virtual bool renameFile(const std::string& from, const std::string& to) = 0;
+  // Creates path as a new file (never an existing one, never through a
+  // link) with the permission bits of model; false when it cannot. For
+  // replacing the program file whole (Dos::createReplacement). Not pure:
+  // the Linux binding defines it in host/posix_host_extra.cpp.
+  virtual bool createFileLike(const std::string& path, const std::string& model);
   virtual bool makeDirectory(const std::string& path) = 0;
   virtual bool isReadableDirectory(const std::string& path) = 0;
+  // The path with every symbolic link, "." and ".." resolved; nullopt when
+  // it does not exist.
+  virtual std::optional<std::string> realPath(const std::string& path) = 0;
   virtual std::optional<HostSpace> spaceOf(const std::string& path) = 0;
 
   // Time: the host's local time zone.

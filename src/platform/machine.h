@@ -6,9 +6,15 @@
 #include "platform/dos.h"
 #include "platform/drive_map.h"
 #include "platform/host_services.h"
+#include "platform/machine_profile.h"
 #include "platform/memory.h"
 
 namespace platform {
+
+// The screen and keyboard halves are attached by whoever builds the machine
+// (host or test), so that the DOS half does not depend on them.
+class ConsoleModel;
+class KeyboardBios;
 
 class Machine {
  public:
@@ -18,6 +24,16 @@ class Machine {
   HostServices& host() { return host_; }
   Dos& dos() { return *dos_; }
   MemoryImage& memory() { return memory_; }
+  // The drive map the DOS model works on; changes show at once.
+  DriveMap& driveMap() { return drives_; }
+
+  const MachineProfile& profile() const { return profile_; }
+  void setProfile(const MachineProfile& p) { profile_ = p; }
+  ConsoleModel& console() { return *console_; }
+  KeyboardBios& keyboard() { return *keyboard_; }
+  bool hasConsole() const { return console_ != nullptr; }
+  void attachConsole(std::shared_ptr<ConsoleModel> c) { console_ = std::move(c); }
+  void attachKeyboard(std::shared_ptr<KeyboardBios> k) { keyboard_ = std::move(k); }
 
   // Ends the process. Tests replace it to observe the status.
   [[noreturn]] virtual void exit(int status);
@@ -27,6 +43,9 @@ class Machine {
   DriveMap drives_;
   std::unique_ptr<Dos> dos_;
   MemoryImage memory_;
+  MachineProfile profile_;
+  std::shared_ptr<ConsoleModel> console_;
+  std::shared_ptr<KeyboardBios> keyboard_;
 };
 
 // The installed machine; installing null uninstalls.

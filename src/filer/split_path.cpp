@@ -1,0 +1,194 @@
+#include "filer/split_path.h"
+
+#include <string_view>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/machine.h"
+#include "platform/sjis.h"
+
+namespace filer {
+namespace {
+
+constexpr char BACKSLASH = '\\';
+constexpr size_t NAME_BYTES = 8;
+constexpr size_t EXTENSION_BYTES = 3;
+constexpr uint8_t ANY_ENTRY = 0x3F;
+
+// Byte length of the character at s[i]: a trail byte may be 5Ch, so every
+// scan for a backslash or a dot steps over whole characters.
+size_t charLength(std::string_view s, size_t i) {
+  return sjis::isLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+}
+
+size_t lastOf(std::string_view s, char c) {
+  size_t found = std::string_view::npos;
+  for (size_t i = 0; i < s.size(); i += charLength(s, i))
+    if (s[i] == c) found = i;
+  return found;
+}
+
+bool endsWithBackslash(std::string_view s) {
+  return !s.empty() && lastOf(s, BACKSLASH) == s.size() - 1;
+}
+
+// The longest prefix of at most max bytes that ends on a character boundary.
+std::string_view cutBytes(std::string_view s, size_t max) {
+  size_t end = 0;
+  while (end < s.size()) {
+    size_t next = end + charLength(s, end);
+    if (next > max) break;
+    end = next;
+  }
+  return s.substr(0, end);
+}
+
+bool hasWildcard(std::string_view s) {
+  return s.find_first_of("*?") != std::string_view::npos;
+}
+
+// 0 an entry that is no directory, 1 a directory, -1 nothing found.
+int probe(const std::string& path) {
+  platform::FindData found;
+  if (platform::machine().dos().findFirst(path, ANY_ENTRY, found) < 0) return -1;
+  return (found.attribute & platform::ATTR_DIRECTORY) ? 1 : 0;
+}
+
+std::vector<std::string_view> components(std::string_view body) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (size_t i = 0; i < body.size(); i += charLength(body, i)) {
+    if (body[i] != BACKSLASH) continue;
+    parts.push_back(body.substr(start, i - start));
+    start = i + 1;
+  }
+  if (start < body.size()) parts.push_back(body.substr(start));
+  return parts;
+}
+
+bool isDots(std::string_view component) {
+  return !component.empty() && component.find_first_not_of('.') == std::string_view::npos;
+}
+
+// "." goes; ".." (or more dots) takes the component before it along. At the
+// root of an absolute directory it is simply dropped. A relative directory
+// given as is may begin with ".." that has nothing before it: those stay,
+// for DOS to resolve against the current directory. Ends in a backslash
+// unless empty.
+std::string removeDotComponents(std::string_view directory) {
+  bool absolute = !directory.empty() && directory[0] == BACKSLASH;
+  std::vector<std::string_view> kept;
+  size_t unresolved = 0;  // leading ".." of a relative directory
+  for (std::string_view c : components(absolute ? directory.substr(1) : directory)) {
+    if (c == ".") continue;
+    if (!isDots(c)) {
+      kept.push_back(c);
+    } else if (kept.size() > unresolved) {
+      kept.pop_back();
+    } else if (!absolute) {
+      kept.push_back(c);
+      ++unresolved;
+    }
+  }
+  std::string result = absolute ? "\\" : "";
+  for (std::string_view c : kept) {
+    result += c;
+    result += BACKSLASH;
+  }
+  return result;
+}
+
+struct Parts {
+  std::string drive, directory, name, extension;
+};
+
+// By the DOS file-name convention: drive letter and colon, directory
+// through the last backslash, name up to the last dot, extension.
+Parts split(std::string_view path) {
+  Parts p;
+  if (path.size() >= 2 && path[1] == ':' && path[0] >= 'A' && path[0] <= 'Z') {
+    p.drive = path.substr(0, 2);
+    path.remove_prefix(2);
+  }
+  size_t slash = lastOf(path, BACKSLASH);
+  if (slash != std::string_view::npos) {
+    p.directory = path.substr(0, slash + 1);
+    path.remove_prefix(slash + 1);
+  }
+  size_t dot = lastOf(path, '.');
+  if (dot == std::string_view::npos) {
+    p.name = cutBytes(path, NAME_BYTES);
+  } else {
+    p.name = cutBytes(path.substr(0, dot), NAME_BYTES);
+    p.extension = cutBytes(path.substr(dot), 1 + EXTENSION_BYTES);
+  }
+  return p;
+}
+
+// A relative or empty directory becomes absolute from the drive's current
+// directory. False when DOS cannot give that directory (no such drive).
+bool completeDirectory(Parts& p) {
+  std::string current;
+  int driveNumber = p.drive[0] - 'A' + 1;
+  if (platform::machine().dos().currentDirectory(driveNumber, current) < 0) {
+    p.directory = "\\" + p.directory;
+    return false;
+  }
+  std::string completed = "\\" + current;
+  if (!p.directory.empty()) {
+    if (!current.empty()) completed += BACKSLASH;
+    completed += p.directory;
+  }
+  // May exceed the 80 bytes a DOS path holds; it is kept whole, so nothing
+  // is lost and a too-long path simply is not found.
+  p.directory = completed;
+  return true;
+}
+
+}  // namespace
+
+int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::string& directory,
+                  std::string& name, std::string& extension) {
+  // Trail bytes are not letters: upper-casing them would name another file.
+  sjis::upperNameInPlace(path);
+  if (!hasWildcard(path) && probe(path) == 1) path += BACKSLASH;
+
+  Parts p = split(path);
+  bool driveKnown = true;
+  if (mode == SPLIT_COMPLETE) {
+    if (p.drive.empty()) {
+      p.drive = std::string(1, static_cast<char>('A' + platform::machine().dos().currentDrive()));
+      p.drive += ':';
+    }
+    if (p.directory.empty() || p.directory[0] != BACKSLASH) driveKnown = completeDirectory(p);
+  }
+  p.directory = removeDotComponents(p.directory);
+  if (!p.name.empty() && p.name[0] == ' ') p.name.clear();
+
+  drive = p.drive;
+  directory = p.directory;
+  name = p.name;
+  extension = p.extension;
+  path = p.drive + p.directory;
+  if (!p.name.empty()) path += p.name + p.extension;
+
+  if (!driveKnown) return PATH_NOT_FOUND;
+  if (endsWithBackslash(path)) return PATH_DIRECTORY;
+  if (hasWildcard(path)) return PATH_PATTERN;
+  switch (probe(path)) {
+    case -1:
+      return PATH_NOT_FOUND;
+    case 1:
+      // A directory the first look missed ("\ZKV\...\DOS"): the parts
+      // follow the path, as when the first look found it.
+      directory += name + extension + BACKSLASH;
+      name.clear();
+      extension.clear();
+      path += BACKSLASH;
+      return PATH_DIRECTORY;
+    default:
+      return PATH_FILE;
+  }
+}
+
+}  // namespace filer

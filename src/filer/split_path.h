@@ -1,0 +1,28 @@
+// Splitting and completing the paths the user gives: one operation that
+// upper-cases a path, splits it into its four parts, optionally completes
+// it from the current drive and directory, removes dot components and
+// tells what the path names.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace filer {
+
+// Modes.
+constexpr int16_t SPLIT_AS_GIVEN = 0;  // use what the path says
+constexpr int16_t SPLIT_COMPLETE = 1;  // fill in the drive and make the directory absolute
+
+// Results.
+constexpr int16_t PATH_NOT_FOUND = -1;
+constexpr int16_t PATH_FILE = 0;
+constexpr int16_t PATH_DIRECTORY = 1;  // the rebuilt path ends in a backslash
+constexpr int16_t PATH_PATTERN = 2;    // holds * or ?; matches are not tested
+
+// path is read and rewritten (drive + directory [+ name + extension]).
+// The parts, all upper case: drive "A:" or empty; directory from the first
+// through the last backslash, or empty; name at most 8 bytes; extension the
+// dot and at most 3 bytes, or empty. A double-byte character is never cut.
+int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::string& directory,
+                  std::string& name, std::string& extension);
+
+}  // namespace filer

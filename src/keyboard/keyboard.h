@@ -1,0 +1,32 @@
+// The keyboard layer: one way for every window to read keys, with the same
+// IBM key codes on both machines. On the PC-9800 an adapter translates the
+// machine's keyboard and cooperates with a resident input method.
+#pragma once
+#include <cstdint>
+
+#include "keyboard/key_codes.h"
+
+namespace keyboard {
+
+// Never waits: kind EVENT_KEY and the code when a key waits, else kind
+// EVENT_NONE with the code left as it was.
+void pollKey(InputEvent& event);
+// The shift state in the IBM bit layout.
+uint8_t shiftState();
+
+// When the screen is taken over: prepareKeyboard() then programKeys(); when
+// it is given back (and before a child program runs): restoreKeys().
+void prepareKeyboard();
+void programKeys();
+void restoreKeys();
+
+// The parts of pollKey: the next key without taking it (0 when none), and
+// taking it (waits).
+uint16_t peekKey();
+uint16_t readKey();
+
+// Back to the state at program start: the adapter state and the label
+// stack of the function-key labels (tests).
+void resetKeyboard();
+
+}  // namespace keyboard

@@ -1,0 +1,111 @@
+// The command processor: a command line becomes a program and its
+// arguments, split at blanks and run without any shell.
+#include <vector>
+
+#include "platform/dos_impl.h"
+#include "platform/sjis.h"
+
+namespace platform {
+
+namespace {
+
+std::vector<std::string> splitWords(std::string_view line) {
+  // Blanks are single bytes below 40h, so they never occur inside a
+  // double-byte character.
+  std::vector<std::string> words;
+  std::string cur;
+  for (char c : line) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      if (!cur.empty()) words.push_back(std::move(cur));
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) words.push_back(std::move(cur));
+  return words;
+}
+
+bool hasBackslash(std::string_view s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (sjis::isLeadByte(static_cast<unsigned char>(s[i]))) {
+      ++i;
+    } else if (s[i] == '\\') {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool hasDrive(std::string_view s) {
+  char c = sjis::asciiUpper(s.size() >= 2 ? s[0] : 0);
+  return c >= 'A' && c <= 'Z' && s[1] == ':';
+}
+
+bool isAbsoluteDosPath(std::string_view s) { return hasDrive(s) && s.size() >= 3 && s[2] == '\\'; }
+
+bool isFile(const ResolvedPath& r) { return r.info && !r.info->isDirectory && !r.hostPath.empty(); }
+
+}  // namespace
+
+// An absolute DOS path on a mapped, ready drive as the host path it stands
+// for: existing names as the host spells them, the rest as given.
+std::optional<std::string> Dos::Impl::hostPathOfArgument(std::string_view word) {
+  Impl& d = *this;
+  int drive = sjis::asciiUpper(word[0]) - 'A';
+  const DriveMapping* m = d.drives.drive(drive);
+  if (!m || !d.host.isReadableDirectory(m->hostRoot)) return std::nullopt;
+  ResolvedPath r;
+  if (d.resolve(word, r) == 0 && !r.hostPath.empty()) return r.hostPath;
+  ParsedPath p = d.parse(word);
+  std::string path = m->hostRoot == "/" ? "" : m->hostRoot;
+  for (const std::string& c : p.dirs) path += "/" + d.host.fromShiftJis(c);
+  path += "/" + d.host.fromShiftJis(p.last);
+  return path;
+}
+
+// A program named by a DOS path; without an extension the command
+// processor also tries .COM, .EXE and .BAT.
+std::optional<std::string> Dos::Impl::hostPathOfProgram(const std::string& word) {
+  Impl& d = *this;
+  ResolvedPath r;
+  if (d.resolve(word, r) != 0) return std::nullopt;
+  if (isFile(r)) return r.hostPath;
+  if (r.dosName.empty() || r.dosName.find('.') != std::string::npos) return std::nullopt;
+  for (const char* ext : {".COM", ".EXE", ".BAT"}) {
+    if (d.resolve(word + ext, r) == 0 && isFile(r)) return r.hostPath;
+  }
+  return std::nullopt;
+}
+
+int Dos::runCommand(std::string_view commandLine) {
+  Impl& d = *impl_;
+  std::vector<std::string> words = splitWords(commandLine);
+  if (words.empty()) return 0;
+  if (sjis::upper(words[0]) == "CLS") {
+    d.host.clearTerminal();
+    return 0;
+  }
+  std::vector<std::string> args;
+  for (size_t i = 1; i < words.size(); ++i) {
+    std::optional<std::string> hostPath;
+    if (isAbsoluteDosPath(words[i])) hostPath = d.hostPathOfArgument(words[i]);
+    args.push_back(hostPath ? *hostPath : d.host.fromShiftJis(words[i]));
+  }
+  const std::string& first = words[0];
+  int status = -1;
+  if (first[0] != '/' && (hasDrive(first) || hasBackslash(first))) {
+    if (std::optional<std::string> program = d.hostPathOfProgram(first)) status = d.host.runProgram(*program, args);
+  } else {
+    std::string program = d.host.fromShiftJis(first);
+    status = d.host.runProgram(program, args);
+    // DOS names are case-blind: ZKV also finds zkv on the PATH.
+    std::string lower = program;
+    for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    if (status == -1 && first[0] != '/' && lower != program) status = d.host.runProgram(lower, args);
+  }
+  if (status == -1) d.output(2, "Bad command or file name\n");
+  return status;
+}
+
+}  // namespace platform

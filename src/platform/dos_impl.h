@@ -1,0 +1,111 @@
+// The inside of the DOS model, shared by its source files (not an interface).
+#pragma once
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/drive_map.h"
+#include "platform/host_services.h"
+
+namespace platform {
+
+// One directory entry as DOS sees it: a visible host entry.
+struct VisibleEntry {
+  std::string dosName;   // "NAME.EXT", upper case, Shift-JIS
+  std::string hostName;  // the host's own bytes
+  bool isDirectory = false;
+};
+
+// A DOS path taken apart: the drive, the directory walked from the root
+// and the last component (not yet looked up).
+struct ParsedPath {
+  bool isHost = false;            // began with "/": a host path
+  int drive = -1;                 // 0 = A:
+  std::vector<std::string> dirs;  // components before the last, "." and ".." applied
+  std::string last;               // the last component as given; empty after a "\"
+  bool bareName = false;          // no drive and no directory given
+};
+
+// A path resolved on the host.
+struct ResolvedPath {
+  int drive = -1;                    // -1 for a host path
+  std::string hostDir;               // host directory that holds the target
+  std::vector<std::string> dosDirs;  // canonical names of that directory from the root
+  std::string dosName;               // canonical last component, empty when none
+  std::string hostPath;              // the target (an existing entry's own name, else a new one)
+  std::optional<HostFileInfo> info;  // set when the target exists
+};
+
+struct OpenFile {
+  int fd = -1;  // -1 for a character device
+  std::string hostPath;
+  int drive = -1;
+  OpenMode mode = OpenMode::read;
+  uint16_t deviceInfo = 0;  // nonzero for a character device
+  int stream = 0;           // 1 or 2: the device writes to stdout or stderr
+  bool written = false;
+  // Read-ahead for readLine: when valid the host offset is start + length.
+  std::vector<char> buffer;
+  int64_t bufferStart = 0;
+  size_t bufferPos = 0, bufferLength = 0;
+  bool bufferValid = false;
+  std::optional<int64_t> stampSet;  // the modification time a program set
+  bool writtenAfterStamp = false;
+};
+
+struct FindData::State {
+  struct Candidate {
+    std::string dosName;
+    std::string hostPath;
+    uint8_t attribute = 0;  // directory or volume; the rest is read when reported
+  };
+  std::vector<Candidate> candidates;
+  size_t next = 0;
+};
+
+struct Dos::Impl {
+  Impl(HostServices& h, const DriveMap& d) : host(h), drives(d) {}
+
+  HostServices& host;
+  const DriveMap& drives;
+  uint8_t major = 5, minor = 0;
+  int currentDrive = 0;
+  std::array<std::string, 26> currentDirs;  // "MENU\SUB", empty at the root
+  std::map<int, OpenFile> files;
+  std::vector<std::string> devices{"NUL", "CON", "AUX", "PRN"};
+  std::function<void()> criticalHandler;
+  std::function<void(int, std::string_view)> outputRedirect;
+
+  // dos_paths.cpp
+  int critical(int error);
+  int checkDrive(int drive);  // 0, -DOS_INVALID_DRIVE or (critical) -DOS_NOT_READY
+  int checkWritable(int drive);  // 0 or (critical) -DOS_WRITE_PROTECTED
+  // dotsAsName keeps a last "." or ".." as a name (a search pattern).
+  ParsedPath parse(std::string_view path, bool dotsAsName = false) const;
+  bool listVisible(int drive, const std::string& hostDir, std::vector<VisibleEntry>& out);
+  std::optional<VisibleEntry> lookup(int drive, const std::string& hostDir, std::string_view dosName);
+  int walk(int drive, const std::vector<std::string>& dirs, std::string& hostDir,
+           std::vector<std::string>* dosDirs = nullptr);
+  int resolve(std::string_view path, ResolvedPath& out);
+  std::optional<std::string> newHostName(std::string_view dosName);
+  std::optional<std::string> deviceName(const ParsedPath& p) const;
+  void startInWorkingDirectory();
+
+  // dos_files.cpp
+  OpenFile* file(int handle);
+  int addFile(OpenFile f);
+  int openDevice(const std::string& name, OpenMode mode);
+
+  void output(int stream, std::string_view text);
+
+  // dos_command.cpp
+  std::optional<std::string> hostPathOfArgument(std::string_view word);
+  std::optional<std::string> hostPathOfProgram(const std::string& word);
+};
+
+}  // namespace platform

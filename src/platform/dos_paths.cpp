@@ -1,0 +1,243 @@
+// DOS paths over the drive map: parsing, confinement to the drive root,
+// case-insensitive look-up of the visible (8.3, CP932) host names.
+#include <algorithm>
+
+#include "platform/dos_impl.h"
+#include "platform/dos_names.h"
+#include "platform/sjis.h"
+
+namespace platform {
+
+namespace {
+
+std::string joinHost(const std::string& dir, std::string_view name) {
+  return dir == "/" ? "/" + std::string(name) : dir + "/" + std::string(name);
+}
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Splits at backslashes (and slashes), never inside a double-byte character.
+// Empty components are dropped; the last one is kept even when empty.
+std::vector<std::string> splitComponents(std::string_view s, std::string& last) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (sjis::isLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
+      cur += s.substr(i, 2);
+      ++i;
+    } else if (isSeparator(s[i])) {
+      if (!cur.empty()) parts.push_back(std::move(cur));
+      cur.clear();
+    } else {
+      cur += s[i];
+    }
+  }
+  last = std::move(cur);
+  return parts;
+}
+
+bool isDots(std::string_view c) { return !c.empty() && c.find_first_not_of('.') == std::string_view::npos; }
+
+// "." stays, ".." climbs, but never above the root. Like the system's own
+// path splitting, any run of two or more dots climbs one level.
+void applyComponent(std::vector<std::string>& dirs, std::string c) {
+  if (c == ".") return;
+  if (isDots(c)) {
+    if (!dirs.empty()) dirs.pop_back();
+    return;
+  }
+  dirs.push_back(std::move(c));
+}
+
+bool insideRoot(const std::string& real, const std::string& root) {
+  if (root == "/") return true;
+  return real == root || (real.size() > root.size() && real.starts_with(root) && real[root.size()] == '/');
+}
+
+}  // namespace
+
+int Dos::Impl::critical(int error) {
+  if (criticalHandler) criticalHandler();
+  return -error;
+}
+
+int Dos::Impl::checkDrive(int drive) {
+  const DriveMapping* m = drives.drive(drive);
+  if (!m) return -DOS_INVALID_DRIVE;
+  if (!host.isReadableDirectory(m->hostRoot)) return critical(DOS_NOT_READY);
+  return 0;
+}
+
+int Dos::Impl::checkWritable(int drive) {
+  const DriveMapping* m = drives.drive(drive);
+  if (m && m->readOnly) return critical(DOS_WRITE_PROTECTED);
+  return 0;
+}
+
+ParsedPath Dos::Impl::parse(std::string_view path, bool dotsAsName) const {
+  ParsedPath p;
+  if (!path.empty() && path[0] == '/') {
+    p.isHost = true;
+    return p;
+  }
+  bool hasDrive = path.size() >= 2 && path[1] == ':';
+  p.drive = currentDrive;
+  if (hasDrive) {
+    char letter = sjis::asciiUpper(path[0]);
+    p.drive = (letter >= 'A' && letter <= 'Z') ? letter - 'A' : -1;
+    path.remove_prefix(2);
+  }
+  bool absolute = !path.empty() && isSeparator(path[0]);
+  std::vector<std::string> given = splitComponents(path, p.last);
+  p.bareName = !hasDrive && given.empty() && !absolute;
+  if (!absolute && p.drive >= 0) {
+    std::string ignored;
+    std::vector<std::string> base = splitComponents(currentDirs[p.drive] + "\\", ignored);
+    for (std::string& c : base) applyComponent(p.dirs, std::move(c));
+  }
+  for (std::string& c : given) applyComponent(p.dirs, std::move(c));
+  if (isDots(p.last)) {
+    if (dotsAsName) {
+      if (p.last.size() > 2) p.last = "..";
+    } else {
+      applyComponent(p.dirs, std::move(p.last));
+      p.last.clear();
+    }
+  }
+  return p;
+}
+
+bool Dos::Impl::listVisible(int drive, const std::string& hostDir, std::vector<VisibleEntry>& out) {
+  out.clear();
+  std::vector<HostEntry> entries;
+  if (!host.listDirectory(hostDir, entries)) return false;
+  std::optional<std::string> rootReal;
+  for (HostEntry& e : entries) {
+    std::optional<std::string> sj = host.toShiftJis(e.name);
+    if (!sj) continue;
+    std::optional<std::string> dn = dosname::fromHostName(*sj);
+    if (!dn) continue;
+    if (e.isSymlink) {
+      // A link is followed only while it stays inside the drive.
+      if (!rootReal) rootReal = host.realPath(drives.drive(drive)->hostRoot);
+      std::optional<std::string> target = host.realPath(joinHost(hostDir, e.name));
+      if (!rootReal || !target || !insideRoot(*target, *rootReal)) continue;
+    }
+    out.push_back({std::move(*dn), std::move(e.name), e.isDirectory});
+  }
+  // Deterministic order; of two host names with one DOS name the first wins.
+  std::sort(out.begin(), out.end(), [](const VisibleEntry& a, const VisibleEntry& b) {
+    return a.dosName != b.dosName ? a.dosName < b.dosName : a.hostName < b.hostName;
+  });
+  out.erase(std::unique(out.begin(), out.end(),
+                        [](const VisibleEntry& a, const VisibleEntry& b) { return a.dosName == b.dosName; }),
+            out.end());
+  return true;
+}
+
+std::optional<VisibleEntry> Dos::Impl::lookup(int drive, const std::string& hostDir, std::string_view dosName) {
+  std::vector<VisibleEntry> entries;
+  if (!listVisible(drive, hostDir, entries)) return std::nullopt;
+  for (VisibleEntry& e : entries) {
+    if (e.dosName == dosName) return std::move(e);
+  }
+  return std::nullopt;
+}
+
+int Dos::Impl::walk(int drive, const std::vector<std::string>& dirs, std::string& hostDir,
+                    std::vector<std::string>* dosDirs) {
+  hostDir = drives.drive(drive)->hostRoot;
+  for (const std::string& d : dirs) {
+    std::optional<std::string> name = dosname::fromUserName(d);
+    if (!name) return -DOS_PATH_NOT_FOUND;
+    std::optional<VisibleEntry> e = lookup(drive, hostDir, *name);
+    if (!e || !e->isDirectory) return -DOS_PATH_NOT_FOUND;
+    hostDir = joinHost(hostDir, e->hostName);
+    if (dosDirs) dosDirs->push_back(e->dosName);
+  }
+  return 0;
+}
+
+std::optional<std::string> Dos::Impl::newHostName(std::string_view dosName) {
+  // Only a name that comes back unchanged may be created, or the new file
+  // would be invisible to DOS afterwards.
+  std::string h = host.fromShiftJis(dosName);
+  std::optional<std::string> back = host.toShiftJis(h);
+  if (!back || *back != dosName) return std::nullopt;
+  return h;
+}
+
+int Dos::Impl::resolve(std::string_view path, ResolvedPath& out) {
+  out = ResolvedPath{};
+  ParsedPath p = parse(path);
+  if (p.isHost) {
+    out.hostPath = host.fromShiftJis(path);
+    out.hostDir = out.hostPath.substr(0, std::max<size_t>(1, out.hostPath.rfind('/')));
+    out.info = host.fileInfo(out.hostPath);
+    return 0;
+  }
+  if (int e = checkDrive(p.drive)) return e;
+  out.drive = p.drive;
+  if (int e = walk(p.drive, p.dirs, out.hostDir, &out.dosDirs)) return e;
+  if (p.last.empty()) {
+    out.hostPath = out.hostDir;
+    out.info = host.fileInfo(out.hostDir);
+    return 0;
+  }
+  std::optional<std::string> name = dosname::fromUserName(p.last);
+  if (!name) return -DOS_FILE_NOT_FOUND;
+  out.dosName = *name;
+  if (std::optional<VisibleEntry> e = lookup(p.drive, out.hostDir, *name)) {
+    out.hostPath = joinHost(out.hostDir, e->hostName);
+    out.info = host.fileInfo(out.hostPath);
+  } else if (std::optional<std::string> h = newHostName(*name)) {
+    out.hostPath = joinHost(out.hostDir, *h);
+  }
+  return 0;
+}
+
+std::optional<std::string> Dos::Impl::deviceName(const ParsedPath& p) const {
+  if (p.isHost || p.last.empty()) return std::nullopt;
+  // A device answers to its name with any extension, in any directory.
+  std::string base = p.last.substr(0, p.last.find('.'));
+  sjis::upperNameInPlace(base);
+  if (std::find(devices.begin(), devices.end(), base) == devices.end()) return std::nullopt;
+  return base;
+}
+
+void Dos::Impl::startInWorkingDirectory() {
+  std::optional<std::string> cwd = host.realPath(host.workingDirectory());
+  if (!cwd) return;
+  int best = -1;
+  std::string bestRoot;
+  for (int d = 0; d <= drives.lastDrive(); ++d) {
+    const DriveMapping* m = drives.drive(d);
+    if (!m) continue;
+    std::optional<std::string> root = host.realPath(m->hostRoot);
+    if (root && insideRoot(*cwd, *root) && (best < 0 || root->size() > bestRoot.size())) {
+      best = d;
+      bestRoot = *root;
+    }
+  }
+  if (best < 0) return;
+  currentDrive = best;
+  // Follow the working directory down as far as DOS can see it.
+  std::string rest = bestRoot == "/" ? cwd->substr(1) : cwd->substr(std::min(cwd->size(), bestRoot.size() + 1));
+  std::string hostDir = drives.drive(best)->hostRoot, dir;
+  size_t start = 0;
+  while (start < rest.size()) {
+    size_t slash = rest.find('/', start);
+    std::string comp = rest.substr(start, slash == std::string::npos ? slash : slash - start);
+    start = slash == std::string::npos ? rest.size() : slash + 1;
+    std::vector<VisibleEntry> entries;
+    if (!listVisible(best, hostDir, entries)) break;
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const VisibleEntry& e) { return e.hostName == comp && e.isDirectory; });
+    if (it == entries.end() || dir.size() + 1 + it->dosName.size() > 63) break;
+    dir += (dir.empty() ? "" : "\\") + it->dosName;
+    hostDir = joinHost(hostDir, it->hostName);
+  }
+  currentDirs[best] = dir;
+}
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+// Directory search (find first / find next) with attribute masks and
+// wildcards matched in the 11-byte FCB form, as DOS matches them.
+#include "platform/dos_impl.h"
+#include "platform/dos_names.h"
+#include "platform/dos_time.h"
+#include "platform/sjis.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int64_t NS = 1000000000;
+constexpr uint8_t SPECIAL_BITS = ATTR_HIDDEN | ATTR_SYSTEM | ATTR_VOLUME | ATTR_DIRECTORY;
+
+std::string joinHost(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+std::string parentOf(const std::string& hostDir) {
+  size_t slash = hostDir.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : hostDir.substr(0, slash);
+}
+
+// Normal files always match; hidden, system, directory and volume entries
+// only when the mask asks for each of their bits.
+bool maskAccepts(uint8_t mask, uint8_t attribute) { return (attribute & SPECIAL_BITS & ~mask) == 0; }
+
+// The label as DOS reports it: 11 characters, a dot after the eighth.
+std::optional<std::string> labelName(HostServices& host, const std::string& label) {
+  std::optional<std::string> sj = host.toShiftJis(label);
+  if (!sj || sj->empty() || sj->size() > 11) return std::nullopt;
+  sjis::upperNameInPlace(*sj);
+  return sj->size() > 8 ? sj->substr(0, 8) + "." + sj->substr(8) : *sj;
+}
+
+std::string labelFcb(const std::string& reported) {
+  std::string s;
+  for (char c : reported) {
+    if (c != '.') s += c;
+  }
+  s.resize(11, ' ');
+  return s;
+}
+
+}  // namespace
+
+int Dos::findFirst(std::string_view pattern, uint8_t attributes, FindData& found) {
+  Impl& d = *impl_;
+  found.state.reset();
+  // The last component is a pattern: "A:\DOS\.." names the entry ".." of
+  // A:\DOS, not A:\ itself.
+  ParsedPath p = d.parse(pattern, true);
+  if (p.isHost) return -DOS_PATH_NOT_FOUND;
+  if (int e = d.checkDrive(p.drive)) return e;
+  std::string hostDir;
+  if (int e = d.walk(p.drive, p.dirs, hostDir)) return e;
+  std::optional<std::string> fcb = dosname::toFcb(p.last, true);
+  if (!fcb) return -DOS_FILE_NOT_FOUND;
+
+  auto state = std::make_shared<FindData::State>();
+  bool atRoot = p.dirs.empty();
+  bool volumeOnly = attributes == ATTR_VOLUME && d.major >= 3;
+  if (atRoot && (attributes & ATTR_VOLUME)) {
+    if (std::optional<std::string> label = labelName(d.host, d.drives.drive(p.drive)->label)) {
+      if (dosname::fcbMatches(*fcb, labelFcb(*label))) state->candidates.push_back({*label, hostDir, ATTR_VOLUME});
+    }
+  }
+  if (!volumeOnly) {
+    if (!atRoot && maskAccepts(attributes, ATTR_DIRECTORY)) {
+      for (const char* dot : {".", ".."}) {
+        if (dosname::fcbMatches(*fcb, *dosname::toFcb(dot, false))) {
+          state->candidates.push_back({dot, std::string(dot) == "." ? hostDir : parentOf(hostDir), ATTR_DIRECTORY});
+        }
+      }
+    }
+    std::vector<VisibleEntry> entries;
+    if (!d.listVisible(p.drive, hostDir, entries)) return -DOS_PATH_NOT_FOUND;
+    for (VisibleEntry& e : entries) {
+      uint8_t attr = e.isDirectory ? ATTR_DIRECTORY : 0;
+      if (!maskAccepts(attributes, attr)) continue;
+      std::optional<std::string> name = dosname::toFcb(e.dosName, false);
+      if (name && dosname::fcbMatches(*fcb, *name)) {
+        state->candidates.push_back({e.dosName, joinHost(hostDir, e.hostName), attr});
+      }
+    }
+  }
+  found.state = std::move(state);
+  return findNext(found);
+}
+
+int Dos::findNext(FindData& found) {
+  Impl& d = *impl_;
+  if (!found.state) return -DOS_NO_MORE_FILES;
+  FindData::State& s = *found.state;
+  while (s.next < s.candidates.size()) {
+    const FindData::State::Candidate& c = s.candidates[s.next++];
+    std::optional<HostFileInfo> info = d.host.fileInfo(c.hostPath);
+    if (!info) continue;  // gone since the search began
+    int64_t seconds = info->mtimeNanoseconds / NS - (info->mtimeNanoseconds % NS < 0 ? 1 : 0);
+    DosDateTime stamp = packDateTime(d.host.toLocal(seconds));
+    found.attribute = c.attribute;
+    if (c.attribute == 0) found.attribute = ATTR_ARCHIVE | (info->writable ? 0 : ATTR_READ_ONLY);
+    found.date = stamp.date;
+    found.time = stamp.time;
+    found.size = (c.attribute & (ATTR_DIRECTORY | ATTR_VOLUME)) ? 0 : uint32_t(info->size);
+    found.name = c.dosName;
+    return 0;
+  }
+  return -DOS_NO_MORE_FILES;
+}
+
+}  // namespace platform

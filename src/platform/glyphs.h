@@ -1,0 +1,80 @@
+// What the console's cells look like on a Unicode terminal.
+//
+// Every model column must be exactly one terminal column. Double-byte
+// characters that terminals draw one column wide (East Asian ambiguous or
+// neutral: box drawing, arrows, triangles, Greek ...) are padded: a line
+// glyph with its own right-hand line (so frames stay joined), any other
+// glyph with a blank. Terminals set to draw ambiguous glyphs two columns
+// wide (ZIVIZUZ_AMBIWIDTH=2) get them unpadded, and the one-column line
+// glyphs fall back to ASCII there.
+//
+// Our own table covers what CP932 lacks: the PC-9800 line characters
+// 86xxh (one column for 8640h-869Eh, two for the rest), the single-byte
+// graphic codes 95h, 96h, 9Ch-9Fh and the IBM control-range codes 01h-06h.
+// Ordinary Shift-JIS goes through the decoder given (the host's CP932).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/console_model.h"
+#include "platform/machine_profile.h"
+
+namespace platform {
+
+enum class AmbiguousWidth { narrow, wide };
+
+// The value of ZIVIZUZ_AMBIWIDTH: "2" is wide, anything else narrow.
+AmbiguousWidth ambiguousWidthFrom(std::string_view value);
+
+// One character of a row as the terminal shows it.
+struct Glyph {
+  int column = 1;    // first model column, from 1
+  int columns = 1;   // model columns it covers (1 or 2)
+  std::string text;  // UTF-8, exactly `columns` terminal columns wide
+  // Holds a glyph whose width terminals disagree on: whoever draws should
+  // position the following cell explicitly.
+  bool ambiguous = false;
+};
+
+class GlyphTable {
+ public:
+  // One Shift-JIS double-byte character to UTF-8; empty when unknown.
+  using Decoder = std::function<std::string(std::string_view sjis)>;
+
+  GlyphTable(const MachineProfile& profile, AmbiguousWidth mode, Decoder decode);
+
+  AmbiguousWidth mode() const { return mode_; }
+
+  // The glyphs of a row, left to right, covering every column once.
+  void rowGlyphs(std::span<const Cell> row, std::vector<Glyph>& out) const;
+  // The row as one UTF-8 text, one terminal column per model column.
+  std::string renderRow(std::span<const Cell> row) const;
+
+ private:
+  Glyph doubleGlyph(uint8_t lead, uint8_t trail) const;
+  Glyph singleGlyph(uint8_t byte) const;
+  Glyph narrowLineGlyph(uint8_t second) const;
+  Glyph paddedGlyph(char32_t cp, std::string text) const;
+
+  bool pc98_;
+  AmbiguousWidth mode_;
+  Decoder decode_;
+  mutable std::unordered_map<uint16_t, Glyph> cache_;  // double-byte codes
+};
+
+// Terminal widths of code points, as terminals with East Asian fonts use them.
+bool isWideCodePoint(char32_t cp);
+bool isAmbiguousCodePoint(char32_t cp);
+// The columns a terminal gives the text in the given mode.
+int terminalWidth(std::string_view utf8, AmbiguousWidth mode);
+
+std::string utf8Encode(char32_t cp);
+// The first code point of the text, or 0xFFFFFFFF when it is not UTF-8.
+char32_t utf8First(std::string_view utf8);
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+// The real program's machine: the POSIX host, the drive map from the
+// environment, the loader's shared image.
+#include "platform/host/host_main.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/machine.h"
+#include "platform/shared_image.h"
+
+namespace platform::host {
+
+namespace {
+
+PosixHost* theHost = nullptr;
+
+[[noreturn]] void failSetting(const char* variable, const std::string& message) {
+  std::fprintf(stderr, "zivizuz: %s: %s\n", variable, message.c_str());
+  std::exit(255);
+}
+
+// A descriptor number as the loader writes it: decimal digits only.
+int parseDescriptor(const char* text) {
+  if (!text || !*text || std::strlen(text) > 9) return -1;
+  int fd = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p < '0' || *p > '9') return -1;
+    fd = fd * 10 + (*p - '0');
+  }
+  return fd > 2 ? fd : -1;  // never a standard stream
+}
+
+}  // namespace
+
+bool mapSharedImage(int fd, MemoryImage& memory) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) < SHARED_IMAGE_HEADER_SIZE) return false;
+  size_t length = size_t(st.st_size);
+  void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) return false;
+  auto* bytes = static_cast<uint8_t*>(p);
+  std::optional<SharedImageLayout> layout = readSharedImageHeader(bytes, length);
+  if (!layout) {
+    munmap(p, length);
+    return false;
+  }
+  // The mapping stays for the whole run; children need not inherit the descriptor.
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  memory.mapExternal(layout->base, bytes + SHARED_IMAGE_HEADER_SIZE, layout->size);
+  return true;
+}
+
+std::vector<std::string> convertArguments(PosixHost& host, int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) {
+    std::string a = argv[i] ? argv[i] : "";
+    // DOS gives a program its full path; a relative argv[0] means little.
+    if (i == 0 && (a.empty() || a[0] != '/')) a = host.executablePath();
+    args.push_back(host.toShiftJisLossy(a));
+  }
+  return args;
+}
+
+std::vector<std::string> installHostMachine(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  theHost = new PosixHost();  // lives as long as the process
+  const char* drives = std::getenv("ZIVIZUZ_DRIVES");
+  std::string error;
+  std::optional<DriveMap> map = DriveMap::parse(drives ? drives : "", theHost->workingDirectory(), &error);
+  if (!map) failSetting("ZIVIZUZ_DRIVES", error);
+  const char* profileText = std::getenv("ZIVIZUZ_MACHINE");
+  std::optional<MachineProfile> profile = MachineProfile::parse(profileText ? profileText : "");
+  if (!profile) failSetting("ZIVIZUZ_MACHINE", "expected pc98, pc98-hires, ibm or ibm-graphic");
+  auto* m = new Machine(*theHost, std::move(*map));
+  m->setProfile(*profile);
+  installMachine(m);
+  int fd = parseDescriptor(std::getenv("ZIVIZUZ_IMAGE_FD"));
+  if (fd >= 0) mapSharedImage(fd, m->memory());
+  return convertArguments(*theHost, argc, argv);
+}
+
+PosixHost& hostInstance() { return *theHost; }
+
+}  // namespace platform::host

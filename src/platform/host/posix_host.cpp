@@ -1,0 +1,332 @@
+// HostServices over POSIX and glibc iconv.
+#include "platform/host/posix_host.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <csignal>
+#include <ctime>
+#include <vector>
+
+#include "platform/sjis.h"
+
+extern char** environ;
+
+namespace platform::host {
+
+namespace {
+
+constexpr int64_t NS = 1000000000;
+
+iconv_t asIconv(void* cd) { return static_cast<iconv_t>(cd); }
+
+std::string localeCharset() {
+  const char* cs = nl_langinfo(CODESET);
+  std::string s = cs ? cs : "";
+  if (s.empty() || s == "ANSI_X3.4-1968" || s == "ASCII" || s == "US-ASCII") return "UTF-8";
+  return s;
+}
+
+// The read-only attribute follows the write permission bits, also for root
+// (who could write anyway), so that a chmod a-w file is read-only on DOS.
+bool userMayWrite(const struct stat& st) {
+  uid_t uid = geteuid();
+  if (uid == 0) return (st.st_mode & 0222) != 0;
+  if (st.st_uid == uid) return (st.st_mode & S_IWUSR) != 0;
+  bool inGroup = st.st_gid == getegid();
+  if (!inGroup) {
+    int n = getgroups(0, nullptr);
+    std::vector<gid_t> groups(size_t(n > 0 ? n : 0));
+    n = groups.empty() ? 0 : getgroups(int(groups.size()), groups.data());
+    inGroup = n > 0 && std::find(groups.begin(), groups.begin() + n, st.st_gid) != groups.begin() + n;
+  }
+  if (inGroup) return (st.st_mode & S_IWGRP) != 0;
+  return (st.st_mode & S_IWOTH) != 0;
+}
+
+HostFileInfo infoOf(const struct stat& st) {
+  HostFileInfo info;
+  info.isDirectory = S_ISDIR(st.st_mode);
+  info.writable = userMayWrite(st);
+  info.size = uint64_t(st.st_size);
+  info.mtimeNanoseconds = int64_t(st.st_mtim.tv_sec) * NS + st.st_mtim.tv_nsec;
+  return info;
+}
+
+void writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(size_t(n));
+  }
+}
+
+// Bytes of the character that iconv refused, so a lossy conversion can skip it.
+size_t badCharLength(std::string_view in, bool fromSjis, bool utf8) {
+  unsigned char c = static_cast<unsigned char>(in[0]);
+  if (fromSjis) return (sjis::isLeadByte(c) && in.size() > 1) ? 2 : 1;
+  if (!utf8) return 1;
+  size_t n = 1;
+  while (n < in.size() && (static_cast<unsigned char>(in[n]) & 0xC0) == 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+PosixHost::PosixHost() : charset_(localeCharset()) {
+  toSjis_ = iconv_open("CP932", charset_.c_str());
+  fromSjis_ = iconv_open(charset_.c_str(), "CP932");
+  if (toSjis_ == reinterpret_cast<void*>(-1)) toSjis_ = iconv_open("CP932", "UTF-8");
+  if (fromSjis_ == reinterpret_cast<void*>(-1)) fromSjis_ = iconv_open("UTF-8", "CP932");
+}
+
+PosixHost::~PosixHost() {
+  if (toSjis_ != reinterpret_cast<void*>(-1)) iconv_close(asIconv(toSjis_));
+  if (fromSjis_ != reinterpret_cast<void*>(-1)) iconv_close(asIconv(fromSjis_));
+}
+
+bool PosixHost::listDirectory(const std::string& path, std::vector<HostEntry>& out) {
+  out.clear();
+  DIR* d = opendir(path.c_str());
+  if (!d) return false;
+  while (dirent* e = readdir(d)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    HostEntry entry;
+    entry.name = e->d_name;
+    entry.isSymlink = e->d_type == DT_LNK;
+    entry.isDirectory = e->d_type == DT_DIR;
+    if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+      struct stat st;
+      if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) entry.isSymlink = S_ISLNK(st.st_mode);
+      entry.isDirectory = fstatat(dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
+    out.push_back(std::move(entry));
+  }
+  closedir(d);
+  return true;
+}
+
+std::optional<HostFileInfo> PosixHost::fileInfo(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return infoOf(st);
+}
+
+std::optional<HostFileInfo> PosixHost::fileInfo(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  return infoOf(st);
+}
+
+int PosixHost::openFile(const std::string& path, bool write, bool create, bool truncate) {
+  int flags = (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | (create ? O_CREAT : 0) | (truncate ? O_TRUNC : 0);
+  int fd = ::open(path.c_str(), flags, 0666);
+  // A file that may be written but not read still opens for writing.
+  if (fd < 0 && write && errno == EACCES) fd = ::open(path.c_str(), (flags & ~O_RDWR) | O_WRONLY, 0666);
+  return fd < 0 ? -1 : fd;
+}
+
+int64_t PosixHost::readFile(int fd, void* buffer, size_t count) {
+  ssize_t n;
+  do n = ::read(fd, buffer, count);
+  while (n < 0 && errno == EINTR);
+  return n;
+}
+
+int64_t PosixHost::writeFile(int fd, const void* buffer, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::write(fd, static_cast<const char*>(buffer) + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return done ? int64_t(done) : -1;
+    done += size_t(n);
+  }
+  return int64_t(done);
+}
+
+int64_t PosixHost::seekFile(int fd, int64_t offset, int whence) {
+  int w = whence == 1 ? SEEK_CUR : whence == 2 ? SEEK_END : SEEK_SET;
+  return ::lseek(fd, off_t(offset), w);
+}
+
+bool PosixHost::closeFile(int fd) { return ::close(fd) == 0; }
+
+bool PosixHost::setModificationTime(const std::string& path, int64_t nanoseconds) {
+  timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  int64_t sec = nanoseconds / NS, nsec = nanoseconds % NS;
+  if (nsec < 0) {
+    nsec += NS;
+    --sec;
+  }
+  times[1].tv_sec = time_t(sec);
+  times[1].tv_nsec = long(nsec);
+  return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+bool PosixHost::removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool PosixHost::renameFile(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool PosixHost::makeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+
+bool PosixHost::isReadableDirectory(const std::string& path) {
+  DIR* d = opendir(path.c_str());
+  if (!d) return false;
+  closedir(d);
+  return true;
+}
+
+std::optional<std::string> PosixHost::realPath(const std::string& path) {
+  char* r = ::realpath(path.c_str(), nullptr);
+  if (!r) return std::nullopt;
+  std::string s(r);
+  std::free(r);
+  return s;
+}
+
+std::optional<HostSpace> PosixHost::spaceOf(const std::string& path) {
+  struct statvfs v;
+  if (::statvfs(path.c_str(), &v) != 0) return std::nullopt;
+  return HostSpace{uint64_t(v.f_frsize ? v.f_frsize : v.f_bsize), uint64_t(v.f_blocks), uint64_t(v.f_bavail)};
+}
+
+LocalDateTime PosixHost::toLocal(int64_t seconds) {
+  time_t t = time_t(seconds);
+  tm parts{};
+  if (!localtime_r(&t, &parts)) return {};
+  return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
+}
+
+int64_t PosixHost::fromLocal(const LocalDateTime& t) {
+  tm parts{};
+  parts.tm_year = t.year - 1900;
+  parts.tm_mon = t.month - 1;
+  parts.tm_mday = t.day;
+  parts.tm_hour = t.hour;
+  parts.tm_min = t.minute;
+  parts.tm_sec = t.second;
+  parts.tm_isdst = -1;
+  return int64_t(mktime(&parts));
+}
+
+std::optional<std::string> PosixHost::convert(void* cd, std::string_view in, bool lossy, bool fromSjis) {
+  if (cd == reinterpret_cast<void*>(-1)) return lossy ? std::optional<std::string>(std::string(in)) : std::nullopt;
+  iconv(asIconv(cd), nullptr, nullptr, nullptr, nullptr);
+  std::string out;
+  char buf[1024];
+  bool utf8 = charset_ == "UTF-8";
+  while (!in.empty()) {
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char* dst = buf;
+    size_t dstLeft = sizeof buf;
+    size_t r = iconv(asIconv(cd), &src, &srcLeft, &dst, &dstLeft);
+    int err = errno;
+    out.append(buf, size_t(dst - buf));
+    in.remove_prefix(in.size() - srcLeft);
+    if (r != size_t(-1) || err == E2BIG) continue;
+    if (!lossy) return std::nullopt;
+    out += '?';
+    in.remove_prefix(std::min(in.size(), badCharLength(in, fromSjis, utf8)));
+    iconv(asIconv(cd), nullptr, nullptr, nullptr, nullptr);
+  }
+  char* dst = buf;
+  size_t dstLeft = sizeof buf;
+  iconv(asIconv(cd), nullptr, nullptr, &dst, &dstLeft);
+  out.append(buf, size_t(dst - buf));
+  return out;
+}
+
+std::optional<std::string> PosixHost::toShiftJis(std::string_view hostText) {
+  return convert(toSjis_, hostText, false, false);
+}
+
+std::string PosixHost::toShiftJisLossy(std::string_view hostText) {
+  return *convert(toSjis_, hostText, true, false);
+}
+
+std::string PosixHost::fromShiftJis(std::string_view sjisText) {
+  return *convert(fromSjis_, sjisText, true, true);
+}
+
+std::optional<std::string> PosixHost::environment(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  if (!v) return std::nullopt;
+  return std::string(v);
+}
+
+void PosixHost::writeStdout(std::string_view hostText) { writeAll(1, hostText); }
+void PosixHost::writeStderr(std::string_view hostText) { writeAll(2, hostText); }
+
+int PosixHost::runProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  if (beforeChild_) beforeChild_();
+  // The child gets the default signal actions and mask whatever this
+  // process ignores or blocks while it owns the terminal.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid;
+  int rc = posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  int status = -1;
+  if (rc == 0) {
+    int ws = 0;
+    pid_t w;
+    do w = waitpid(pid, &ws, 0);
+    while (w < 0 && errno == EINTR);
+    if (w == pid) status = WIFEXITED(ws) ? WEXITSTATUS(ws) : WIFSIGNALED(ws) ? 128 + WTERMSIG(ws) : -1;
+  }
+  if (afterChild_) afterChild_();
+  return status;
+}
+
+void PosixHost::clearTerminal() {
+  if (isatty(1)) writeAll(1, "\x1b[H\x1b[2J");
+}
+
+void PosixHost::setChildHooks(std::function<void()> before, std::function<void()> after) {
+  beforeChild_ = std::move(before);
+  afterChild_ = std::move(after);
+}
+
+std::string PosixHost::executablePath() {
+  char buf[PATH_MAX + 1];
+  ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
+  if (n <= 0) return "";
+  return std::string(buf, size_t(n));
+}
+
+std::string PosixHost::workingDirectory() {
+  char buf[PATH_MAX + 1];
+  if (getcwd(buf, sizeof buf)) return buf;
+  const char* pwd = std::getenv("PWD");
+  return pwd ? pwd : "/";
+}
+
+}  // namespace platform::host

@@ -1,0 +1,66 @@
+// HostServices over POSIX and glibc iconv: the Linux end of the emulation.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/host_services.h"
+
+namespace platform::host {
+
+class PosixHost : public HostServices {
+ public:
+  // Converts against the locale's codeset (the caller has set the locale);
+  // a plain ASCII ("C") locale counts as UTF-8.
+  PosixHost();
+  ~PosixHost() override;
+  PosixHost(const PosixHost&) = delete;
+  PosixHost& operator=(const PosixHost&) = delete;
+
+  bool listDirectory(const std::string& path, std::vector<HostEntry>& out) override;
+  std::optional<HostFileInfo> fileInfo(const std::string& path) override;
+  int openFile(const std::string& path, bool write, bool create, bool truncate) override;
+  int64_t readFile(int fd, void* buffer, size_t count) override;
+  int64_t writeFile(int fd, const void* buffer, size_t count) override;
+  int64_t seekFile(int fd, int64_t offset, int whence) override;
+  bool closeFile(int fd) override;
+  std::optional<HostFileInfo> fileInfo(int fd) override;
+  bool setModificationTime(const std::string& path, int64_t nanoseconds) override;
+  bool removeFile(const std::string& path) override;
+  bool renameFile(const std::string& from, const std::string& to) override;
+  bool makeDirectory(const std::string& path) override;
+  bool isReadableDirectory(const std::string& path) override;
+  std::optional<std::string> realPath(const std::string& path) override;
+  std::optional<HostSpace> spaceOf(const std::string& path) override;
+
+  LocalDateTime toLocal(int64_t seconds) override;
+  int64_t fromLocal(const LocalDateTime& t) override;
+
+  std::optional<std::string> toShiftJis(std::string_view hostText) override;
+  std::string fromShiftJis(std::string_view sjisText) override;
+  // As toShiftJis, with "?" for every character CP932 lacks.
+  std::string toShiftJisLossy(std::string_view hostText);
+  const std::string& hostCharset() const { return charset_; }
+
+  std::optional<std::string> environment(const std::string& name) override;
+  void writeStdout(std::string_view hostText) override;
+  void writeStderr(std::string_view hostText) override;
+
+  int runProgram(const std::string& program, const std::vector<std::string>& args) override;
+  void clearTerminal() override;
+  // Called around every child program (the terminal gives the screen up
+  // before and takes it back after).
+  void setChildHooks(std::function<void()> before, std::function<void()> after);
+
+  std::string executablePath() override;
+  std::string workingDirectory() override;
+
+ private:
+  std::optional<std::string> convert(void* cd, std::string_view in, bool lossy, bool fromSjis);
+
+  std::string charset_;
+  void* toSjis_;    // iconv_t: host charset -> CP932
+  void* fromSjis_;  // iconv_t: CP932 -> host charset
+  std::function<void()> beforeChild_, afterChild_;
+};
+
+}  // namespace platform::host

@@ -1,0 +1,325 @@
+#include "platform/host/terminal_display.h"
+
+#include <langinfo.h>
+#include <ncursesw/curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/console_model.h"
+#include "platform/host/posix_host.h"
+#include "platform/host/terminal_signals.h"
+#include "platform/keyboard_bios.h"
+
+namespace platform::host {
+
+namespace sig = terminal_signals;
+
+namespace {
+
+// xterm's modifyOtherKeys: asked for while the screen is ours.
+constexpr const char* MODIFY_OTHER_KEYS_ON = "\x1b[>4;1m";
+constexpr const char* MODIFY_OTHER_KEYS_OFF = "\x1b[>4m";
+// How long ncurses waits for the rest of an escape sequence.
+constexpr int ESCAPE_DELAY_MS = 50;
+
+TerminalDisplay* installed = nullptr;
+
+void failStart(Machine& machine, HostServices& host, const std::string& message) {
+  host.writeStderr("zivizuz: " + message + "\n");
+  machine.exit(255);
+}
+
+bool localeIsUtf8() {
+  const char* cs = nl_langinfo(CODESET);
+  return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+}
+
+void restoreAtExit() {
+  if (installed) installed->restore();
+}
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(Machine& machine, HostServices& host, AmbiguousWidth mode,
+                                 TerminalStreams streams)
+    : machine_(machine), host_(host), mode_(mode), streams_(streams) {}
+
+TerminalDisplay::~TerminalDisplay() { restore(); }
+
+void TerminalDisplay::begin() {
+  if (depth_++ > 0) return;
+  if (!isatty(streams_.input) || !isatty(streams_.output)) {
+    depth_ = 0;
+    failStart(machine_, host_, "the menu needs a terminal: standard input and standard output must be a terminal");
+  }
+  setUp();
+}
+
+void TerminalDisplay::end() {
+  if (depth_ == 0 || --depth_ > 0) return;
+  giveBack();
+  // A signal that came in after the last poll still ends the process.
+  if (int s = sig::takeTermination()) sig::terminateBy(s);
+}
+
+void TerminalDisplay::restore() {
+  if (depth_ == 0) return;
+  depth_ = 0;
+  giveBack();
+}
+
+void TerminalDisplay::setUp() {
+  savedLocale_ = std::setlocale(LC_CTYPE, nullptr);
+  if (!localeIsUtf8() && !std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "en_US.UTF-8");
+  tcgetattr(streams_.input, &shellModes_);
+  // Ours before ncurses starts, so that it installs none of its own.
+  sig::installMainLoopHandlers();
+  std::fflush(stdout);
+  openStreams();
+  screen_ = newterm(streams_.type, outFile_, inFile_);
+  if (!screen_) {
+    closeStreams();
+    sig::restoreMainLoopHandlers();
+    const char* term = streams_.type ? streams_.type : std::getenv("TERM");
+    depth_ = 0;
+    failStart(machine_, host_, std::string("cannot use the terminal type \"") + (term ? term : "") + "\"");
+  }
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  if (!std::getenv("ESCDELAY")) set_escdelay(ESCAPE_DELAY_MS);
+  input_ = newpad(1, 1);
+  keypad(input_, TRUE);
+  nodelay(input_, TRUE);
+  meta(input_, TRUE);
+  keys_.registerFallbacks();
+  caps_ = TerminalCaps::fromTerminfo();
+  glyphs_.emplace(machine_.profile(), mode_, [this](std::string_view sjis) { return host_.fromShiftJis(sjis); });
+  screenModel_ = std::make_unique<TerminalScreen>(caps_, *glyphs_);
+  // Sends ncurses' own set-up (alternate screen, keypad mode) now.
+  refresh();
+  detached_ = false;
+  enterProgramMode();
+}
+
+void TerminalDisplay::giveBack() {
+  if (!screen_) return;
+  if (!detached_) leaveProgramMode();
+  detached_ = false;
+  delwin(input_);
+  input_ = nullptr;
+  delscreen(screen_);
+  screen_ = nullptr;
+  closeStreams();
+  screenModel_.reset();
+  sig::restoreMainLoopHandlers();
+  std::setlocale(LC_CTYPE, savedLocale_.c_str());
+}
+
+void TerminalDisplay::openStreams() {
+  const bool standard = streams_.input == STDIN_FILENO && streams_.output == STDOUT_FILENO;
+  inFile_ = standard ? stdin : fdopen(dup(streams_.input), "r");
+  outFile_ = standard ? stdout : fdopen(dup(streams_.output), "w");
+}
+
+void TerminalDisplay::closeStreams() {
+  if (inFile_ && inFile_ != stdin) std::fclose(inFile_);
+  if (outFile_ && outFile_ != stdout) std::fclose(outFile_);
+  inFile_ = outFile_ = nullptr;
+}
+
+std::string TerminalDisplay::restoreBytes() const {
+  std::string s = caps_.resetStyle;
+  s += caps_.wrap;
+  s += caps_.showCursor;
+  s += caps_.cursorShapeReset;
+  s += MODIFY_OTHER_KEYS_OFF;
+  return s;
+}
+
+void TerminalDisplay::enterProgramMode() {
+  std::string s = MODIFY_OTHER_KEYS_ON;
+  s += caps_.noWrap;
+  writeOut(s);
+  // What a crash writes: ours, then what endwin would send.
+  sig::armCrashRestore(restoreBytes() + caps_.keypadLocal + caps_.exitAltScreen, shellModes_, streams_.input,
+                       streams_.output);
+  querySize();
+  screenModel_->invalidate();
+  flush();
+}
+
+void TerminalDisplay::leaveProgramMode() {
+  sig::disarmCrashRestore();
+  writeOut(restoreBytes());
+  endwin();
+}
+
+void TerminalDisplay::detach() {
+  if (depth_ == 0 || detached_) return;
+  leaveProgramMode();
+  detached_ = true;
+}
+
+void TerminalDisplay::reattach() {
+  if (depth_ == 0 || !detached_) return;
+  detached_ = false;
+  // What was typed at the child was meant for the child.
+  sig::forgetInterrupts();
+  refresh();  // ncurses takes the terminal back: modes, alternate screen
+  enterProgramMode();
+}
+
+void TerminalDisplay::flush() {
+  if (!screenModel_ || depth_ == 0 || detached_ || !machine_.hasConsole()) return;
+  out_.clear();
+  if (screenModel_->frame(machine_.console(), out_)) writeOut(out_);
+}
+
+void TerminalDisplay::querySize() {
+  struct winsize ws {};
+  int columns = COLS, rows = LINES;
+  if (ioctl(streams_.output, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    columns = ws.ws_col;
+    rows = ws.ws_row;
+  }
+  screenModel_->setSize(columns, rows);
+}
+
+void TerminalDisplay::handleSignals() {
+  if (int s = sig::takeTermination()) {
+    restore();
+    sig::terminateBy(s);
+  }
+  if (sig::takeStop()) {
+    detach();
+    sig::stopNow();
+    sig::takeContinue();
+    reattach();
+  }
+  if (sig::takeContinue()) {
+    // Stopped and continued from outside: the terminal may be anything now.
+    detach();
+    reattach();
+  }
+  if (sig::takeResize()) querySize();
+}
+
+void TerminalDisplay::idle() {
+  if (depth_ == 0 || detached_) return;
+  handleSignals();
+  const int got = readInput();
+  flush();
+  if (got > 0 || machine_.keyboard().idleCallsWithoutInput() <= EMPTY_POLLS_BEFORE_WAIT) return;
+  pollfd p{streams_.input, POLLIN, 0};
+  poll(&p, 1, WAIT_MILLISECONDS);
+  handleSignals();
+  if (depth_ > 0 && !detached_ && readInput() > 0) flush();
+}
+
+int TerminalDisplay::readInput() {
+  KeyboardBios& keyboard = machine_.keyboard();
+  int count = 0;
+  bool escape = false;  // a lone ESC, unless a character follows at once
+  std::string text;
+  auto press = [&](const HostKeyStroke& k) {
+    deliverText(text);
+    if (escape) keyboard.press(HostKeyStroke::of(HostKey::escape));
+    escape = false;
+    keyboard.press(k);
+  };
+  wint_t ch;
+  int r;
+  while ((r = wget_wch(input_, &ch)) != ERR) {
+    ++count;
+    if (r == KEY_CODE_YES) {
+      if (ch == KEY_RESIZE) {
+        querySize();
+      } else if (auto k = keys_.translateKeyCode(static_cast<int>(ch))) {
+        press(*k);
+      }
+      continue;
+    }
+    if (ch >= 0x80) {
+      if (escape) keyboard.press(HostKeyStroke::of(HostKey::escape));
+      escape = false;
+      text += utf8Encode(static_cast<char32_t>(ch));
+      continue;
+    }
+    if (ch == 0x1B && !escape) {
+      deliverText(text);
+      escape = true;
+      continue;
+    }
+    if (escape && ch >= 0x20 && ch < 0x7F) {
+      // ESC and a character together: the character with Alt (GRPH).
+      escape = false;
+      press(HostKeyStroke::text(static_cast<char>(ch), HOST_ALT));
+      continue;
+    }
+    if (auto k = TerminalKeys::translateCharacter(static_cast<wchar_t>(ch))) press(*k);
+  }
+  deliverText(text);
+  if (escape) keyboard.press(HostKeyStroke::of(HostKey::escape));
+  return count;
+}
+
+// Text from the host's input method (anything not ASCII) reaches the
+// machine as input-method output, in Shift-JIS.
+void TerminalDisplay::deliverText(std::string& utf8) {
+  if (utf8.empty()) return;
+  KeyboardBios& keyboard = machine_.keyboard();
+  if (auto sjis = host_.toShiftJis(utf8)) {
+    keyboard.typeInputMethodText(*sjis);
+  } else {
+    // Characters CP932 lacks are dropped, the rest still arrives.
+    std::string ok;
+    for (size_t i = 0; i < utf8.size();) {
+      size_t n = 1;
+      while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
+      if (auto one = host_.toShiftJis(utf8.substr(i, n))) ok += *one;
+      i += n;
+    }
+    if (!ok.empty()) keyboard.typeInputMethodText(ok);
+  }
+  utf8.clear();
+}
+
+void TerminalDisplay::writeOut(const std::string& bytes) {
+  const char* p = bytes.data();
+  size_t n = bytes.size();
+  while (n > 0) {
+    ssize_t w = ::write(streams_.output, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+void installTerminal(Machine& machine, PosixHost& host) {
+  static std::unique_ptr<TerminalDisplay> instance;
+  const auto ambi = host.environment("ZIVIZUZ_AMBIWIDTH");
+  instance = std::make_unique<TerminalDisplay>(machine, host, ambiguousWidthFrom(ambi ? *ambi : ""));
+  TerminalDisplay* d = instance.get();
+  installed = d;
+  setDisplay(d);
+  machine.keyboard().setIdleHook([d] { d->idle(); });
+  host.setChildHooks([d] { d->detach(); }, [d] { d->reattach(); });
+  sig::installCrashHandlers();
+  static bool atExit = false;
+  if (!atExit) std::atexit(restoreAtExit);
+  atExit = true;
+}
+
+TerminalDisplay* terminalDisplay() { return installed; }
+
+}  // namespace platform::host

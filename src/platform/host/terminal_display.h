@@ -1,0 +1,102 @@
+// The Linux terminal under the emulated console: set up when the first
+// window takes the screen over, given back when the last one closes, given
+// up for child programs and while the process is stopped. Draws the
+// console model at idle, feeds terminal keys into the keyboard BIOS, and
+// acts on the signals the handlers noted.
+#pragma once
+#include <termios.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/glyphs.h"
+#include "platform/host/terminal_caps.h"
+#include "platform/host/terminal_keys.h"
+#include "platform/host/terminal_screen.h"
+#include "platform/machine.h"
+#include "platform/terminal_hooks.h"
+
+struct screen;
+struct _win_st;
+
+namespace platform::host {
+
+class PosixHost;
+
+// Where the terminal is: the standard streams and $TERM, unless a test
+// hands in a pseudo-terminal.
+struct TerminalStreams {
+  int input = 0;
+  int output = 1;
+  const char* type = nullptr;  // terminfo name; null takes $TERM
+};
+
+class TerminalDisplay final : public Display {
+ public:
+  TerminalDisplay(Machine& machine, HostServices& host, AmbiguousWidth mode, TerminalStreams streams = {});
+  ~TerminalDisplay() override;
+  TerminalDisplay(const TerminalDisplay&) = delete;
+  TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
+  void begin() override;
+  void end() override;
+  bool active() const override { return depth_ > 0; }
+  void flush() override;
+
+  // A child program runs on the real terminal between these.
+  void detach();
+  void reattach();
+
+  // The DOS idle call: signals, terminal input, drawing; after a run of
+  // empty polls it waits a little for input.
+  void idle();
+
+  // At exit: gives the terminal back if it is still ours.
+  void restore();
+
+  // More empty idle calls than this in a row, and idle waits for input.
+  static constexpr int EMPTY_POLLS_BEFORE_WAIT = 50;
+  static constexpr int WAIT_MILLISECONDS = 30;
+
+ private:
+  void setUp();
+  void giveBack();
+  void openStreams();
+  void closeStreams();
+  void enterProgramMode();
+  void leaveProgramMode();
+  void handleSignals();
+  int readInput();
+  void deliverText(std::string& utf8);
+  void querySize();
+  void writeOut(const std::string& bytes);
+  std::string restoreBytes() const;
+
+  Machine& machine_;
+  HostServices& host_;
+  AmbiguousWidth mode_;
+  TerminalStreams streams_;
+  FILE* inFile_ = nullptr;  // what ncurses reads and writes
+  FILE* outFile_ = nullptr;
+  int depth_ = 0;
+  bool detached_ = false;
+  struct screen* screen_ = nullptr;
+  struct _win_st* input_ = nullptr;  // a pad: reading it never redraws
+  struct termios shellModes_ {};
+  std::string savedLocale_;
+  TerminalCaps caps_;
+  TerminalKeys keys_;
+  std::optional<GlyphTable> glyphs_;
+  std::unique_ptr<TerminalScreen> screenModel_;
+  std::string out_;
+};
+
+// Installs the terminal binding: the display, the keyboard's idle hook,
+// the child-program hooks and the crash handlers. The machine's console and
+// keyboard must be attached.
+void installTerminal(Machine& machine, PosixHost& host);
+TerminalDisplay* terminalDisplay();
+
+}  // namespace platform::host

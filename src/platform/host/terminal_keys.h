@@ -1,0 +1,42 @@
+// Terminal keys as the machine's keys. ncurses decodes the escape
+// sequences of the terminfo entry; sequences the entry lacks (Home and End
+// under tmux or screen, the xterm modifier forms of the cursor, editing and
+// function keys, modifyOtherKeys and CSI u for Enter and Tab) are
+// registered as fallbacks, each with the host key and modifiers it stands
+// for.
+#pragma once
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/keyboard_bios.h"
+
+namespace platform::host {
+
+// One fallback: the bytes a terminal sends and what they mean.
+struct KeySequence {
+  std::string_view bytes;
+  HostKeyStroke stroke;
+};
+
+class TerminalKeys {
+ public:
+  // Registers the fallbacks with the current ncurses screen (after keypad
+  // mode is on), and learns which codes ncurses gives for the sequences it
+  // already knew.
+  void registerFallbacks();
+
+  // A key code of wget_wch (KEY_CODE_YES).
+  std::optional<HostKeyStroke> translateKeyCode(int code) const;
+  // An ASCII character of wget_wch; `afterEscape` when it came straight
+  // after a lone ESC (Alt+key on most terminals).
+  static std::optional<HostKeyStroke> translateCharacter(wchar_t c, bool afterEscape = false);
+
+  // The fallback table, for tests.
+  static const std::vector<KeySequence>& fallbacks();
+
+ private:
+  std::unordered_map<int, HostKeyStroke> bound_;
+};
+
+}  // namespace platform::host

@@ -1,0 +1,186 @@
+#include "platform/host/terminal_signals.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform::host::terminal_signals {
+
+namespace {
+
+volatile sig_atomic_t termination = 0;
+volatile sig_atomic_t stopRequested = 0;
+volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0;
+
+constexpr int MAIN_LOOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH, SIGCONT};
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int MAIN_COUNT = sizeof MAIN_LOOP_SIGNALS / sizeof MAIN_LOOP_SIGNALS[0];
+constexpr int CRASH_COUNT = sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0];
+
+struct sigaction previousMain[MAIN_COUNT];
+bool mainInstalled = false;
+struct sigaction previousCrash[CRASH_COUNT];
+bool crashInstalled = false;
+
+// Prepared outside the handler; the handler only reads them.
+char restoreBytes[256];
+volatile sig_atomic_t restoreLength = 0;
+struct termios restoreModes;
+volatile sig_atomic_t restoreInput = 0, restoreOutput = 1;
+volatile sig_atomic_t armed = 0;
+
+void noteSignal(int sig) {
+  switch (sig) {
+    case SIGTSTP: stopRequested = 1; break;
+    case SIGWINCH: resized = 1; break;
+    case SIGCONT: continued = 1; break;
+    default:
+      if (termination == 0) termination = sig;
+  }
+}
+
+void writeAllSafe(const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(restoreOutput, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+void onCrash(int sig, siginfo_t* info, void* context) {
+  const int saved = errno;
+  if (armed) {
+    armed = 0;
+    writeAllSafe(restoreBytes, static_cast<size_t>(restoreLength));
+    tcsetattr(restoreInput, TCSANOW, &restoreModes);
+  }
+  errno = saved;
+  // Hand over to whatever was there before (a sanitizer's report, or the
+  // default action that ends the process).
+  for (int i = 0; i < CRASH_COUNT; ++i) {
+    if (CRASH_SIGNALS[i] != sig) continue;
+    const struct sigaction& old = previousCrash[i];
+    sigaction(sig, &old, nullptr);
+    if ((old.sa_flags & SA_SIGINFO) && old.sa_sigaction) {
+      old.sa_sigaction(sig, info, context);
+      return;
+    }
+    if (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN) {
+      old.sa_handler(sig);
+      return;
+    }
+  }
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+}  // namespace
+
+void installMainLoopHandlers() {
+  if (mainInstalled) return;
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = noteSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;  // poll() still wakes up: it is never restarted
+  for (int i = 0; i < MAIN_COUNT; ++i) {
+    const int sig = MAIN_LOOP_SIGNALS[i];
+    sigaction(sig, &sa, &previousMain[i]);
+    // A signal that whoever started us ignores (nohup, a background job)
+    // stays ignored.
+    const bool ending = sig == SIGINT || sig == SIGTERM || sig == SIGHUP || sig == SIGQUIT;
+    if (ending && previousMain[i].sa_handler == SIG_IGN) sigaction(sig, &previousMain[i], nullptr);
+  }
+  mainInstalled = true;
+}
+
+void restoreMainLoopHandlers() {
+  if (!mainInstalled) return;
+  for (int i = 0; i < MAIN_COUNT; ++i) sigaction(MAIN_LOOP_SIGNALS[i], &previousMain[i], nullptr);
+  mainInstalled = false;
+}
+
+int takeTermination() {
+  const int sig = termination;
+  termination = 0;
+  return sig;
+}
+
+bool takeStop() {
+  const bool r = stopRequested != 0;
+  stopRequested = 0;
+  return r;
+}
+
+bool takeResize() {
+  const bool r = resized != 0;
+  resized = 0;
+  return r;
+}
+
+bool takeContinue() {
+  const bool r = continued != 0;
+  continued = 0;
+  return r;
+}
+
+void forgetInterrupts() {
+  if (termination == SIGINT || termination == SIGQUIT) termination = 0;
+}
+
+void stopNow() {
+  struct sigaction dfl, ours;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGTSTP, &dfl, &ours);
+  sigset_t set, old;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, &old);
+  raise(SIGTSTP);  // stops here until SIGCONT
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+}
+
+void terminateBy(int sig) {
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  _exit(128 + sig);  // the signal was ignored by whoever started us
+}
+
+void installCrashHandlers() {
+  if (crashInstalled) return;
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_sigaction = onCrash;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER;
+  for (int i = 0; i < CRASH_COUNT; ++i) sigaction(CRASH_SIGNALS[i], &sa, &previousCrash[i]);
+  crashInstalled = true;
+}
+
+void armCrashRestore(std::string_view restore, const struct termios& modes, int input, int output) {
+  armed = 0;
+  restoreInput = input;
+  restoreOutput = output;
+  const size_t n = restore.size() < sizeof restoreBytes ? restore.size() : sizeof restoreBytes;
+  std::memcpy(restoreBytes, restore.data(), n);
+  restoreLength = static_cast<sig_atomic_t>(n);
+  restoreModes = modes;
+  armed = 1;
+}
+
+void disarmCrashRestore() { armed = 0; }
+
+}  // namespace platform::host::terminal_signals

@@ -1,0 +1,35 @@
+// The real screen under the console model. The screen takeover calls
+// beginDisplay() when the first window opens and endDisplay() when the last
+// one closes; the Linux binding sets the terminal up and gives it back
+// there. Headless machines (tests) install no display: the calls then do
+// nothing.
+#pragma once
+
+namespace platform {
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  // Nested: the terminal is set up at the first begin() and given back at
+  // the matching end(). begin() ends the process with status 255 when the
+  // standard streams are not a terminal.
+  virtual void begin() = 0;
+  virtual void end() = 0;
+  virtual bool active() const = 0;
+
+  // Brings the terminal up to date with the console model now (the DOS
+  // idle call does it on its own).
+  virtual void flush() = 0;
+};
+
+// The installed display; installing null uninstalls.
+void setDisplay(Display* display);
+Display* display();
+
+// What the screen takeover calls; no-ops without a display.
+void beginDisplay();
+void endDisplay();
+void flushDisplay();
+
+}  // namespace platform

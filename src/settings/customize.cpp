@@ -1,0 +1,121 @@
+#include "settings/customize.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/machine.h"
+#include "settings/records.h"
+
+namespace settings {
+
+namespace {
+
+using platform::OpenMode;
+using platform::SeekFrom;
+
+platform::Dos& dos() { return platform::machine().dos(); }
+
+bool writeAll(int handle, const uint8_t* bytes, size_t count) {
+  return dos().write(handle, bytes, static_cast<uint32_t>(count)) == static_cast<int32_t>(count);
+}
+
+// Best effort: a save that lost only its time stamp is still a save.
+void restoreStamp(const std::string& path, const platform::FileStamp& stamp) {
+  int h = dos().open(path, OpenMode::readWrite);
+  if (h < 0) return;
+  dos().setFileStamp(h, stamp);
+  dos().close(h);
+}
+
+}  // namespace
+
+Customize::Customize(std::string_view filePath, const uint8_t* record, uint16_t recordSize)
+    : tag_(tagOf(record, recordSize)), path_(filePath), size_(recordSize), copy_(recordSize) {}
+
+int Customize::find(int32_t window) {
+  int h = dos().open(path_, OpenMode::read);
+  if (h < 0) return -1;
+  int64_t fileSize = dos().seek(h, 0, SeekFrom::end);
+  int64_t found = -1;
+  if (fileSize >= size_ && !tag_.empty()) {
+    int64_t block = window;
+    if (fileSize < 65536 && fileSize < block) block = fileSize;
+    block = std::max<int64_t>(block, size_);
+    found = searchBlocks(h, fileSize, block);
+  }
+  if (found >= 0 && dos().seek(h, found, SeekFrom::start) >= 0) {
+    dos().read(h, copy_.data(), size_);  // a short read is not detected
+    position_ = static_cast<int32_t>(found);
+  } else {
+    found = -1;
+  }
+  dos().close(h);
+  return found >= 0 ? 0 : -1;
+}
+
+// Searches blocks from the end backwards; each block overlaps the one after
+// it by the tag's length, so a tag cut by a block boundary lies whole in
+// the earlier block. Returns the offset of the first match in the rearmost
+// block holding the tag, or -1.
+int64_t Customize::searchBlocks(int handle, int64_t fileSize, int64_t block) {
+  const int64_t tagLength = static_cast<int64_t>(tag_.size());
+  std::vector<uint8_t> buffer(static_cast<size_t>(block));
+  int64_t p = std::max<int64_t>(0, fileSize - block);
+  for (;;) {
+    if (dos().seek(handle, p, SeekFrom::start) < 0) return -1;
+    int32_t got = dos().read(handle, buffer.data(), static_cast<uint32_t>(block));
+    if (got <= 0) return -1;
+    for (int64_t i = 0; i + tagLength <= got; ++i) {
+      if (std::memcmp(buffer.data() + i, tag_.data(), tag_.size()) == 0) return p + i;
+    }
+    if (p == 0) return -1;
+    p = p < block ? 0 : p - (block - tagLength);
+  }
+}
+
+// A running program file cannot be opened for writing, so the write-back
+// builds a whole new copy beside it and renames that over the original:
+// the file is either the old one or the new one, never half written.
+int Customize::writeBack() {
+  if (position_ < 0) return -1;
+  int from = dos().open(path_, OpenMode::read);
+  if (from < 0) return -1;
+  platform::FileStamp stamp;
+  std::string replacement;
+  if (dos().getFileStamp(from, stamp) < 0 || dos().createReplacement(path_, replacement) < 0) {
+    dos().close(from);
+    return -1;
+  }
+  int to = dos().open(replacement, OpenMode::write);
+  bool ok = to >= 0 && copyWithRecord(from, to);
+  if (to >= 0) ok = dos().close(to) >= 0 && ok;
+  dos().close(from);
+  if (ok) {
+    restoreStamp(replacement, stamp);
+    ok = dos().commitReplacement(replacement, path_) >= 0;
+  }
+  if (!ok) dos().remove(replacement);
+  return ok ? 0 : -1;
+}
+
+bool Customize::copyWithRecord(int from, int to) {
+  std::vector<uint8_t> chunk(64 * 1024);
+  for (;;) {
+    int32_t got = dos().read(from, chunk.data(), static_cast<uint32_t>(chunk.size()));
+    if (got < 0) return false;
+    if (got == 0) break;
+    if (!writeAll(to, chunk.data(), static_cast<size_t>(got))) return false;
+  }
+  // A file that has become shorter since find is still written at the old
+  // position, as an in-place write would.
+  return dos().seek(to, position_, SeekFrom::start) == position_ && writeAll(to, copy_.data(), size_);
+}
+
+int loadRecord(std::string_view filePath, uint8_t* record, uint16_t recordSize) {
+  Customize c(filePath, record, recordSize);
+  if (c.find(SEARCH_WINDOW) != 0) return -1;
+  copyRecord(record, c.record(), recordSize);
+  return 0;
+}
+
+}  // namespace settings

@@ -1,0 +1,50 @@
+// One settings record inside a program file: found by its tag, searched
+// from the end of the file, held as a working copy and written back in
+// place with the file's date and time kept.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace settings {
+
+// Every caller searches in blocks of this size.
+constexpr int32_t SEARCH_WINDOW = 10240;
+
+class Customize {
+ public:
+  // record: the live record, whose leading text is the tag to look for.
+  Customize(std::string_view filePath, const uint8_t* record, uint16_t recordSize);
+  virtual ~Customize() = default;
+  Customize(const Customize&) = delete;
+  Customize& operator=(const Customize&) = delete;
+
+  // 0 when the record was found and read into the working copy, else -1.
+  int find(int32_t window);
+  // 0 when the whole working copy is in the file at its position, else -1.
+  int writeBack();
+
+  uint8_t* record() { return copy_.data(); }
+  const uint8_t* record() const { return copy_.data(); }
+  uint16_t recordSize() const { return size_; }
+  int32_t position() const { return position_; }
+  const std::string& tag() const { return tag_; }
+  const std::string& filePath() const { return path_; }
+
+ private:
+  int64_t searchBlocks(int handle, int64_t fileSize, int64_t block);
+  bool copyWithRecord(int from, int to);
+
+  std::string tag_;
+  std::string path_;
+  uint16_t size_;
+  std::vector<uint8_t> copy_;
+  int32_t position_ = -1;
+};
+
+// Copies the record tagged like `record` from the program file over
+// `record`; a record that cannot be found keeps its value. 0 when copied.
+int loadRecord(std::string_view filePath, uint8_t* record, uint16_t recordSize);
+
+}  // namespace settings

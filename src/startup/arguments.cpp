@@ -1,0 +1,108 @@
+#include "startup/arguments.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/sjis.h"
+#include "settings/customize.h"
+#include "settings/records.h"
+#include "startup/flags.h"
+#include "startup/version.h"
+
+namespace startup {
+
+namespace {
+
+// Only this much of the settings tag tells a loader of ours.
+constexpr size_t LOADER_TAG_CHECK = 10;
+
+void replaceLastThree(std::string& path) {
+  path.replace(path.size() >= 3 ? path.size() - 3 : 0, 3, "COM");
+}
+
+void loadBuiltinRecordsFrom(const std::string& file) {
+  settings::loadRecord(file, settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
+  settings::loadRecord(file, settings::builtinZkvRecord(), settings::TOOL_RECORD_SIZE);
+  settings::loadRecord(file, settings::builtinWmtRecord(), settings::TOOL_RECORD_SIZE);
+}
+
+// -ZKV_D<hex>: the loader's block as segment:offset. An address that does
+// not reach a whole block and its three records is ignored, and the
+// program runs standalone.
+void takeLoaderBlock(std::string_view hex, StartupState& state) {
+  auto address = platform::FarPointer::fromDword(static_cast<uint32_t>(textToNumber(hex, 16)));
+  std::optional<SharedBlock> loader = resolveBlock(address);
+  if (!loader) return;
+  replaceLastThree(state.programPath);
+  state.block = *loader;
+  if (std::memcmp(loader->settings, settings::builtinSettingsRecord(), LOADER_TAG_CHECK) != 0) {
+    loadBuiltinRecordsFrom(state.programPath);
+    state.block = builtinBlock();
+  }
+}
+
+uint16_t applyOption(char letter, uint16_t f) {
+  switch (sjis::asciiUpper(letter)) {
+    case 'C': return f | FLAG_EXT_OPTION;
+    case 'Q': return uint16_t((f | FLAG_SHOW_DRIVES | FLAG_DRIVE_QUICK) & ~FLAG_DRIVE_DETAIL);
+    case 'D': return uint16_t((f | FLAG_SHOW_DRIVES | FLAG_DRIVE_DETAIL) & ~FLAG_DRIVE_QUICK);
+    case 'N': return uint16_t(f & ~FLAG_SHOW_DRIVES);
+    case '?': return f | FLAG_USAGE;
+    default: return f;
+  }
+}
+
+uint16_t parseOption(std::string_view a, uint16_t f, StartupState& state) {
+  if (a.substr(1, 5) == "ZKV_D") {
+    takeLoaderBlock(a.substr(6), state);
+  } else if (a.substr(1, 3) == "VER") {
+    if (!state.block.isBuiltin() && textToNumber(a.substr(4), 10) != REQUIRED_LOADER_VERSION) {
+      f |= FLAG_BAD_LOADER;
+    }
+  } else if (a.size() >= 2) {
+    f = applyOption(a[1], f);
+  }
+  return f;
+}
+
+}  // namespace
+
+int32_t textToNumber(std::string_view text, int base) {
+  uint32_t result = 0;
+  for (char c : text) {
+    c = sjis::asciiUpper(c);
+    uint32_t digit;
+    if (c >= '0' && c <= '9') {
+      digit = uint32_t(c - '0');
+    } else if (base == 16 && c >= 'A' && c <= 'F') {
+      digit = uint32_t(c - 'A' + 10);
+    } else {
+      break;
+    }
+    result = result * uint32_t(base) + digit;
+  }
+  return static_cast<int32_t>(result);
+}
+
+uint16_t parseArguments(uint16_t flags, StartupState& state) {
+  state.argumentIndex = 0;
+  for (size_t i = 1; i < state.arguments.size(); ++i) {
+    const std::string& a = state.arguments[i];
+    if (!a.empty() && (a[0] == '-' || a[0] == '/')) {
+      flags = parseOption(a, flags, state);
+      continue;
+    }
+    std::string upper = sjis::upper(a);
+    if (!upper.empty() && upper[0] == '?') {
+      flags |= FLAG_USAGE;
+      state.argumentIndex = uint16_t(i);
+    } else if (upper.starts_with("C-")) {
+      flags &= uint16_t(~FLAG_EXT_OPTION);
+    } else {
+      state.argumentIndex = uint16_t(i);
+    }
+  }
+  return flags;
+}
+
+}  // namespace startup

@@ -1,0 +1,38 @@
+#include "startup/failure_handlers.h"
+
+#include <new>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace startup {
+
+namespace {
+
+volatile uint16_t criticalError = 0;
+
+// Converted for the host once, at installation, so that printing it when
+// memory has run out needs no allocation.
+std::string outOfMemoryHostText;
+
+void onOutOfMemory() {
+  platform::Machine& m = platform::machine();
+  m.host().writeStdout(outOfMemoryHostText);
+  m.exit(255);
+}
+
+}  // namespace
+
+uint16_t criticalErrorFlag() { return criticalError; }
+void clearCriticalErrorFlag() { criticalError = 0; }
+
+void installCriticalErrorHandler() {
+  platform::machine().dos().setCriticalErrorHandler([] { criticalError = 1; });
+}
+
+void installOutOfMemoryHandler() {
+  outOfMemoryHostText = platform::machine().host().fromShiftJis("メモリが足りません。強制終了します。\n");
+  std::set_new_handler(onOutOfMemory);
+}
+
+}  // namespace startup

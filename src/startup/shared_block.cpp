@@ -1,0 +1,79 @@
+#include "startup/shared_block.h"
+
+#include <cstring>
+
+#include "platform/machine.h"
+
+namespace startup {
+
+namespace {
+
+using platform::FarPointer;
+
+// Offsets inside the built-in segment.
+constexpr uint16_t SETTINGS_AT = 0x0000;
+constexpr uint16_t ZKV_AT = 0x0080;
+constexpr uint16_t WMT_AT = 0x0100;
+constexpr uint16_t BLOCK_AT = 0x0180;
+
+uint8_t builtinBytes[SHARED_BLOCK_SIZE];
+
+void mapAt(uint16_t offset, uint8_t* bytes, size_t size) {
+  platform::MemoryImage& mem = platform::machine().memory();
+  mem.mapExternal(FarPointer{BUILTIN_SEGMENT, offset}.linear(), bytes, size);
+}
+
+uint8_t* recordAt(const uint8_t* blockBytes, uint16_t field, size_t size) {
+  FarPointer p{blockWord(blockBytes, uint16_t(field + 2)), blockWord(blockBytes, field)};
+  return platform::machine().memory().bytes(p, size);
+}
+
+// A record address in the built-in block: offset word, segment word.
+void setFar(uint16_t field, uint16_t offset) {
+  setBlockWord(builtinBytes, field, offset);
+  setBlockWord(builtinBytes, uint16_t(field + 2), BUILTIN_SEGMENT);
+}
+
+}  // namespace
+
+FarPointer builtinBlockAddress() { return {BUILTIN_SEGMENT, BLOCK_AT}; }
+
+void mapBuiltinBlock() {
+  mapAt(SETTINGS_AT, settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
+  mapAt(ZKV_AT, settings::builtinZkvRecord(), settings::TOOL_RECORD_SIZE);
+  mapAt(WMT_AT, settings::builtinWmtRecord(), settings::TOOL_RECORD_SIZE);
+  mapAt(BLOCK_AT, builtinBytes, SHARED_BLOCK_SIZE);
+  std::memset(builtinBytes, 0, sizeof builtinBytes);
+  setFar(block::ZKV_RECORD, ZKV_AT);
+  setFar(block::WMT_RECORD, WMT_AT);
+  setFar(block::SETTINGS_RECORD, SETTINGS_AT);
+}
+
+uint8_t* SharedBlock::currentBootTool() const {
+  return settings[settings::rec::RESTART_TYPE] == 0 ? zkv : wmt;
+}
+
+std::optional<SharedBlock> resolveBlock(FarPointer address) {
+  SharedBlock b;
+  b.address = address;
+  b.bytes = platform::machine().memory().bytes(address, SHARED_BLOCK_SIZE);
+  if (!b.bytes) return std::nullopt;
+  b.settings = recordAt(b.bytes, block::SETTINGS_RECORD, settings::SETTINGS_RECORD_SIZE);
+  b.zkv = recordAt(b.bytes, block::ZKV_RECORD, settings::TOOL_RECORD_SIZE);
+  b.wmt = recordAt(b.bytes, block::WMT_RECORD, settings::TOOL_RECORD_SIZE);
+  if (!b.settings || !b.zkv || !b.wmt) return std::nullopt;
+  return b;
+}
+
+SharedBlock builtinBlock() { return *resolveBlock(builtinBlockAddress()); }
+
+uint16_t blockWord(const uint8_t* bytes, uint16_t offset) {
+  return uint16_t(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+void setBlockWord(uint8_t* bytes, uint16_t offset, uint16_t value) {
+  bytes[offset] = uint8_t(value);
+  bytes[offset + 1] = uint8_t(value >> 8);
+}
+
+}  // namespace startup

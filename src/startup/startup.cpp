@@ -1,0 +1,75 @@
+#include "startup/startup.h"
+
+#include <cstdlib>
+
+#include "platform/machine.h"
+#include "settings/records.h"
+#include "startup/arguments.h"
+#include "startup/failure_handlers.h"
+#include "startup/flags.h"
+#include "startup/usage.h"
+
+namespace startup {
+
+namespace {
+
+// Until the restart menu exists start-up ends here, as a quit would.
+constexpr int STATUS_NO_RESTART = 255;
+
+[[noreturn]] void endWith(int status) {
+  platform::machine().exit(status);
+  std::abort();  // an override of exit that returned
+}
+
+// Flags the live records give before the second pass.
+uint16_t initialFlags(const uint8_t* settingsRecord, const uint8_t* bootToolRecord) {
+  namespace rec = settings::rec;
+  uint16_t f = 0;
+  if (settingsRecord[rec::SHOW_DRIVES] != 0) f |= FLAG_SHOW_DRIVES;
+  f |= settingsRecord[rec::DRIVE_DETAIL] != 0 ? FLAG_DRIVE_DETAIL : FLAG_DRIVE_QUICK;
+  if (settingsRecord[rec::LOGICAL_DRIVES] != 0) f |= FLAG_LOGICAL_DRIVES;
+  // Without the variable the boot tool cannot learn the extension, so the
+  // restart command has to carry the extension option.
+  std::string variable = settings::fieldText(bootToolRecord, settings::tool::EXT_VARIABLE);
+  if (!variable.empty() && !platform::machine().dos().environment(variable)) f |= FLAG_EXT_OPTION;
+  return f;
+}
+
+}  // namespace
+
+StartupState startUp(const std::vector<std::string>& args) {
+  installCriticalErrorHandler();
+  installOutOfMemoryHandler();
+  platform::Dos& dos = platform::machine().dos();
+
+  StartupState state;
+  state.arguments = args;
+  if (!args.empty()) state.programPath = args[0];
+  mapBuiltinBlock();
+  state.block = builtinBlock();
+  setBlockWord(state.block.bytes, block::REOPEN, 0);
+  setBlockWord(state.block.bytes, block::CURSOR_ID, 0);
+
+  // The first pass finds the loader; only its version verdict is used.
+  if (parseArguments(0, state) & FLAG_BAD_LOADER) {
+    dos.writeStderr(LOADER_VERSION_ERROR);
+    endWith(255);
+  }
+  state.settingsRecord = state.block.settings;
+  state.bootToolRecord = state.block.currentBootTool();
+  state.flags = parseArguments(initialFlags(state.settingsRecord, state.bootToolRecord), state);
+  if (state.flags & FLAG_USAGE) {
+    dos.writeStdout(usageText());
+    endWith(255);
+  }
+  return state;
+}
+
+void start(const std::vector<std::string>& args) {
+  StartupState state = startUp(args);
+  (void)state;
+  platform::machine().dos().writeStderr("zivizuz: start-up complete; the restart menu is not built yet\n");
+  endWith(STATUS_NO_RESTART);
+}
+
+}  // namespace startup

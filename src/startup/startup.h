@@ -1,0 +1,19 @@
+// The program's entry: failure handlers, command line, loader handshake,
+// live records and the start-up flag word; then the restart cycle.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "startup/startup_state.h"
+
+namespace startup {
+
+// args in Shift-JIS, args[0] the program path. Never returns: every way
+// out ends the process through the machine with an exit status.
+[[noreturn]] void start(const std::vector<std::string>& args);
+
+// The start-up sequence up to the hand-over. Ends the process itself for
+// the usage text (255) and the loader version error (255).
+StartupState startUp(const std::vector<std::string>& args);
+
+}  // namespace startup

@@ -1,0 +1,150 @@
+// Attributes, text mode and rows, the cursor, and CRTdisplay output.
+#include "ui/screen.h"
+
+#include "platform/machine.h"
+
+namespace ui {
+
+namespace {
+
+int16_t textMode = -1;
+
+platform::ConsoleModel& console() { return platform::machine().console(); }
+
+constexpr uint16_t CONSOLE_COLOUR[8] = {0, 12, 10, 14, 9, 13, 11, 15};
+
+}  // namespace
+
+uint16_t consoleColour(int16_t colour) {
+  if (colour >= 0 && colour <= 7) return CONSOLE_COLOUR[colour];
+  return static_cast<uint16_t>(colour);
+}
+
+uint16_t styleBits(int16_t style) {
+  if (style >= 0 && style <= 3) return static_cast<uint16_t>(style << 8);
+  return static_cast<uint16_t>(style);
+}
+
+uint16_t consoleAttribute(const platform::MachineProfile& profile, int16_t colour, int16_t style) {
+  uint16_t c = consoleColour(colour);
+  uint16_t s = styleBits(style);
+  if (profile.isIbm() && (s & 0x200)) {
+    // Reverse video on the IBM display: the colour becomes the background
+    // and its complement the foreground.
+    return static_cast<uint16_t>(s | ((c & 0x0F) << 4) | (~c & 0x0F));
+  }
+  return static_cast<uint16_t>(s | c);
+}
+
+uint16_t consoleAttribute(int16_t colour, int16_t style) {
+  return consoleAttribute(platform::machine().profile(), colour, style);
+}
+
+// --- text mode and geometry ----------------------------------------------------
+
+void setTextMode(int16_t mode) {
+  fillFrameChars();
+  if (mode == -1) {
+    if (platform::machine().profile().isPc98()) mode = console().highResolutionFlag() ? 0x52 : 0x50;
+    else mode = static_cast<int16_t>(console().videoMode());
+  }
+  console().setTextMode(mode);
+  textMode = mode;
+}
+
+int16_t currentTextMode() { return textMode; }
+
+int16_t saveRows() {
+  const platform::MachineProfile& p = platform::machine().profile();
+  if (p.isIbm()) return p.graphicTextMode ? 25 : 24;
+  switch (textMode) {
+    case -1:
+    case 0x50:
+    case 0x54:
+      return 24;
+    case 0x52:
+    case 0x56:
+      return 30;
+    default:
+      return 20;
+  }
+}
+
+int16_t windowRows() {
+  const platform::MachineProfile& p = platform::machine().profile();
+  if (p.isIbm()) return p.graphicTextMode ? 24 : 23;
+  return saveRows();
+}
+
+// --- cursor and error stream ---------------------------------------------------
+
+// The error stream belongs to DOS. While the screen is taken over, DOS's
+// output redirect hands it to the console, which interprets the escapes;
+// until the takeover installs that redirect, the console is written here
+// directly so that the escapes act on the console either way.
+void writeErrorStream(std::string_view text) {
+  if (platform::hasMachine() && platform::machine().hasConsole()) console().writeConsoleText(text);
+}
+
+void cursorOn() { writeErrorStream(ESC_SHOW_CURSOR); }
+void cursorOff() { writeErrorStream(ESC_HIDE_CURSOR); }
+
+void resetScreenState() {
+  regionStack().clear();
+  clearFrameChars();
+  textMode = -1;
+}
+
+// --- CRTdisplay ------------------------------------------------------------------
+
+CRTdisplay::CRTdisplay(int16_t c, int16_t s) : colour(c == -1 ? COLOUR_WHITE : c), style(s == -1 ? STYLE_NORMAL : s) {}
+
+CRTdisplay::~CRTdisplay() {
+  while (savedRegions > 0 && regionStack().head() != nullptr) popRegion(0, 0);
+}
+
+void CRTdisplay::putText(int16_t x, int16_t y, std::string_view text, int16_t s, int16_t c) {
+  console().moveCursor(x, y);
+  putTextHere(text, s, c);
+}
+
+void CRTdisplay::putTextHere(std::string_view text, int16_t s, int16_t c) {
+  if (s == -1) s = style;
+  if (c == -1) c = colour;
+  console().setAttribute(consoleAttribute(c, s));
+  console().writeText(text);
+}
+
+void CRTdisplay::setColourStyle(int16_t c, int16_t s) {
+  if (c != -1) colour = c;
+  style = s;
+}
+
+void CRTdisplay::setNormal(int16_t c) { setColourStyle(c, STYLE_NORMAL); }
+void CRTdisplay::setBlink(int16_t c) { setColourStyle(c, STYLE_BLINK); }
+void CRTdisplay::setReverse(int16_t c) { setColourStyle(c, STYLE_REVERSE); }
+void CRTdisplay::setBlinkReverse(int16_t c) { setColourStyle(c, STYLE_BLINK_REVERSE); }
+void CRTdisplay::setColour(int16_t c) {
+  if (c != -1) colour = c;
+}
+
+void CRTdisplay::saveCursor() {
+  savedX = static_cast<int16_t>(console().cursorX());
+  savedY = static_cast<int16_t>(console().cursorY());
+}
+
+void CRTdisplay::restoreCursor() { console().moveCursor(savedX, savedY); }
+
+CursorPos CRTdisplay::cursorPos() const {
+  return CursorPos{static_cast<int16_t>(console().cursorX()), static_cast<int16_t>(console().cursorY())};
+}
+
+const platform::TextInfo& CRTdisplay::textInfo() const {
+  static platform::TextInfo snapshot;
+  snapshot = console().textInfo();
+  return snapshot;
+}
+
+void CRTdisplay::clearWindow() { console().clearWindow(); }
+
+}  // namespace ui

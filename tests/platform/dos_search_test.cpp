@@ -1,0 +1,124 @@
+// Find first / find next: wildcards in the FCB form, attribute masks, the
+// "." and ".." entries, the volume label and what each match reports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/dos_time.h"
+#include "support/test_machine.h"
+
+using namespace platform;
+
+namespace {
+
+class DosSearch : public ::testing::Test {
+ protected:
+  zztest::TestMachine m;
+  Dos& dos = m.dos();
+
+  void SetUp() override {
+    for (const char* f : {"ZKV.MEN", "ZKV.BIN", "README", "AUTOEXEC.BAT", "CONFIG.SYS", "CONFIG.WIN", "A.B"}) {
+      m.writeFile('A', std::string("DIR/") + f, f);
+    }
+    m.makeDirectory('A', "DIR/SUBDIR");
+    m.makeDirectory('A', "DIR/SUB.EXT");
+  }
+
+  std::vector<std::string> names(std::string_view pattern, uint8_t attributes) {
+    std::vector<std::string> out;
+    FindData f;
+    for (int r = dos.findFirst(pattern, attributes, f); r == 0; r = dos.findNext(f)) out.push_back(f.name);
+    return out;
+  }
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(DosSearch, WildcardsMatchInTheFcbForm) {
+  struct Case {
+    const char* pattern;
+    uint8_t attributes;
+    Names want;
+  } cases[] = {
+      {"A:\\DIR\\*.*", 0, {"A.B", "AUTOEXEC.BAT", "CONFIG.SYS", "CONFIG.WIN", "README", "ZKV.BIN", "ZKV.MEN"}},
+      {"A:\\DIR\\*", 0, {"README"}},  // only names without an extension
+      {"A:\\DIR\\*.", 0, {"README"}},
+      {"A:\\DIR\\CONFIG.*", 0, {"CONFIG.SYS", "CONFIG.WIN"}},
+      {"A:\\DIR\\?????.*", 0, {"A.B", "ZKV.BIN", "ZKV.MEN"}},  // "?" also matches the padding
+      {"A:\\DIR\\*.?", 0, {"A.B", "README"}},
+      {"A:\\DIR\\Z*N.*", 0, {"ZKV.BIN", "ZKV.MEN"}},  // after "*" the field is ignored
+      {"A:\\DIR\\*.M*", 0, {"ZKV.MEN"}},
+      {"a:\\dir\\zkv.men", 0, {"ZKV.MEN"}},
+      {"A:\\DIR\\CONFIG.SY", 0, {}},
+      {"A:\\DIR\\*.*", ATTR_DIRECTORY, {".", "..", "A.B", "AUTOEXEC.BAT", "CONFIG.SYS", "CONFIG.WIN", "README",
+                                        "SUB.EXT", "SUBDIR", "ZKV.BIN", "ZKV.MEN"}},
+      {"A:\\DIR\\SUB*.*", 0x12, {"SUB.EXT", "SUBDIR"}},
+      {"A:\\DIR\\..", ATTR_DIRECTORY, {".."}},
+      {"A:\\DIR\\..", 0, {}},
+      {"A:\\DIR\\...", ATTR_DIRECTORY, {".."}},
+      {"A:\\DIR\\.", 0x3F, {"."}},
+      {"A:\\DIR", 0x3F, {"DIR"}},
+      {"A:\\DIR", 0x2F & ~ATTR_VOLUME, {}},
+      {"A:\\*.*", 0x3F, {"DIR"}},  // no dot entries at the root
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(names(c.pattern, c.attributes), c.want) << c.pattern << " mask " << int(c.attributes);
+  }
+}
+
+TEST_F(DosSearch, RelativePatternsUseTheCurrentDirectory) {
+  dos.changeDirectory("A:\\DIR\\SUBDIR");
+  EXPECT_EQ(names("..\\Z*.*", 0), (Names{"ZKV.BIN", "ZKV.MEN"}));
+  EXPECT_EQ(names("*.*", 0x10), (Names{".", ".."}));
+}
+
+TEST_F(DosSearch, ErrorsAndTheEndOfASearch) {
+  FindData f;
+  EXPECT_EQ(dos.findFirst("A:\\NODIR\\*.*", 0, f), -DOS_PATH_NOT_FOUND);
+  EXPECT_EQ(dos.findFirst("A:\\DIR\\*.XYZ", 0, f), -DOS_NO_MORE_FILES);
+  EXPECT_EQ(dos.findFirst("Z:\\*.*", 0, f), -DOS_INVALID_DRIVE);
+  ASSERT_EQ(dos.findFirst("A:\\DIR\\README", 0, f), 0);
+  EXPECT_EQ(dos.findNext(f), -DOS_NO_MORE_FILES);
+  EXPECT_EQ(dos.findNext(f), -DOS_NO_MORE_FILES);
+  FindData fresh;
+  EXPECT_EQ(dos.findNext(fresh), -DOS_NO_MORE_FILES);
+}
+
+TEST_F(DosSearch, MatchesReportAttributeSizeDateAndTime) {
+  m.setModificationTime('A', "DIR/ZKV.MEN", m.testHost().fromLocal({1995, 3, 15, 10, 20, 30}));
+  FindData f;
+  ASSERT_EQ(dos.findFirst("A:\\DIR\\ZKV.MEN", 0, f), 0);
+  EXPECT_EQ(f.attribute, ATTR_ARCHIVE);
+  EXPECT_EQ(f.size, 7u);
+  EXPECT_EQ(f.date, packDateTime({1995, 3, 15, 0, 0, 0}).date);
+  EXPECT_EQ(f.time, (10 << 11) | (20 << 5) | 15);
+  ASSERT_EQ(dos.findFirst("A:\\DIR\\SUBDIR", ATTR_DIRECTORY, f), 0);
+  EXPECT_EQ(f.attribute, ATTR_DIRECTORY);
+  EXPECT_EQ(f.size, 0u);
+}
+
+TEST_F(DosSearch, TwoSearchesRunSideBySide) {
+  FindData a, b;
+  ASSERT_EQ(dos.findFirst("A:\\DIR\\CONFIG.*", 0, a), 0);
+  ASSERT_EQ(dos.findFirst("A:\\DIR\\ZKV.*", 0, b), 0);
+  EXPECT_EQ(dos.findNext(a), 0);
+  EXPECT_EQ(a.name, "CONFIG.WIN");
+  EXPECT_EQ(b.name, "ZKV.BIN");
+}
+
+TEST_F(DosSearch, VolumeLabel) {
+  m.mapping('A').label = "ZivizuzDisk";
+  EXPECT_EQ(names("A:\\*.*", ATTR_VOLUME), (Names{"ZIVIZUZD.ISK"}));  // the label alone
+  EXPECT_EQ(names("A:\\*.*", 0x3F), (Names{"ZIVIZUZD.ISK", "DIR"}));
+  EXPECT_EQ(names("A:\\*.*", 0x10), (Names{"DIR"}));
+  EXPECT_EQ(names("A:\\DIR\\*.*", ATTR_VOLUME), (Names{}));  // only the root has one
+  FindData f;
+  ASSERT_EQ(dos.findFirst("A:\\*.*", ATTR_VOLUME, f), 0);
+  EXPECT_EQ(f.attribute, ATTR_VOLUME);
+  // DOS 2 also gives normal files for the label's mask.
+  m.writeFile('A', "ROOT.TXT", "r");
+  m.setDosVersion(2, 11);
+  EXPECT_EQ(names("A:\\*.*", ATTR_VOLUME), (Names{"ZIVIZUZD.ISK", "ROOT.TXT"}));
+}
+
+}  // namespace

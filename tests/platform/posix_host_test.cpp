@@ -1,0 +1,73 @@
+// The Linux binding: charset conversion, arguments, the shared image.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "platform/host/host_main.h"
+#include "platform/shared_image.h"
+#include "support/test_machine.h"
+
+using platform::host::PosixHost;
+using zztest::utf8;
+
+TEST(PosixHost, ConvertsShiftJisAgainstTheLocaleCharset) {
+  PosixHost host;  // the test program keeps the C locale: UTF-8 is used
+  EXPECT_EQ(host.hostCharset(), "UTF-8");
+  EXPECT_EQ(host.toShiftJis(utf8(u8"メニュー表ｶﾅ\\~")), std::optional<std::string>("メニュー表ｶﾅ\\~"));
+  EXPECT_EQ(host.fromShiftJis("メニュー表ｶﾅ"), utf8(u8"メニュー表ｶﾅ"));
+  // (Emoji stay out of the EXPECT macros: their text is made a Shift-JIS literal.)
+  std::string emoji = utf8(u8"a😀b"), mixed = utf8(u8"a😀b日");
+  EXPECT_EQ(host.toShiftJis(emoji), std::nullopt);
+  EXPECT_EQ(host.toShiftJisLossy(mixed), "a?b日");
+  // A byte pair CP932 lacks and a cut double-byte character.
+  EXPECT_EQ(host.fromShiftJis("x\x86\x44y\x82"), "x?y?");
+}
+
+TEST(HostMain, ArgumentsInShiftJisWithAnAbsoluteProgramPath) {
+  PosixHost host;
+  std::string a0 = "zivizuz", a1 = utf8(u8"日本"), a2 = utf8(u8"😀");
+  char* argv[] = {a0.data(), a1.data(), a2.data()};
+  std::vector<std::string> args = platform::host::convertArguments(host, 3, argv);
+  ASSERT_EQ(args.size(), 3u);
+  EXPECT_EQ(args[0], host.executablePath());
+  EXPECT_EQ(args[0][0], '/');
+  EXPECT_EQ(args[1], "日本");
+  EXPECT_EQ(args[2], "?");
+  std::string absolute = "/opt/zz/ZIVIZUZ.EXE";
+  argv[0] = absolute.data();
+  EXPECT_EQ(platform::host::convertArguments(host, 1, argv)[0], absolute);
+}
+
+TEST(HostMain, MapsTheSharedImageOfADescriptor) {
+  int fd = memfd_create("image", 0);
+  ASSERT_GE(fd, 0);
+  std::vector<uint8_t> image(platform::SHARED_IMAGE_HEADER_SIZE + 176, 0);
+  platform::writeSharedImageHeader(image.data(), {0x9F000, 176});
+  image[platform::SHARED_IMAGE_HEADER_SIZE] = 0x5A;
+  ASSERT_EQ(write(fd, image.data(), image.size()), ssize_t(image.size()));
+  platform::MemoryImage mem;
+  ASSERT_TRUE(platform::host::mapSharedImage(fd, mem));
+  EXPECT_EQ(mem.readByte(platform::FarPointer{0x9F00, 0}), 0x5A);
+  EXPECT_FALSE(mem.readByte(platform::FarPointer{0x9F00, 176}));
+  // Writes reach the loader's side of the image.
+  EXPECT_TRUE(mem.writeByte(platform::FarPointer{0x9F00, 1}, 0xA5));
+  uint8_t b = 0;
+  ASSERT_EQ(pread(fd, &b, 1, platform::SHARED_IMAGE_HEADER_SIZE + 1), 1);
+  EXPECT_EQ(b, 0xA5);
+  close(fd);
+}
+
+TEST(HostMain, IgnoresDescriptorsWithoutAnImage) {
+  platform::MemoryImage mem;
+  int fd = memfd_create("bad", 0);
+  std::string junk(64, 'x');
+  ASSERT_EQ(write(fd, junk.data(), junk.size()), 64);
+  EXPECT_FALSE(platform::host::mapSharedImage(fd, mem));
+  close(fd);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  EXPECT_FALSE(platform::host::mapSharedImage(fds[0], mem));
+  close(fds[0]);
+  close(fds[1]);
+  EXPECT_FALSE(platform::host::mapSharedImage(999, mem));
+}

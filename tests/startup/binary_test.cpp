@@ -1,0 +1,94 @@
+// The built program itself, started as a child with redirected streams.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/memory.h"
+#include "platform/shared_image.h"
+#include "settings/records.h"
+#include "startup/expected_usage.h"
+#include "startup/run_program.h"
+#include "startup/shared_block.h"
+#include "support/test_machine.h"
+
+namespace {
+
+const std::string BINARY = ZIVIZUZ_BINARY;
+const std::string NOT_BUILT_YET = "zivizuz: start-up complete; the restart menu is not built yet\n";
+
+class Binary : public testing::Test {
+ protected:
+  zztest::TestMachine m;  // only for its temporary folder
+  std::string dir = m.root('A');
+};
+
+class BinaryUsage : public Binary, public testing::WithParamInterface<const char*> {};
+
+TEST_P(BinaryUsage, PrintsTheUsageTextAndEndsWith255) {
+  zztest::ProgramResult r = zztest::runProgram(BINARY, {GetParam()}, dir);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.out, zztest::expectedUsageUtf8(zztest::bannerOf(r.out)));
+  EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, BinaryUsage, testing::Values("-?", "/?", "?"));
+
+TEST_F(Binary, AnAddressThatReachesNothingRunsStandalone) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"-ZKV_D12345678"},
+                                        std::vector<std::string>{"-ZKV_D12345678", "-VER299"}}) {
+    zztest::ProgramResult r = zztest::runProgram(BINARY, args, dir);
+    EXPECT_EQ(r.status, 255) << args.size();
+    EXPECT_EQ(r.out, "") << args.size();
+    EXPECT_EQ(r.err, NOT_BUILT_YET) << args.size();
+  }
+}
+
+// A loader's shared image as the host binding takes it over: a file with
+// the block at 2000:0000 and copies of the records, passed by descriptor.
+class BinaryUnderLoader : public Binary {
+ protected:
+  int imageFd = -1;
+  std::map<std::string, std::string> env;
+
+  BinaryUnderLoader() {
+    const uint32_t base = platform::FarPointer{0x2000, 0}.linear();
+    std::vector<uint8_t> file(platform::SHARED_IMAGE_HEADER_SIZE + 0x400, 0);
+    platform::writeSharedImageHeader(file.data(), {base, 0x400});
+    uint8_t* data = file.data() + platform::SHARED_IMAGE_HEADER_SIZE;
+    const struct {
+      uint16_t field, at;
+      const uint8_t* record;
+      size_t size;
+    } records[] = {{startup::block::SETTINGS_RECORD, 0x100, settings::builtinSettingsRecord(), 117},
+                   {startup::block::ZKV_RECORD, 0x200, settings::builtinZkvRecord(), 109},
+                   {startup::block::WMT_RECORD, 0x280, settings::builtinWmtRecord(), 109}};
+    for (const auto& r : records) {
+      std::memcpy(data + r.at, r.record, r.size);
+      startup::setBlockWord(data, r.field, r.at);
+      startup::setBlockWord(data, uint16_t(r.field + 2), 0x2000);
+    }
+    std::string path = dir + "/image";
+    imageFd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);  // inherited by the child
+    EXPECT_EQ(write(imageFd, file.data(), file.size()), ssize_t(file.size()));
+    env["ZIVIZUZ_IMAGE_FD"] = std::to_string(imageFd);
+  }
+  ~BinaryUnderLoader() override { close(imageFd); }
+};
+
+TEST_F(BinaryUnderLoader, WrongLoaderVersionEndsWithTheVersionError) {
+  zztest::ProgramResult r = zztest::runProgram(BINARY, {"-ZKV_D20000000", "-VER299"}, dir, env);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, zztest::utf8(u8" ERROR : ローダー(ZIVIZUZ.COM)のバージョンが違います。\n"));
+}
+
+TEST_F(BinaryUnderLoader, VersionBeforeTheBlockAndTheRightVersionRun) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"-VER299", "-ZKV_D20000000"},
+                                        std::vector<std::string>{"-ZKV_D20000000", "-VER300"}}) {
+    zztest::ProgramResult r = zztest::runProgram(BINARY, args, dir, env);
+    EXPECT_EQ(r.status, 255) << args[0];
+    EXPECT_EQ(r.err, NOT_BUILT_YET) << args[0];
+  }
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// The scripted keyboard of the tests.
+#include "support/scripted_keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include "keyboard/keyboard.h"
+
+namespace zztest {
+
+ScriptedKeyboard::ScriptedKeyboard(platform::Machine& machine, uint64_t dryLimit)
+    : machine_(machine),
+      bios_(std::make_shared<platform::KeyboardBios>(machine.profile().kind)),
+      dryLimit_(dryLimit),
+      waited_(pause_) {
+  machine_.attachKeyboard(bios_);
+  bios_->setIdleHook([this] { onIdle(); });
+  keyboard::resetKeyboard();
+}
+
+ScriptedKeyboard::~ScriptedKeyboard() {
+  bios_->setIdleHook(nullptr);
+  keyboard::resetKeyboard();
+}
+
+ScriptedKeyboard& ScriptedKeyboard::key(platform::HostKey k, uint8_t modifiers) {
+  return key(platform::HostKeyStroke::of(k, modifiers));
+}
+
+ScriptedKeyboard& ScriptedKeyboard::key(const platform::HostKeyStroke& stroke) {
+  script_.emplace_back(stroke);
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::function(int n, uint8_t modifiers) {
+  return key(platform::HostKeyStroke::function(n, modifiers));
+}
+
+ScriptedKeyboard& ScriptedKeyboard::type(std::string_view ascii) {
+  for (char c : ascii) key(platform::HostKeyStroke::text(c));
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::ibm(uint16_t entry, uint8_t shiftFlags) {
+  script_.emplace_back(static_cast<uint32_t>(entry) << 8 | shiftFlags);
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::pc98(const platform::Pc98Key& key) {
+  script_.emplace_back(key);
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::inputMethodText(std::string_view sjis) {
+  script_.emplace_back(std::string(sjis));
+  return *this;
+}
+
+void ScriptedKeyboard::deliver(const Step& step) {
+  if (auto* s = std::get_if<platform::HostKeyStroke>(&step)) {
+    bios_->press(*s);
+  } else if (auto* k = std::get_if<platform::Pc98Key>(&step)) {
+    bios_->pressPc98(*k);
+  } else if (auto* t = std::get_if<std::string>(&step)) {
+    bios_->typeInputMethodText(*t);
+  } else {
+    const uint32_t packed = std::get<uint32_t>(step);
+    bios_->pressIbm(static_cast<uint16_t>(packed >> 8), static_cast<uint8_t>(packed));
+  }
+}
+
+// Every poll of the code passes the DOS idle call.
+void ScriptedKeyboard::onIdle() {
+  if (bios_->progress() != lastProgress_) {
+    lastProgress_ = bios_->progress();
+    idleWithoutProgress_ = 0;
+  }
+  if (bios_->hasPendingInput()) {
+    waited_ = 0;
+  } else if (!script_.empty()) {
+    if (waited_++ < pause_) return;
+    deliver(script_.front());
+    script_.pop_front();
+    waited_ = 0;
+    idleWithoutProgress_ = 0;
+    return;
+  }
+  if (++idleWithoutProgress_ < dryLimit_) return;
+  ranDry_ = true;
+  if (failOnDry_) {
+    if (bios_->hasPendingInput()) {
+      ADD_FAILURE() << "the code polled " << dryLimit_ << " times without taking the waiting key";
+    } else {
+      ADD_FAILURE() << "the scripted keyboard ran dry: " << dryLimit_ << " polls after the last key";
+    }
+  }
+  throw RanDry{};
+}
+
+}  // namespace zztest

@@ -1,0 +1,81 @@
+// A scripted keyboard for tests, on either profile: the test queues keys
+// (with shift state) and input-method text; they reach the machine's
+// keyboard BIOS one at a time as the code polls, each after a short pause
+// of polls (so the key-repeat damping of the windows does not eat them).
+// When the code keeps polling without anything to take, or leaves a key
+// untaken for that long, the test fails and ScriptedKeyboard::RanDry is
+// thrown to end the loop instead of spinning forever.
+//
+//   zztest::TestMachine m;
+//   zztest::ScreenHarness screen(m, profile);
+//   zztest::ScriptedKeyboard keys(m);       // attaches the keyboard BIOS
+//   keys.key(platform::HostKey::down).function(1).type("W");
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/keyboard_bios.h"
+#include "platform/machine.h"
+
+namespace zztest {
+
+class ScriptedKeyboard {
+ public:
+  struct RanDry : std::exception {
+    const char* what() const noexcept override { return "the scripted keyboard ran dry"; }
+  };
+
+  static constexpr uint64_t DEFAULT_DRY_LIMIT = 10000;
+  static constexpr int DEFAULT_PAUSE = 8;
+
+  // Attaches a new keyboard BIOS of the machine's profile to the machine
+  // and resets the keyboard layer (adapter state, label stack) on both ends.
+  explicit ScriptedKeyboard(platform::Machine& machine, uint64_t dryLimit = DEFAULT_DRY_LIMIT);
+  ~ScriptedKeyboard();
+  ScriptedKeyboard(const ScriptedKeyboard&) = delete;
+  ScriptedKeyboard& operator=(const ScriptedKeyboard&) = delete;
+
+  platform::KeyboardBios& bios() { return *bios_; }
+
+  // Host keys, through the one mapping the terminal uses.
+  ScriptedKeyboard& key(platform::HostKey k, uint8_t modifiers = 0);
+  ScriptedKeyboard& key(const platform::HostKeyStroke& stroke);
+  ScriptedKeyboard& function(int n, uint8_t modifiers = 0);  // PF1-PF10
+  ScriptedKeyboard& type(std::string_view ascii);            // one key per byte
+  // Keys in the machine's own terms.
+  ScriptedKeyboard& ibm(uint16_t entry, uint8_t shiftFlags = 0);
+  ScriptedKeyboard& pc98(const platform::Pc98Key& key);
+  // Converted text from the input method (Shift-JIS).
+  ScriptedKeyboard& inputMethodText(std::string_view sjis);
+
+  // Polls between one input being taken and the next arriving (0: at once).
+  void setPause(int polls) { pause_ = polls; }
+
+  size_t remaining() const { return script_.size(); }
+  bool ranDry() const { return ranDry_; }
+  // False: running dry only throws (for tests of running dry itself).
+  void setFailOnDry(bool fail) { failOnDry_ = fail; }
+
+ private:
+  using Step = std::variant<platform::HostKeyStroke, platform::Pc98Key, std::string, uint32_t>;
+  void onIdle();
+  void deliver(const Step& step);
+
+  platform::Machine& machine_;
+  std::shared_ptr<platform::KeyboardBios> bios_;
+  std::deque<Step> script_;
+  uint64_t dryLimit_;
+  uint64_t idleWithoutProgress_ = 0;
+  uint64_t lastProgress_ = 0;
+  int pause_ = DEFAULT_PAUSE;
+  int waited_ = 0;
+  bool ranDry_ = false;
+  bool failOnDry_ = true;
+};
+
+}  // namespace zztest

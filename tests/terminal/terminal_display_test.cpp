@@ -1,0 +1,239 @@
+// The terminal binding as a whole, on a pseudo-terminal: taking the
+// terminal over and giving it back, keys into the keyboard BIOS, the idle
+// wait, resizes, child programs and the ending signals.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <time.h>
+#include <memory>
+#include <string>
+
+#include "platform/console_model.h"
+#include "platform/host/terminal_display.h"
+#include "platform/keyboard_bios.h"
+#include "pseudo_terminal.h"
+#include "support/test_machine.h"
+
+namespace {
+
+using platform::ConsoleModel;
+using platform::KeyboardBios;
+using platform::MachineProfile;
+using platform::host::TerminalDisplay;
+
+bool has(const std::string& haystack, const std::string& needle) { return haystack.find(needle) != std::string::npos; }
+
+// <chrono> does not build with the Shift-JIS execution charset.
+double nowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A machine of the IBM profile (its BIOS entries are the key codes) whose
+// terminal is a pseudo-terminal of an xterm.
+struct TerminalDisplayTest : ::testing::Test {
+  TerminalDisplayTest() {
+    machine.setProfile(*MachineProfile::parse("ibm"));
+    console = std::make_shared<ConsoleModel>(machine.profile());
+    keyboard = std::make_shared<KeyboardBios>(platform::MachineKind::ibm);
+    machine.attachConsole(console);
+    machine.attachKeyboard(keyboard);
+    display = std::make_unique<TerminalDisplay>(machine, machine.testHost(), platform::AmbiguousWidth::narrow,
+                                                platform::host::TerminalStreams{pty.terminal(), pty.terminal(),
+                                                                                "xterm-256color"});
+    keyboard->setIdleHook([this] { display->idle(); });
+    console->moveCursor(1, 1);
+    console->writeText("HELLO TERMINAL");
+  }
+  ~TerminalDisplayTest() override { display.reset(); }
+
+  termios modes() {
+    termios t{};
+    tcgetattr(pty.terminal(), &t);
+    return t;
+  }
+
+  // Idle calls until the keyboard has an entry; the entries taken.
+  std::vector<uint16_t> takeKeys(int idleCalls = 5) {
+    std::vector<uint16_t> keys;
+    for (int i = 0; i < idleCalls; ++i) {
+      keyboard->dosIdle();
+      while (auto k = keyboard->ibmCheck()) keys.push_back(keyboard->ibmRead()), (void)k;
+    }
+    return keys;
+  }
+
+  zztest::TestMachine machine;
+  zztest::PseudoTerminal pty;
+  std::shared_ptr<ConsoleModel> console;
+  std::shared_ptr<KeyboardBios> keyboard;
+  std::unique_ptr<TerminalDisplay> display;
+};
+
+TEST_F(TerminalDisplayTest, TakesTheTerminalOverAndGivesItBackAsItWas) {
+  const termios before = modes();
+  display->begin();
+  const std::string start = pty.output(200);
+  EXPECT_TRUE(has(start, "\x1b[?1049h"));  // alternate screen
+  EXPECT_TRUE(has(start, "\x1b[>4;1m"));   // modifyOtherKeys
+  EXPECT_TRUE(has(start, "\x1b[?7l"));     // no automatic wrap
+  EXPECT_TRUE(has(start, "HELLO TERMINAL"));
+  EXPECT_EQ(modes().c_lflag & (ICANON | ECHO), 0u);
+
+  display->begin();  // a nested window: nothing happens
+  display->end();
+  EXPECT_TRUE(display->active());
+  EXPECT_EQ(pty.output(50), "");
+
+  display->end();
+  EXPECT_FALSE(display->active());
+  const std::string end = pty.output(200);
+  EXPECT_TRUE(has(end, "\x1b[>4m"));
+  EXPECT_TRUE(has(end, "\x1b[?7h"));
+  EXPECT_TRUE(has(end, "\x1b[?25h"));
+  EXPECT_TRUE(has(end, "\x1b[?1049l"));
+  const termios after = modes();
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+}
+
+TEST_F(TerminalDisplayTest, WithoutATerminalTheStartEndsWith255AndSaysWhy) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  TerminalDisplay piped(machine, machine.testHost(), platform::AmbiguousWidth::narrow,
+                        platform::host::TerminalStreams{fds[0], pty.terminal(), "xterm-256color"});
+  try {
+    piped.begin();
+    ADD_FAILURE() << "begin returned";
+  } catch (const zztest::ExitCalled& e) {
+    EXPECT_EQ(e.status, 255);
+  }
+  EXPECT_TRUE(has(machine.testHost().stderrText, "terminal")) << machine.testHost().stderrText;
+  EXPECT_FALSE(piped.active());
+  close(fds[0]);
+  close(fds[1]);
+}
+
+TEST_F(TerminalDisplayTest, TerminalKeysBecomeBiosEntries) {
+  display->begin();
+  pty.output(100);
+  pty.type("\x1b[6~\x1bOP\x1b[1;2Ax\x1b[4~");
+  EXPECT_EQ(takeKeys(), (std::vector<uint16_t>{0x5100, 0x3B00, 0x4800, 0x2D78, 0x4F00}));
+  // Shift+Up kept SHIFT held for its entry.
+  pty.type("\x1b[1;2A");
+  keyboard->dosIdle();
+  ASSERT_TRUE(keyboard->ibmCheck());
+  EXPECT_NE(keyboard->ibmShiftFlags() & 0x03, 0);
+  keyboard->ibmRead();
+  display->end();
+}
+
+TEST_F(TerminalDisplayTest, EscapeAloneAndEscapeWithACharacter) {
+  display->begin();
+  pty.output(100);
+  pty.type("\x1b");
+  EXPECT_EQ(takeKeys(), (std::vector<uint16_t>{0x011B}));
+  pty.type("\x1bx");  // Alt+x on most terminals
+  const std::vector<uint16_t> alt = takeKeys();
+  ASSERT_EQ(alt.size(), 1u);
+  EXPECT_EQ(alt[0] >> 8, 0x2D);
+  display->end();
+}
+
+TEST_F(TerminalDisplayTest, TypedJapaneseArrivesAsInputMethodText) {
+  display->begin();
+  pty.output(100);
+  pty.type(zztest::utf8(u8"あ漢"));
+  // On the IBM profile input-method text comes as entries of scan code 0.
+  EXPECT_EQ(takeKeys(), (std::vector<uint16_t>{0x0082, 0x00A0, 0x008A, 0x00BF}));
+  display->end();
+}
+
+TEST_F(TerminalDisplayTest, IdleWaitsOnlyAfterARunOfEmptyPolls) {
+  display->begin();
+  pty.output(100);
+  double t0 = nowMs();
+  for (int i = 0; i < TerminalDisplay::EMPTY_POLLS_BEFORE_WAIT; ++i) keyboard->dosIdle();
+  EXPECT_LT(nowMs() - t0, 20.0);
+  t0 = nowMs();
+  for (int i = 0; i < 3; ++i) keyboard->dosIdle();
+  EXPECT_GE(nowMs() - t0, 3 * TerminalDisplay::WAIT_MILLISECONDS * 0.8);
+
+  // A key ends the wait at once; the polls right after it do not wait.
+  pty.type("\x1b[B");
+  t0 = nowMs();
+  keyboard->dosIdle();
+  ASSERT_TRUE(keyboard->ibmCheck());
+  keyboard->ibmRead();
+  for (int i = 0; i < 4; ++i) keyboard->dosIdle();
+  EXPECT_LT(nowMs() - t0, 15.0);
+  display->end();
+}
+
+TEST_F(TerminalDisplayTest, DrawingReachesTheTerminalAtIdle) {
+  display->begin();
+  pty.output(100);
+  console->moveCursor(1, 3);
+  for (int i = 0; i < 20; ++i) console->writeText("X");
+  EXPECT_EQ(pty.output(0), "");  // nothing before the idle call
+  keyboard->dosIdle();
+  const std::string out = pty.output(100);
+  EXPECT_TRUE(has(out, std::string(20, 'X')));
+  display->end();
+}
+
+TEST_F(TerminalDisplayTest, ResizingRedrawsOrShowsTheMessage) {
+  display->begin();
+  pty.output(100);
+  pty.resize(60, 20);
+  raise(SIGWINCH);
+  keyboard->dosIdle();
+  EXPECT_TRUE(has(pty.output(100), "too small"));
+  pty.resize(100, 30);
+  raise(SIGWINCH);
+  keyboard->dosIdle();
+  const std::string back = pty.output(100);
+  EXPECT_TRUE(has(back, "HELLO TERMINAL"));
+  display->end();
+}
+
+TEST_F(TerminalDisplayTest, AChildProgramGetsTheRealTerminalAndTheScreenComesBackWhole) {
+  display->begin();
+  pty.output(100);
+  const termios ours = modes();
+  display->detach();
+  const std::string detached = pty.output(100);
+  EXPECT_TRUE(has(detached, "\x1b[?1049l"));
+  EXPECT_TRUE(has(detached, "\x1b[>4m"));
+  EXPECT_NE(modes().c_lflag & ICANON, 0u);
+  keyboard->dosIdle();  // nothing drawn while the child has the terminal
+  EXPECT_EQ(pty.output(50), "");
+  display->reattach();
+  const std::string back = pty.output(100);
+  EXPECT_TRUE(has(back, "\x1b[?1049h"));
+  EXPECT_TRUE(has(back, "HELLO TERMINAL"));
+  EXPECT_EQ(modes().c_lflag, ours.c_lflag);
+  display->end();
+}
+
+TEST_F(TerminalDisplayTest, AnEndingSignalGivesTheTerminalBackFirst) {
+  display->begin();
+  pty.output(100);
+  EXPECT_EXIT(
+      {
+        raise(SIGTERM);  // only noted; acted on at the next poll
+        keyboard->dosIdle();
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+  const std::string out = pty.output(200);
+  EXPECT_TRUE(has(out, "\x1b[?1049l"));
+  EXPECT_TRUE(has(out, "\x1b[>4m"));
+  display->end();
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+// The drawing half of the terminal binding, played back on a virtual
+// terminal: what a real terminal would show, and how many bytes it took.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "platform/console_model.h"
+#include "platform/glyphs.h"
+#include "platform/host/posix_host.h"
+#include "platform/host/terminal_caps.h"
+#include "platform/host/terminal_screen.h"
+#include "virtual_terminal.h"
+
+namespace {
+
+using platform::AmbiguousWidth;
+using platform::ConsoleModel;
+using platform::MachineProfile;
+using platform::host::TerminalCaps;
+using platform::host::TerminalScreen;
+using zztest::VirtualTerminal;
+
+platform::host::PosixHost& host() {
+  static platform::host::PosixHost h;
+  return h;
+}
+
+platform::GlyphTable::Decoder decoder() {
+  return [](std::string_view s) { return host().fromShiftJis(s); };
+}
+
+const MachineProfile PC98{};
+const MachineProfile IBM = *MachineProfile::parse("ibm");
+
+// Model, glyphs, renderer and a virtual terminal of the given size.
+struct Drawing {
+  explicit Drawing(const MachineProfile& p = PC98, AmbiguousWidth mode = AmbiguousWidth::narrow,
+                   TerminalCaps c = TerminalCaps::ansi(), int columns = 80, int rows = 25,
+                   AmbiguousWidth terminalMode = AmbiguousWidth::narrow)
+      : console(p), caps(std::move(c)), glyphs(p, mode, decoder()), screen(caps, glyphs),
+        vt(columns, rows, terminalMode, caps.eatNewlineGlitch) {
+    screen.setSize(columns, rows);
+  }
+
+  // One frame: the bytes written, played back on the terminal.
+  std::string frame() {
+    std::string out;
+    screen.frame(console, out);
+    vt.feed(out);
+    return out;
+  }
+
+  void write(int x, int y, const std::string& sjis, uint16_t attribute = 0x0F) {
+    console.setAttribute(attribute);
+    console.moveCursor(x, y);
+    console.writeText(sjis);
+  }
+
+  // The terminal shows every row as the glyph table renders it.
+  void expectShowsModel() {
+    for (int y = 1; y <= console.rows(); ++y) {
+      std::string shown;
+      for (int x = 1; x <= ConsoleModel::COLUMNS; ++x) shown += vt.cell(x, y).text;
+      EXPECT_EQ(shown, glyphs.renderRow(console.row(y))) << "row " << y;
+    }
+  }
+
+  ConsoleModel console;
+  TerminalCaps caps;
+  platform::GlyphTable glyphs;
+  TerminalScreen screen;
+  VirtualTerminal vt;
+};
+
+// Frames and texts as the windows draw them: PC-9800 line characters of
+// both widths, Shift-JIS text, graphic codes.
+void drawWindowish(Drawing& d) {
+  d.write(3, 3, "\x86\x4F\x86\x43\x86\x43\x86\x53");                   // thin frame top
+  d.write(3, 4, "\x86\x45" "AB" "\x86\x45");                           // thin sides
+  d.write(3, 6, "\x86\xAE\x86\xA2\x86\xB2");                           // wide frame top
+  d.write(3, 7, "\x86\xA4" "メニュー" "\x86\xA4");                      // wide sides and text
+  d.write(10, 9, "漢字かな|END");
+  d.write(1, 11, "→←↑↓△▽※");                                            // padded symbols
+  d.write(70, 12, "右端まで字");                                         // ends at column 79
+  d.console.setDoubleByte(false);
+  d.write(1, 13, "\x95\x96\x9C\x9D\x9E\x9F");
+  d.console.setDoubleByte(true);
+}
+
+TEST(TerminalScreen, FirstFrameShowsEveryColumnWhereTheModelHasIt) {
+  for (AmbiguousWidth mode : {AmbiguousWidth::narrow, AmbiguousWidth::wide}) {
+    Drawing d(PC98, mode, TerminalCaps::ansi(), 80, 25, mode);
+    drawWindowish(d);
+    d.frame();
+    d.expectShowsModel();
+    EXPECT_EQ(d.vt.scrolls(), 0);
+    EXPECT_EQ(d.vt.wraps(), 0);
+  }
+}
+
+TEST(TerminalScreen, CellsAfterAmbiguousGlyphsLandRightOnATerminalThatDrawsThemWide) {
+  // The terminal disagrees with the table about ambiguous widths: every
+  // cell after such a glyph is still placed at its own column.
+  Drawing d(PC98, AmbiguousWidth::narrow, TerminalCaps::ansi(), 80, 25, AmbiguousWidth::wide);
+  d.write(3, 4, "\x86\x45" "AB" "\x86\x45" "C");
+  d.write(1, 11, "→X");
+  d.frame();
+  EXPECT_EQ(d.vt.cell(4, 4).text, "A");
+  EXPECT_EQ(d.vt.cell(5, 4).text, "B");
+  EXPECT_EQ(d.vt.cell(7, 4).text, "C");
+  EXPECT_EQ(d.vt.cell(3, 11).text, "X");
+}
+
+TEST(TerminalScreen, NothingIsWrittenWhenNothingChanged) {
+  Drawing d;
+  drawWindowish(d);
+  d.frame();
+  std::string out;
+  EXPECT_FALSE(d.screen.frame(d.console, out));
+  EXPECT_TRUE(out.empty());
+  // The same text written again, and a hidden cursor moved: nothing to show.
+  d.console.setCursorVisible(false);
+  d.frame();
+  d.write(3, 4, "\x86\x45" "AB" "\x86\x45");
+  d.console.moveCursor(5, 5);
+  out.clear();
+  d.screen.frame(d.console, out);
+  EXPECT_TRUE(out.empty()) << out;
+}
+
+// A list of 20 entries with a reverse bar, as the menu window draws it.
+void drawList(Drawing& d, int barRow) {
+  for (int i = 0; i < 20; ++i) {
+    const int y = 3 + i;
+    char line[80];
+    std::snprintf(line, sizeof line, " %2d  ENTRY%02d  SETTINGS FILE AUTOEXEC.WIN  CONFIG.WIN         ", i + 1, i + 1);
+    d.write(5, y, "\x86\x45");
+    d.write(6, y, line, y == barRow ? 0x20F : 0x0F);
+    d.write(75, y, "\x86\x45");
+  }
+}
+
+TEST(TerminalScreen, MovingTheCursorBarRewritesOnlyTheTwoRows) {
+  Drawing d;
+  d.console.setCursorVisible(false);
+  drawList(d, 5);
+  d.frame();
+  d.vt.takeRowsWritten();
+  drawList(d, 6);  // the window redraws the whole list; only two rows differ
+  const std::string bytes = d.frame();
+  EXPECT_EQ(d.vt.takeRowsWritten(), (std::set<int>{5, 6}));
+  EXPECT_LT(bytes.size(), 400u) << bytes.size();
+  d.expectShowsModel();
+  EXPECT_TRUE(d.vt.cell(10, 6).reverse);
+  EXPECT_FALSE(d.vt.cell(10, 5).reverse);
+}
+
+TEST(TerminalScreen, ABurstOfChangesReachesTheTerminalOnce) {
+  Drawing d;
+  d.frame();
+  for (int i = 0; i < 50; ++i) d.write(1, 1, "COUNT " + std::to_string(i));
+  const std::string bytes = d.frame();
+  EXPECT_EQ(d.vt.row(1).substr(0, 8), "COUNT 49");
+  EXPECT_EQ(bytes.find("COUNT 1"), std::string::npos);
+}
+
+TEST(TerminalScreen, ColoursBlinkAndReverseOfBothProfiles) {
+  Drawing d98;
+  d98.write(1, 1, "R", 0x10C);   // PC-9800 red (console colour 12), blink
+  d98.write(2, 1, "V", 0x20E);   // yellow, reverse
+  d98.frame();
+  EXPECT_EQ(d98.vt.cell(1, 1).foreground, 9);  // bright red
+  EXPECT_TRUE(d98.vt.cell(1, 1).blink);
+  EXPECT_EQ(d98.vt.cell(2, 1).foreground, 11);  // bright yellow
+  EXPECT_TRUE(d98.vt.cell(2, 1).reverse);
+  EXPECT_EQ(d98.vt.cell(2, 1).background, -1);  // the terminal's own
+
+  Drawing dIbm(IBM);
+  dIbm.write(1, 1, "I", 0x2E1);  // IBM reverse of colour 3: yellow background, blue text
+  dIbm.write(2, 1, "B", 0x180);  // hardware blink bit alone: black on black, blinking
+  dIbm.frame();
+  EXPECT_EQ(dIbm.vt.cell(1, 1).background, 11);
+  EXPECT_EQ(dIbm.vt.cell(1, 1).foreground, 4);
+  EXPECT_FALSE(dIbm.vt.cell(1, 1).reverse);
+  EXPECT_TRUE(dIbm.vt.cell(2, 1).blink);
+}
+
+TEST(TerminalScreen, EightColourTerminalsShowBrightColoursBold) {
+  TerminalCaps caps = TerminalCaps::ansi();
+  caps.colours = 8;
+  for (int i = 0; i < 16; ++i) {
+    const int a = platform::host::ansiColour(i) & 7;
+    caps.foreground[i] = "\x1b[" + std::to_string(30 + a) + "m";
+    caps.background[i] = "\x1b[" + std::to_string(40 + a) + "m";
+  }
+  Drawing d(PC98, AmbiguousWidth::narrow, caps);
+  d.write(1, 1, "W", 0x0F);  // white: console colour 15
+  d.write(2, 1, "k", 0x00);  // black
+  d.frame();
+  EXPECT_EQ(d.vt.cell(1, 1).foreground, 7);
+  EXPECT_TRUE(d.vt.cell(1, 1).bold);
+  EXPECT_EQ(d.vt.cell(2, 1).foreground, 0);
+  EXPECT_FALSE(d.vt.cell(2, 1).bold);
+}
+
+TEST(TerminalScreen, CursorFollowsTheModel) {
+  Drawing d;
+  d.console.setCursorVisible(true);
+  d.console.setCursorShape(platform::CURSOR_BLOCK);
+  d.console.moveCursor(12, 7);
+  d.frame();
+  EXPECT_TRUE(d.vt.cursorVisible());
+  EXPECT_EQ(d.vt.cursorX(), 12);
+  EXPECT_EQ(d.vt.cursorY(), 7);
+  EXPECT_EQ(d.vt.cursorShape(), 2);
+  // Drawing elsewhere leaves it where the model has it.
+  d.write(1, 20, "TEXT");
+  d.console.moveCursor(3, 4);
+  d.console.setCursorShape(platform::CURSOR_UNDERLINE);
+  d.frame();
+  EXPECT_EQ(d.vt.cursorX(), 3);
+  EXPECT_EQ(d.vt.cursorY(), 4);
+  EXPECT_EQ(d.vt.cursorShape(), 4);
+  d.console.setCursorVisible(false);
+  d.frame();
+  EXPECT_FALSE(d.vt.cursorVisible());
+}
+
+TEST(TerminalScreen, TheLastColumnNeverWrapsOrScrolls) {
+  // The label line fills row 25 to column 80 on the PC-9800.
+  Drawing d;
+  d.write(1, 24, std::string(80, 'x'));
+  d.frame();
+  EXPECT_EQ(d.vt.scrolls(), 0);
+  EXPECT_EQ(d.vt.wraps(), 0);
+  d.expectShowsModel();
+
+  // A terminal that scrolls on its bottom-right cell and cannot be told
+  // otherwise: that one cell is left out, nothing scrolls.
+  TerminalCaps plain = TerminalCaps::ansi();
+  plain.noWrap.clear();
+  plain.eatNewlineGlitch = false;
+  Drawing old(IBM, AmbiguousWidth::narrow, plain);
+  old.write(1, 25, std::string(80, 'y'));
+  old.frame();
+  EXPECT_EQ(old.vt.scrolls(), 0);
+  EXPECT_EQ(old.vt.cell(79, 25).text, "y");
+}
+
+TEST(TerminalScreen, ATooSmallTerminalShowsAMessageAndComesBackWhole) {
+  Drawing d(PC98, AmbiguousWidth::narrow, TerminalCaps::ansi(), 80, 25);
+  drawWindowish(d);
+  d.frame();
+  d.screen.setSize(60, 20);
+  VirtualTerminal small(60, 20);
+  std::string out;
+  ASSERT_TRUE(d.screen.frame(d.console, out));
+  small.feed(out);
+  std::string all;
+  for (int y = 1; y <= 20; ++y) all += small.row(y) + "\n";
+  EXPECT_NE(all.find("too small"), std::string::npos) << all;
+  EXPECT_NE(all.find("80x25"), std::string::npos) << all;
+  EXPECT_EQ(all.find("ABC"), std::string::npos);
+  // Drawing meanwhile is kept back; the message is not repeated.
+  d.write(1, 1, "LATER");
+  out.clear();
+  EXPECT_FALSE(d.screen.frame(d.console, out));
+
+  d.screen.setSize(80, 25);
+  d.vt = VirtualTerminal(80, 25);
+  d.frame();
+  d.expectShowsModel();
+}
+
+TEST(TerminalScreen, ALargerTerminalShowsTheModelAtTheTopLeft) {
+  Drawing d(PC98, AmbiguousWidth::narrow, TerminalCaps::ansi(), 120, 40);
+  drawWindowish(d);
+  d.frame();
+  d.expectShowsModel();
+  for (int y = 1; y <= 40; ++y) EXPECT_EQ(d.vt.cell(100, y).text, " ");
+}
+
+TEST(TerminalScreen, InvalidateRedrawsEverything) {
+  Drawing d;
+  drawWindowish(d);
+  d.frame();
+  d.vt = VirtualTerminal(80, 25);  // the terminal forgot (a child program ran)
+  d.screen.invalidate();
+  d.frame();
+  d.expectShowsModel();
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The signal half of the terminal binding: main-loop signals are only
+// noted, crash signals put the terminal back before the process dies.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/host/terminal_signals.h"
+
+namespace {
+
+namespace sig = platform::host::terminal_signals;
+
+std::string drain(int fd) {
+  fcntl(fd, F_SETFL, O_NONBLOCK);
+  std::string s;
+  char buf[256];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<size_t>(n));
+  return s;
+}
+
+bool diedBadly(int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }
+
+TEST(TerminalSignals, MainLoopSignalsAreNotedUntilTaken) {
+  sig::installMainLoopHandlers();
+  raise(SIGTERM);
+  raise(SIGWINCH);
+  EXPECT_EQ(sig::takeTermination(), SIGTERM);
+  EXPECT_EQ(sig::takeTermination(), 0);
+  EXPECT_TRUE(sig::takeResize());
+  EXPECT_FALSE(sig::takeResize());
+  raise(SIGINT);
+  sig::forgetInterrupts();  // typed at a child program
+  EXPECT_EQ(sig::takeTermination(), 0);
+  raise(SIGHUP);
+  sig::forgetInterrupts();
+  EXPECT_EQ(sig::takeTermination(), SIGHUP);
+  sig::restoreMainLoopHandlers();
+}
+
+class CrashRestore : public ::testing::TestWithParam<int> {};
+
+TEST_P(CrashRestore, WritesThePreparedBytesBeforeTheProcessDies) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const int signal = GetParam();
+  EXPECT_EXIT(
+      {
+        termios modes{};
+        sig::installCrashHandlers();
+        sig::armCrashRestore("\x1b[?1049l-RESTORED", modes, fds[0], fds[1]);
+        raise(signal);
+        std::_Exit(0);
+      },
+      diedBadly, "");
+  EXPECT_EQ(drain(fds[0]), "\x1b[?1049l-RESTORED");
+  close(fds[0]);
+  close(fds[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CrashRestore, ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL));
+
+TEST(TerminalSignals, ADisarmedRestoreWritesNothing) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  EXPECT_EXIT(
+      {
+        termios modes{};
+        sig::installCrashHandlers();
+        sig::armCrashRestore("RESTORED", modes, fds[0], fds[1]);
+        sig::disarmCrashRestore();
+        raise(SIGABRT);
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(SIGABRT), "");
+  EXPECT_EQ(drain(fds[0]), "");
+  close(fds[0]);
+  close(fds[1]);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include "virtual_terminal.h"
+
+#include <cstdlib>
+
+namespace zztest {
+
+VirtualTerminal::VirtualTerminal(int columns, int rows, platform::AmbiguousWidth ambiguous, bool eatNewlineGlitch)
+    : columns_(columns), rows_(rows), ambiguous_(ambiguous), xenl_(eatNewlineGlitch),
+      grid_(static_cast<size_t>(columns) * rows) {}
+
+std::string VirtualTerminal::row(int y) const {
+  std::string s;
+  for (int x = 1; x <= columns_; ++x) s += cell(x, y).text;
+  return s;
+}
+
+std::set<int> VirtualTerminal::takeRowsWritten() {
+  std::set<int> r;
+  r.swap(rowsWritten_);
+  return r;
+}
+
+void VirtualTerminal::newLine() {
+  if (y_ < rows_) {
+    ++y_;
+    return;
+  }
+  ++scrolls_;
+  grid_.erase(grid_.begin(), grid_.begin() + columns_);
+  grid_.resize(static_cast<size_t>(columns_) * rows_);
+}
+
+void VirtualTerminal::put(char32_t cp) {
+  if (cp == '\r') {
+    x_ = 1;
+    pendingWrap_ = false;
+    return;
+  }
+  if (cp == '\n') {
+    newLine();
+    return;
+  }
+  if (cp < 0x20) return;
+  const std::string text = platform::utf8Encode(cp);
+  const int width = platform::terminalWidth(text, ambiguous_);
+  if (pendingWrap_ || x_ + width - 1 > columns_) {
+    if (!autoWrap_) {
+      x_ = columns_ - width + 1;
+    } else {
+      ++wraps_;
+      x_ = 1;
+      newLine();
+    }
+    pendingWrap_ = false;
+  }
+  // Writing over half of a wide glyph blanks its other half.
+  auto& here = grid_[static_cast<size_t>(y_ - 1) * columns_ + (x_ - 1)];
+  if (here.text.empty() && x_ > 1) grid_[static_cast<size_t>(y_ - 1) * columns_ + (x_ - 2)].text = " ";
+  VtCell c = pen_;
+  c.text = text;
+  here = c;
+  if (width == 2) {
+    VtCell right = pen_;
+    right.text = "";
+    grid_[static_cast<size_t>(y_ - 1) * columns_ + x_] = right;
+  } else if (x_ < columns_ && grid_[static_cast<size_t>(y_ - 1) * columns_ + x_].text.empty()) {
+    grid_[static_cast<size_t>(y_ - 1) * columns_ + x_].text = " ";
+  }
+  rowsWritten_.insert(y_);
+  x_ += width;
+  if (x_ > columns_) {
+    x_ = columns_;
+    if (xenl_) {
+      pendingWrap_ = autoWrap_;
+    } else if (autoWrap_) {
+      ++wraps_;
+      x_ = 1;
+      newLine();
+    }
+  }
+}
+
+void VirtualTerminal::clear(int fromX, int fromY, int toX, int toY) {
+  for (int y = fromY; y <= toY; ++y)
+    for (int x = (y == fromY ? fromX : 1); x <= (y == toY ? toX : columns_); ++x) {
+      VtCell blank;
+      blank.background = pen_.background;
+      grid_[static_cast<size_t>(y - 1) * columns_ + (x - 1)] = blank;
+    }
+}
+
+void VirtualTerminal::sgr(const std::vector<int>& p) {
+  if (p.empty()) {
+    pen_ = VtCell{};
+    return;
+  }
+  for (size_t i = 0; i < p.size(); ++i) {
+    const int v = p[i];
+    if (v == 0) pen_ = VtCell{};
+    else if (v == 1) pen_.bold = true;
+    else if (v == 5) pen_.blink = true;
+    else if (v == 7) pen_.reverse = true;
+    else if (v >= 30 && v <= 37) pen_.foreground = v - 30;
+    else if (v >= 90 && v <= 97) pen_.foreground = v - 90 + 8;
+    else if (v >= 40 && v <= 47) pen_.background = v - 40;
+    else if (v >= 100 && v <= 107) pen_.background = v - 100 + 8;
+    else if (v == 39) pen_.foreground = -1;
+    else if (v == 49) pen_.background = -1;
+    else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
+      (v == 38 ? pen_.foreground : pen_.background) = p[i + 2];
+      i += 2;
+    }
+  }
+}
+
+void VirtualTerminal::csi(char privateMark, const std::string& params, char final) {
+  std::vector<int> p;
+  std::string cur;
+  for (char ch : params + ";") {
+    if (ch == ';') {
+      p.push_back(cur.empty() ? -1 : std::atoi(cur.c_str()));
+      cur.clear();
+    } else {
+      cur += ch;
+    }
+  }
+  if (params.empty()) p.clear();
+  auto arg = [&](size_t i, int dflt) { return i < p.size() && p[i] > 0 ? p[i] : dflt; };
+  if (privateMark == '?') {
+    for (int v : p) {
+      if (v == 25) cursorVisible_ = final == 'h';
+      if (v == 7) autoWrap_ = final == 'h';
+    }
+    return;
+  }
+  if (privateMark == '>') return;  // modifyOtherKeys and the like
+  switch (final) {
+    case 'H':
+      y_ = std::min(arg(0, 1), rows_);
+      x_ = std::min(arg(1, 1), columns_);
+      pendingWrap_ = false;
+      break;
+    case 'J':
+      if (arg(0, 0) == 2) clear(1, 1, columns_, rows_);
+      else if (p.empty() || p[0] <= 0) clear(x_, y_, columns_, rows_);
+      break;
+    case 'K':
+      clear(x_, y_, columns_, y_);
+      break;
+    case 'm':
+      for (int& v : p)
+        if (v < 0) v = 0;
+      sgr(p);
+      break;
+    case 'q':
+      cursorShape_ = arg(0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void VirtualTerminal::feed(std::string_view bytes) {
+  std::string data = pending_ + std::string(bytes);
+  pending_.clear();
+  size_t i = 0;
+  while (i < data.size()) {
+    const auto b = static_cast<unsigned char>(data[i]);
+    if (b == 0x1B) {
+      if (i + 1 >= data.size()) break;
+      const char kind = data[i + 1];
+      if (kind == '[') {
+        size_t j = i + 2;
+        char mark = 0;
+        if (j < data.size() && (data[j] == '?' || data[j] == '>')) mark = data[j++];
+        const size_t start = j;
+        while (j < data.size() && ((data[j] >= '0' && data[j] <= '9') || data[j] == ';' || data[j] == ' ')) ++j;
+        if (j >= data.size()) break;
+        std::string params = data.substr(start, j - start);
+        if (!params.empty() && params.back() == ' ') params.pop_back();
+        csi(mark, params, data[j]);
+        i = j + 1;
+      } else if (kind == '(' || kind == ')') {
+        i += 3;
+      } else {
+        i += 2;  // ESC = , ESC > and the like
+      }
+      continue;
+    }
+    const int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    if (i + more >= data.size() && more > 0) break;
+    const char32_t cp = platform::utf8First(std::string_view(data).substr(i, static_cast<size_t>(more) + 1));
+    put(cp);
+    i += static_cast<size_t>(more) + 1;
+  }
+  pending_ = data.substr(i);
+}
+
+}  // namespace zztest

@@ -48,9 +48,8 @@ class HostServices {
   virtual bool renameFile(const std::string& from, const std::string& to) = 0;
   // Creates path as a new file (never an existing one, never through a
   // link) with the permission bits of model; false when it cannot. For
-  // replacing the program file whole (Dos::createReplacement). Not pure:
-  // the Linux binding defines it in host/posix_host_extra.cpp.
-  virtual bool createFileLike(const std::string& path, const std::string& model);
+  // replacing the program file whole (Dos::createReplacement).
+  virtual bool createFileLike(const std::string& path, const std::string& model) = 0;
   virtual bool makeDirectory(const std::string& path) = 0;
   virtual bool isReadableDirectory(const std::string& path) = 0;
   // The path with every symbolic link, "." and ".." resolved; nullopt when

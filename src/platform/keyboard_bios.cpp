@@ -105,7 +105,8 @@ void KeyboardBios::consumed() {
   idleSinceInput_ = 0;
 }
 
-// Taken completely: nothing of it left in the buffer or on its way to DOS.
+// Something of the current input is still to be taken (buffer entry, bytes
+// on their way to DOS, a matrix-only key not yet read).
 bool KeyboardBios::currentWaiting() const {
   if (!current_) return false;
   if (current_->isText) return !current_->text.empty();

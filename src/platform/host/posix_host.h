@@ -45,6 +45,7 @@ class PosixHost : public HostServices {
   void writeStdout(std::string_view hostText) override;
   void writeStderr(std::string_view hostText) override;
 
+  bool createFileLike(const std::string& path, const std::string& model) override;
   int runProgram(const std::string& program, const std::vector<std::string>& args) override;
   void clearTerminal() override;
   // Called around every child program (the terminal gives the screen up

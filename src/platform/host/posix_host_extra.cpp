@@ -5,11 +5,11 @@
 
 #include <cerrno>
 
-#include "platform/host_services.h"
+#include "platform/host/posix_host.h"
 
-namespace platform {
+namespace platform::host {
 
-bool HostServices::createFileLike(const std::string& path, const std::string& model) {
+bool PosixHost::createFileLike(const std::string& path, const std::string& model) {
   struct stat st;
   if (::stat(model.c_str(), &st) != 0) return false;
   mode_t mode = st.st_mode & 07777;
@@ -22,4 +22,4 @@ bool HostServices::createFileLike(const std::string& path, const std::string& mo
   return ok;
 }
 
-}  // namespace platform
+}  // namespace platform::host

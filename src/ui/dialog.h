@@ -1,0 +1,121 @@
+// The base window of the system and its message box. A DialogMSG is a
+// framed rectangle of the screen that owns its items, draws them and runs a
+// modal event loop until it has a result. Building it saves the screen
+// under it; destroying it puts the screen back, so windows nest strictly.
+//
+// The first window to open takes the screen over (saves the whole screen
+// and the cursor, hides the cursor, programs the function keys, sets the
+// default text mode, sets the terminal up); the last to close gives all of
+// it back.
+//
+//   ui::DialogMSG box(21, 8, 40, 7, 0, 3, nullptr);
+//   box.graphicFrame = true;
+//   box.addItem(new ui::MenuItem(3, 3, "...", ui::ID_STATIC));
+//   box.addYesNo(5, 1);
+//   int16_t answer = box.run();  // 1 yes, 0 no, -1 cancelled
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "keyboard/key_codes.h"
+#include "ui/element_list.h"
+#include "ui/menu_item.h"
+#include "ui/screen.h"
+
+namespace ui {
+
+// titleFlags: none of them centres the title on the top line.
+constexpr uint16_t TITLE_LEFT = 1;
+constexpr uint16_t TITLE_RIGHT = 2;
+constexpr uint16_t TITLE_BOTTOM = 4;
+
+// What filterEvent may answer besides 0 (not handled): any other nonzero
+// value means handled.
+constexpr int16_t FILTER_CANCEL = -1;  // the loop ends with -1
+constexpr int16_t FILTER_ACCEPT = -2;  // the loop ends with 0 (a menu: the current line)
+
+using HelpCallback = void (*)();
+
+class DialogMSG {
+ public:
+  // Screen position and size; style and colour -1 take 0 and 7. Takes the
+  // screen over if this is the first window, shortens the window to end on
+  // the last window row, saves the rectangle under it and makes it the
+  // console window.
+  DialogMSG(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style = -1, int16_t colour = -1,
+            HelpCallback helpCallback = nullptr);
+  DialogMSG(const DialogMSG&) = delete;
+  DialogMSG& operator=(const DialogMSG&) = delete;
+
+  // --- Virtual operations, in slot order ---
+  // 0: deletes the items, puts the screen under the window back; the last
+  // window gives the screen takeover back.
+  virtual ~DialogMSG();
+  // 1: drawFrame, picks the current item if none is, drawItems.
+  virtual void show(int16_t style, int16_t colour);
+  // 2: clears the window, draws the frame and the title.
+  virtual void drawFrame(int16_t style, int16_t colour);
+  // 3: show(-1, -1), then eventLoop with an event of its own.
+  virtual int16_t run();
+  // 4: a MenuItem copy of every item of the list, head first.
+  virtual void addCopies(const UI_LIST& list);
+  // 5: the window owns the item from then on.
+  virtual UI_LIST& addItem(MenuItem* item);
+  // 6: every item on a row strictly between the frame lines; the current
+  // one in reverse white.
+  virtual void drawItems();
+  // 7: the title, if any, where titleFlags put it.
+  virtual void drawTitle();
+  // 8: the application's hook, called for every poll (with or without a
+  // key) before the loop acts on it. 0: not handled; FILTER_CANCEL,
+  // FILTER_ACCEPT; any other value: handled.
+  virtual int16_t filterEvent(keyboard::InputEvent& event);
+  // 9: the message box: 1 yes, 0 no (or the hook accepted), -1 cancelled.
+  virtual int16_t eventLoop(keyboard::InputEvent& event);
+
+  // --- Other operations ---
+  // Null text: no title. Otherwise style, colour and flags unless -1, and
+  // the text cut to at most width bytes (never inside a character).
+  void setTitle(const char* text, int16_t style = -1, int16_t colour = -1, int16_t flags = -1);
+  // The two answer buttons, centred; row -1 is the row above the blank row
+  // over the bottom frame line. Null texts give "は　い" and "いいえ".
+  // Adds nothing when the window is too narrow or the row is outside it.
+  void addYesNo(int16_t row = -1, int16_t yesIsDefault = 1, const char* yesText = nullptr,
+                const char* noText = nullptr);
+  // The item at that 0-based list position, or null.
+  MenuItem* itemAt(int16_t index) const;
+
+  // --- Fields ---
+  int16_t topMargin = 1;
+  int16_t bottomMargin = 1;
+  int16_t leftMargin = 1;
+  int16_t rightMargin = 1;
+  int16_t previousId = -1;  // current id at the last redraw
+  int16_t currentId = -1;   // -1 until show() picks one
+  int16_t screenX = 0, screenY = 0;  // top-left cell on the screen, from 1
+  int16_t originX = 1, originY = 1;  // the same in the window's own coordinates
+  int16_t width = 0, height = 0;
+  CRTdisplay display;  // the window's colour and style; saved what lies under it
+  std::optional<std::string> title;
+  uint16_t titleFlags = 0;
+  int16_t titleStyle = -1, titleColour = -1;
+  HelpCallback helpCallback = nullptr;
+  UI_LIST items;  // of MenuItem, owned, unordered
+  // The PC-9800 single-byte graphic frame; drawFrame clears it on any
+  // other machine.
+  bool graphicFrame = false;
+
+ private:
+  void beginTakeover();
+  void endTakeover();
+};
+
+// Windows constructed and not yet destroyed.
+int16_t openWindows();
+// The console text mode found when the takeover began.
+int16_t savedTextMode();
+// Back to program start (tests): no window open.
+void resetWindowState();
+
+}  // namespace ui

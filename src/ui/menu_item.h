@@ -1,0 +1,64 @@
+// The window item: a text at a position of its window, with an id and its
+// own colour and style. Every window holds its lines, labels, buttons and
+// fields as MenuItems (or derivatives) in its item list.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "ui/element_list.h"
+#include "ui/screen.h"
+
+namespace ui {
+
+// Reserved item ids; all others belong to the application.
+constexpr int16_t ID_EDIT = 9990;    // an input field stored back into its buffer
+constexpr int16_t ID_STATIC = 9997;  // never current, never highlighted
+constexpr int16_t ID_NO = 9998;      // the "いいえ" button
+constexpr int16_t ID_YES = 9999;     // the "は　い" button
+
+class MenuItem : public UI_ELEMENT {
+ public:
+  // Colour and style -1 give 7 and 0. With a text, width -1 takes its byte
+  // length and the text is fitted to the width; a null text stays null and
+  // keeps the width as given.
+  MenuItem(int16_t x, int16_t y, const char* text, int16_t id, int16_t width = -1, int16_t style = -1,
+           int16_t colour = -1, int16_t tag = 0, int16_t kind = 0);
+  ~MenuItem() override;
+  MenuItem(const MenuItem&) = delete;
+  MenuItem& operator=(const MenuItem&) = delete;
+
+  // A copy of text (null: none), then x, y and width unless -1, then the
+  // text fitted to the width.
+  void setText(const char* text, int16_t x = -1, int16_t y = -1, int16_t width = -1);
+  // Each unless -1; the text is not refitted.
+  void setGeometry(int16_t x, int16_t y, int16_t width);
+  // Each unless -1.
+  void setAttributes(int16_t colour, int16_t style);
+  // At (x, y) of the current console window; -1 takes the item's own.
+  void draw(int16_t style = -1, int16_t colour = -1);
+  // The text without trailing blanks and zero bytes ("" without text).
+  std::string trimmedText() const;
+  // userData, x, y, width, id, tag, colour, style and a copy of the text;
+  // kind stays.
+  void copyFrom(const MenuItem& other);
+
+  bool hasText() const { return hasText_; }
+  // Null when the item has no text; else exactly width columns.
+  const char* text() const { return hasText_ ? text_.c_str() : nullptr; }
+  int16_t textLength() const { return static_cast<int16_t>(text_.size()); }
+
+  CRTdisplay display;  // the item's colour (default 7) and style (default 0)
+  void* userData = nullptr;
+  int16_t x = 0;  // column, relative to the window, from 1
+  int16_t y = 0;  // row, relative to the window, from 1
+  int16_t width = 0;
+  int16_t id = 0;
+  int16_t kind = 0;  // input-field behaviour; 0 for plain items
+  int16_t tag = 0;   // a second key to look items up by
+
+ private:
+  std::string text_;
+  bool hasText_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,69 @@
+// A program in a real terminal for the end-to-end tests: a tmux server of
+// its own (socket -L), never attached, with a short escape-time and
+// extended keys on. The screen is read by polling capture-pane; captured
+// lines are split into terminal columns (a wide glyph is captured once
+// and fills two) and padded to the pane's width.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zze2e {
+
+// Runs a program (no shell) and gives its exit status and standard output.
+struct RunResult {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+};
+RunResult runProgram(const std::vector<std::string>& argv, const std::string& input = "", int timeoutMs = 10000);
+
+// The screen as columns: cell(x, y) is the glyph starting at column x of
+// row y, "" for the right half of a wide glyph.
+class Screen {
+ public:
+  Screen(const std::vector<std::string>& lines, int columns);
+  const std::string& cell(int x, int y) const;
+  // Columns x to x + width - 1 of row y.
+  std::string text(int x, int y, int width) const;
+  std::string row(int y) const;
+  bool contains(const std::string& utf8) const;
+  std::string dump() const;
+  int rows() const { return static_cast<int>(cells_.size()); }
+
+ private:
+  std::vector<std::vector<std::string>> cells_;
+};
+
+class TmuxSession {
+ public:
+  // Starts `script` (a shell script text) in a new session of that size.
+  TmuxSession(const std::string& script, int columns = 80, int rows = 25);
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  Screen screen();
+  // Polls until the screen satisfies the test or the time is up.
+  bool waitFor(const std::function<bool(const Screen&)>& test, int timeoutMs = 5000);
+  bool waitForText(const std::string& utf8, int timeoutMs = 5000);
+
+  void sendKeys(const std::string& keyName);   // a tmux key name (F1, NPage, S-Up ...)
+  void sendText(const std::string& literal);   // typed as text
+  void resize(int columns, int rows);
+  std::string format(const std::string& fmt);  // display-message -p
+  // A file in the session's own temporary folder.
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+ private:
+  RunResult tmux(std::vector<std::string> args);
+
+  std::string socket_;
+  std::string dir_;
+  int columns_;
+};
+
+// The text of a file, "" when it cannot be read.
+std::string readText(const std::string& path);
+
+}  // namespace zze2e

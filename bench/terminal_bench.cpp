@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #include "platform/console_model.h"
@@ -63,11 +62,14 @@ struct Bench {
   Sink sink;
 };
 
-// One entry of the list as the menu window writes it: frame sides, text.
+// One entry of the list as the menu window writes it: frame sides, text
+// (seven console operations).
+constexpr int OPS_PER_ENTRY = 7;
 void drawEntry(ConsoleModel& c, int index, bool bar) {
-  char line[80];
-  std::snprintf(line, sizeof line, " %2d  ENTRY%02d  AUTOEXEC.WIN CONFIG.WIN  W  restart with WIN%-10s", index + 1,
-                index + 1, "");
+  const std::string number = std::to_string(index + 1);
+  std::string line = " " + std::string(number.size() < 2 ? 1 : 0, ' ') + number + "  ENTRY" + number +
+                     "  AUTOEXEC.WIN CONFIG.WIN  W  restart with WIN";
+  line.resize(68, ' ');
   const int y = LIST_TOP + index;
   c.setAttribute(NORMAL);
   c.moveCursor(4, y);
@@ -117,6 +119,8 @@ void BM_CursorBarMove(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(b.sink.bytes) / static_cast<double>(state.iterations()));
   state.counters["moves_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                           benchmark::Counter::kIsRate);
+  state.counters["model_ops_per_second"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * 2 * OPS_PER_ENTRY, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CursorBarMove);
 

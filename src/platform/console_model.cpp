@@ -220,9 +220,13 @@ bool ConsoleModel::ensureRoom(const Region& region, int columns) {
 void ConsoleModel::putCharacter(const Region& region, uint8_t first, uint8_t second, int columns) {
   if (!ensureRoom(region, columns)) return;
   if (columns == 2) {
+    // Break the old pairs under both halves first: breaking them after the
+    // lead is written would blank the new lead over an old trail.
+    breakPairsAt(curX_, curY_);
     breakPairsAt(curX_ + 1, curY_);
-    put(curX_, curY_, Cell{first, CellKind::lead, attribute_});
-    put(curX_ + 1, curY_, Cell{second, CellKind::trail, attribute_});
+    at(curX_, curY_) = Cell{first, CellKind::lead, attribute_};
+    at(curX_ + 1, curY_) = Cell{second, CellKind::trail, attribute_};
+    touchRow(curY_);
   } else if (first == 0x86 && second != 0) {
     put(curX_, curY_, Cell{second, CellKind::narrow, attribute_});
   } else {

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/memory.h"
+
 namespace platform {
 
 class HostServices;
@@ -63,6 +65,11 @@ struct FindData {
   // Search state, owned by the DOS model.
   struct State;
   std::shared_ptr<State> state;
+};
+
+// What get disk free space (36h) gives: AX, CX, DX and BX.
+struct DiskSpace {
+  uint16_t sectorsPerCluster = 0, bytesPerSector = 0, totalClusters = 0, freeClusters = 0;
 };
 
 class Dos {
@@ -120,6 +127,14 @@ class Dos {
   void setVersion(uint8_t major, uint8_t minor);
 
   std::optional<std::string> environment(std::string_view name) const;
+
+  // The DOS tables (dos_tables.cpp, dos_tables.h): get list of lists (52h,
+  // ES:BX) and the OEM number of get version (30h, BH). diskFreeSpace is
+  // 36h (drive 0 = current, 1 = A:), from the host's file system; a drive
+  // that is not ready raises the critical error.
+  FarPointer listOfLists() const;
+  uint8_t oemNumber() const;
+  int diskFreeSpace(int drive, DiskSpace& out);
 
   void writeStdout(std::string_view text);  // Shift-JIS, converted at the host edge
   void writeStderr(std::string_view text);

@@ -118,6 +118,19 @@ TEST_F(ConsoleOutput, OverwritingHalfACharacterBlanksTheOtherHalf) {
   for (int x = 1; x <= 4; ++x) EXPECT_EQ(con.cell(x, 1).kind, CellKind::single) << x;
 }
 
+TEST_F(ConsoleOutput, RewritingDoubleByteTextKeepsEveryCharacter) {
+  // Windows redraw their rows in place, and a bar may shift text by one column.
+  con.writeText("漢字");
+  con.moveCursor(1, 1);
+  con.writeText("漢字");
+  EXPECT_EQ(screen.textAt(1, 1, 4), utf8(u8"漢字"));
+  con.moveCursor(2, 1);
+  con.writeText("漢");
+  EXPECT_EQ(screen.textAt(1, 1, 4), utf8(u8" 漢 "));
+  EXPECT_EQ(kinds(1, 1, 4), (std::vector<CellKind>{CellKind::single, CellKind::lead, CellKind::trail,
+                                                    CellKind::single}));
+}
+
 TEST_F(ConsoleOutput, AutomaticScrollingMovesTheWindowUp) {
   con.setWindow(1, 1, 80, 3);
   con.writeText("one\ntwo\nthree\nfour");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "tmux_session.h"
@@ -18,31 +19,23 @@ using zze2e::TmuxSession;
 std::string u8s(std::u8string_view s) { return std::string(s.begin(), s.end()); }
 
 // The probe under a shell that records the terminal modes before and
-// after it and its exit status.
-std::string probeScript(const std::string& dir) {
-  return "stty -g > " + dir + "/before\n" + TERMINAL_PROBE + " --pid-file " + dir +
-         "/pid\n"
-         "echo probe-exit=$?\n"
-         "stty -g > " + dir + "/after\n"
-         "exec sleep 600\n";
-}
+// after it and its exit status. A locale that is not UTF-8: the terminal
+// is used as UTF-8 all the same.
+const std::string PROBE_SCRIPT = std::string("export LC_ALL=C\nstty -g > \"$1/before\"\n") + TERMINAL_PROBE +
+                                 " --pid-file \"$1/pid\"\n"
+                                 "echo probe-exit=$?\n"
+                                 "stty -g > \"$1/after\"\n"
+                                 "exec sleep 600\n";
 
 class ProbeInTmux : public ::testing::Test {
  protected:
-  ProbeInTmux() : session_(nullptr) {}
   void SetUp() override {
-    char tmpl[] = "/tmp/zze2e-probe-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    session_ = std::make_unique<TmuxSession>(probeScript(dir_));
+    session_ = std::make_unique<TmuxSession>(PROBE_SCRIPT);
     ASSERT_TRUE(session_->waitForText("PROBE READY")) << session_->screen().dump();
-  }
-  void TearDown() override {
-    session_.reset();
-    zze2e::runProgram({"rm", "-rf", dir_});
   }
 
   TmuxSession& tmux() { return *session_; }
-  int pid() { return std::atoi(zze2e::readText(dir_ + "/pid").c_str()); }
+  int pid() { return std::atoi(zze2e::readText(tmux().path("pid")).c_str()); }
 
   // Sends a key and waits for the probe to show the n-th key read.
   std::string key(const std::string& name, int n) {
@@ -55,12 +48,11 @@ class ProbeInTmux : public ::testing::Test {
   void expectTerminalGivenBack(const std::string& exitLine) {
     ASSERT_TRUE(tmux().waitForText(exitLine)) << tmux().screen().dump();
     EXPECT_EQ(tmux().format("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}"), "0 1 0 0");
-    for (int i = 0; i < 100 && zze2e::readText(dir_ + "/after").empty(); ++i) usleep(20000);
-    EXPECT_EQ(zze2e::readText(dir_ + "/after"), zze2e::readText(dir_ + "/before"));
+    for (int i = 0; i < 100 && zze2e::readText(tmux().path("after")).empty(); ++i) usleep(20000);
+    EXPECT_EQ(zze2e::readText(tmux().path("after")), zze2e::readText(tmux().path("before")));
     EXPECT_FALSE(tmux().screen().contains("PROBE READY"));
   }
 
-  std::string dir_;
   std::unique_ptr<TmuxSession> session_;
 };
 
@@ -99,6 +91,10 @@ TEST_F(ProbeInTmux, KeysArriveAsTheirCodes) {
   EXPECT_EQ(key("S-Tab", 7).substr(0, 18), "KEY 0F00 SHIFT 03 ");
   EXPECT_EQ(key("F10", 8), "KEY 4400 SHIFT 00 ");
   EXPECT_EQ(key("PPage", 9), "KEY 4900 SHIFT 00 ");
+  // Typed Japanese reaches the machine as input-method bytes (82h A0h).
+  tmux().sendText(u8s(u8"あ"));
+  ASSERT_TRUE(tmux().waitForText("COUNT 11 ")) << tmux().screen().dump();
+  EXPECT_EQ(tmux().screen().text(3, 13, 8), "KEY 00A0");
 }
 
 TEST_F(ProbeInTmux, ASmallerTerminalShowsAMessageAndTheScreenComesBack) {
@@ -118,6 +114,11 @@ TEST_F(ProbeInTmux, EscGivesTheTerminalBack) {
   expectTerminalGivenBack("probe-exit=0");
 }
 
+TEST_F(ProbeInTmux, ExitingWhileTheScreenIsTakenGivesTheTerminalBack) {
+  tmux().sendKeys("q");
+  expectTerminalGivenBack("probe-exit=3");
+}
+
 TEST_F(ProbeInTmux, SigtermGivesTheTerminalBack) {
   ASSERT_GT(pid(), 0);
   kill(pid(), SIGTERM);
@@ -125,22 +126,27 @@ TEST_F(ProbeInTmux, SigtermGivesTheTerminalBack) {
 }
 
 // Under a shell with job control (an orphaned process group would not
-// stop): the stopped probe has given the terminal back, the shell's fg
-// brings it back redrawn.
+// stop): the stopped probe has given the terminal back; the shell's fg,
+// once the test allows it, brings it back redrawn.
 TEST(ProbeStopped, GivesTheTerminalBackAndIsRedrawnWhenContinued) {
-  char tmpl[] = "/tmp/zze2e-stop-XXXXXX";
-  const std::string dir = mkdtemp(tmpl);
-  TmuxSession tmux("set -m\nstty -g > " + dir + "/before\n" + TERMINAL_PROBE + " --pid-file " + dir +
-                   "/pid\necho probe-exit=$?\nstty -g > " + dir + "/stopped\nfg\necho probe-exit-2=$?\n"
+  TmuxSession tmux(std::string("set -m\nstty -g > \"$1/before\"\n") + TERMINAL_PROBE +
+                   " --pid-file \"$1/pid\"\n"
+                   "echo probe-exit=$?\n"
+                   "stty -g > \"$1/stopped\"\n"
+                   "while [ ! -e \"$1/go\" ]; do sleep 0.05; done\n"
+                   "fg\n"
+                   "echo probe-exit-2=$?\n"
                    "exec sleep 600\n");
   ASSERT_TRUE(tmux.waitForText("PROBE READY")) << tmux.screen().dump();
-  const int pid = std::atoi(zze2e::readText(dir + "/pid").c_str());
+  const int pid = std::atoi(zze2e::readText(tmux.path("pid")).c_str());
   ASSERT_GT(pid, 0);
   kill(pid, SIGTSTP);
   ASSERT_TRUE(tmux.waitForText("probe-exit=148")) << tmux.screen().dump();
-  for (int i = 0; i < 100 && zze2e::readText(dir + "/stopped").empty(); ++i) usleep(20000);
-  EXPECT_EQ(zze2e::readText(dir + "/stopped"), zze2e::readText(dir + "/before"));
+  EXPECT_EQ(tmux.format("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}"), "0 1 0");
+  for (int i = 0; i < 100 && zze2e::readText(tmux.path("stopped")).empty(); ++i) usleep(20000);
+  EXPECT_EQ(zze2e::readText(tmux.path("stopped")), zze2e::readText(tmux.path("before")));
   // fg continues it: the whole screen again, and keys.
+  std::ofstream(tmux.path("go")) << "\n";
   EXPECT_TRUE(tmux.waitFor([](const Screen& s) { return s.contains("PROBE READY") && s.cell(3, 3) == u8s(u8"┌"); }))
       << tmux.screen().dump();
   EXPECT_EQ(tmux.format("#{alternate_on}"), "1");
@@ -148,7 +154,6 @@ TEST(ProbeStopped, GivesTheTerminalBackAndIsRedrawnWhenContinued) {
   EXPECT_TRUE(tmux.waitForText("KEY 3B00")) << tmux.screen().dump();
   tmux.sendKeys("Escape");
   EXPECT_TRUE(tmux.waitForText("probe-exit-2=0")) << tmux.screen().dump();
-  zze2e::runProgram({"rm", "-rf", dir});
 }
 
 // Waiting for a key costs next to no processor time.
@@ -169,7 +174,11 @@ TEST_F(ProbeInTmux, WaitingForAKeyIsIdle) {
   const double share = static_cast<double>(cpuTicks() - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
   RecordProperty("idle_cpu_percent", std::to_string(share * 100.0));
   std::printf("idle CPU of the waiting probe: %.2f%% of a core\n", share * 100.0);
+#ifdef __SANITIZE_ADDRESS__
+  EXPECT_LT(share, 0.05);  // the sanitizers slow every wake-up down
+#else
   EXPECT_LT(share, 0.02);
+#endif
 }
 
 TEST(ProbeWithoutTerminal, EndsWith255AndAMessage) {

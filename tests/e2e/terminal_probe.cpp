@@ -1,12 +1,14 @@
 // Test tool for the end-to-end tests of the terminal binding (not part of
 // the product): takes the screen over, draws frames of the PC-9800 line
 // characters with Shift-JIS texts, and shows the code and shift state of
-// every key the keyboard layer reads. ESC quits.
+// every key the keyboard layer reads. ESC quits; "q" ends the process at
+// once with status 3, the screen still taken over.
 //
 //   terminal_probe [--pid-file PATH]
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -99,6 +101,7 @@ int main(int argc, char** argv) {
     if (event.kind != keyboard::EVENT_KEY) continue;
     showKey(console, event.code, keyboard::shiftState(), ++count);
     if (event.code == keyboard::KEY_ESC) break;
+    if ((event.code & 0xFF) == 'q') std::exit(3);
   }
   keyboard::restoreKeys();
   platform::endDisplay();

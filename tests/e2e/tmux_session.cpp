@@ -143,11 +143,16 @@ TmuxSession::TmuxSession(const std::string& script, int columns, int rows) : col
                                       "set -g remain-on-exit on\n";
   std::ofstream(path("run.sh")) << script;
   tmux({"-f", path("tmux.conf"), "new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows),
-        "sh " + path("run.sh")});
+        "sh " + path("run.sh") + " " + dir_});
 }
 
 TmuxSession::~TmuxSession() {
   tmux({"kill-server"});
+  // tmux leaves the socket behind.
+  const char* tmpdir = std::getenv("TMUX_TMPDIR");
+  unlink(((tmpdir && *tmpdir ? std::string(tmpdir) : std::string("/tmp")) + "/tmux-" + std::to_string(getuid()) +
+          "/" + socket_)
+             .c_str());
   runProgram({"rm", "-rf", dir_});
 }
 

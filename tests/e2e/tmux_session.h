@@ -37,7 +37,8 @@ class Screen {
 
 class TmuxSession {
  public:
-  // Starts `script` (a shell script text) in a new session of that size.
+  // Starts `script` (a shell script text) in a new session of that size;
+  // the script gets the session's temporary folder as $1.
   TmuxSession(const std::string& script, int columns = 80, int rows = 25);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;

@@ -118,6 +118,21 @@ TEST_F(TerminalDisplayTest, WithoutATerminalTheStartEndsWith255AndSaysWhy) {
   close(fds[1]);
 }
 
+TEST_F(TerminalDisplayTest, ATerminalThatCannotPlaceTheCursorIsRefused) {
+  const termios before = modes();
+  TerminalDisplay dumb(machine, machine.testHost(), platform::AmbiguousWidth::narrow,
+                       platform::host::TerminalStreams{pty.terminal(), pty.terminal(), "dumb"});
+  try {
+    dumb.begin();
+    ADD_FAILURE() << "begin returned";
+  } catch (const zztest::ExitCalled& e) {
+    EXPECT_EQ(e.status, 255);
+  }
+  EXPECT_TRUE(has(machine.testHost().stderrText, "\"dumb\"")) << machine.testHost().stderrText;
+  EXPECT_FALSE(dumb.active());
+  EXPECT_EQ(modes().c_lflag, before.c_lflag);
+}
+
 TEST_F(TerminalDisplayTest, TerminalKeysBecomeBiosEntries) {
   display->begin();
   pty.output(100);

@@ -6,11 +6,16 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <langinfo.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/console_model.h"
+#include "platform/host/terminal_display.h"
+#include "platform/keyboard_bios.h"
 #include "platform/machine.h"
 #include "platform/shared_image.h"
 
@@ -34,6 +39,14 @@ int parseDescriptor(const char* text) {
     fd = fd * 10 + (*p - '0');
   }
   return fd > 2 ? fd : -1;  // never a standard stream
+}
+
+// The terminal is drawn in UTF-8; a locale of another charset would make
+// every conversion disagree with it, so such a locale gives way to C.UTF-8.
+void useUtf8Locale() {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset && std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
 }
 
 }  // namespace
@@ -68,7 +81,7 @@ std::vector<std::string> convertArguments(PosixHost& host, int argc, char** argv
 }
 
 std::vector<std::string> installHostMachine(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
+  useUtf8Locale();
   theHost = new PosixHost();  // lives as long as the process
   const char* drives = std::getenv("ZIVIZUZ_DRIVES");
   std::string error;
@@ -79,7 +92,10 @@ std::vector<std::string> installHostMachine(int argc, char** argv) {
   if (!profile) failSetting("ZIVIZUZ_MACHINE", "expected pc98, pc98-hires, ibm or ibm-graphic");
   auto* m = new Machine(*theHost, std::move(*map));
   m->setProfile(*profile);
+  m->attachConsole(std::make_shared<ConsoleModel>(*profile));
+  m->attachKeyboard(std::make_shared<KeyboardBios>(profile->kind));
   installMachine(m);
+  installTerminal(*m, *theHost);
   int fd = parseDescriptor(std::getenv("ZIVIZUZ_IMAGE_FD"));
   if (fd >= 0) mapSharedImage(fd, m->memory());
   return convertArguments(*theHost, argc, argv);

@@ -84,13 +84,9 @@ void TerminalDisplay::setUp() {
   std::fflush(stdout);
   openStreams();
   screen_ = newterm(streams_.type, outFile_, inFile_);
-  if (!screen_) {
-    closeStreams();
-    sig::restoreMainLoopHandlers();
-    const char* term = streams_.type ? streams_.type : std::getenv("TERM");
-    depth_ = 0;
-    failStart(machine_, host_, std::string("cannot use the terminal type \"") + (term ? term : "") + "\"");
-  }
+  const char* term = streams_.type ? streams_.type : std::getenv("TERM");
+  const std::string termName = std::string("the terminal type \"") + (term ? term : "") + "\"";
+  if (!screen_) abandonSetUp("cannot use " + termName);
   cbreak();
   noecho();
   nonl();
@@ -102,12 +98,30 @@ void TerminalDisplay::setUp() {
   meta(input_, TRUE);
   keys_.registerFallbacks();
   caps_ = TerminalCaps::fromTerminfo();
+  if (caps_.cupFormat.empty() || caps_.clear.empty()) abandonSetUp(termName + " cannot place the cursor");
   glyphs_.emplace(machine_.profile(), mode_, [this](std::string_view sjis) { return host_.fromShiftJis(sjis); });
   screenModel_ = std::make_unique<TerminalScreen>(caps_, *glyphs_);
   // Sends ncurses' own set-up (alternate screen, keypad mode) now.
   refresh();
   detached_ = false;
   enterProgramMode();
+}
+
+// A terminal that cannot serve: everything set up so far undone, then the
+// start fails.
+void TerminalDisplay::abandonSetUp(const std::string& message) {
+  if (screen_) {
+    delwin(input_);
+    input_ = nullptr;
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+  }
+  closeStreams();
+  sig::restoreMainLoopHandlers();
+  std::setlocale(LC_CTYPE, savedLocale_.c_str());
+  depth_ = 0;
+  failStart(machine_, host_, message);
 }
 
 void TerminalDisplay::giveBack() {
@@ -167,13 +181,17 @@ void TerminalDisplay::detach() {
   if (depth_ == 0 || detached_) return;
   leaveProgramMode();
   detached_ = true;
+  sig::stopWithChildren(true);
 }
 
 void TerminalDisplay::reattach() {
   if (depth_ == 0 || !detached_) return;
   detached_ = false;
-  // What was typed at the child was meant for the child.
+  sig::stopWithChildren(false);
+  // What was typed at the child was meant for the child; the screen is
+  // drawn whole anyway.
   sig::forgetInterrupts();
+  sig::takeContinue();
   refresh();  // ncurses takes the terminal back: modes, alternate screen
   enterProgramMode();
 }
@@ -202,7 +220,6 @@ void TerminalDisplay::handleSignals() {
   if (sig::takeStop()) {
     detach();
     sig::stopNow();
-    sig::takeContinue();
     reattach();
   }
   if (sig::takeContinue()) {

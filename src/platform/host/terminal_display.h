@@ -62,6 +62,7 @@ class TerminalDisplay final : public Display {
 
  private:
   void setUp();
+  void abandonSetUp(const std::string& message);
   void giveBack();
   void openStreams();
   void closeStreams();

@@ -149,6 +149,16 @@ void stopNow() {
   sigaction(SIGTSTP, &ours, nullptr);
 }
 
+void stopWithChildren(bool on) {
+  if (!mainInstalled) return;
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on ? SIG_DFL : noteSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &sa, nullptr);
+}
+
 void terminateBy(int sig) {
   signal(sig, SIG_DFL);
   sigset_t set;

@@ -26,6 +26,10 @@ void forgetInterrupts();
 
 // Stops the process as SIGTSTP would; returns once it is continued.
 void stopNow();
+// While a child program has the terminal, a stop request stops this
+// process too, at once, as it stops the child (the terminal is already
+// given back then).
+void stopWithChildren(bool on);
 // Ends the process by the signal's default action.
 [[noreturn]] void terminateBy(int signal);
 

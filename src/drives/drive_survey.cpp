@@ -1,0 +1,207 @@
+// The drive survey: the physical part from the DA/UA table or the media
+// byte and the drive parameter block, the logical part from the current
+// directory structures, readiness from the disk BIOS and DOS free space.
+#include "drives/drive_survey.h"
+
+#include "drives/device_inf.h"
+#include "platform/disk_bios.h"
+#include "platform/dos_tables.h"
+#include "platform/machine.h"
+#include "startup/failure_handlers.h"
+
+namespace drives {
+
+namespace {
+
+using platform::FarPointer;
+
+constexpr uint16_t BUILTIN_SEGMENT = platform::DOS_WORK_SEGMENT;
+
+struct SurveyState {
+  int16_t major = -1, minor = -1, oem = -1;
+  std::unique_ptr<DeviceInf> driveInfo;
+};
+
+SurveyState& state() {
+  static SurveyState s;
+  return s;
+}
+
+void askDos() {
+  SurveyState& s = state();
+  if (s.major != -1) return;
+  platform::Dos& dos = platform::machine().dos();
+  uint16_t v = dos.version();
+  s.major = int16_t(v & 0xFF);
+  s.minor = int16_t(v >> 8);
+  s.oem = dos.oemNumber();
+  s.driveInfo = makeDeviceInf(s.major);
+}
+
+// The two counts of the list of lists; 0 when it cannot be read.
+struct DriveCounts {
+  int blockDevices = 0, lastDrive = 0;
+};
+
+DriveCounts driveCounts() {
+  platform::Machine& m = platform::machine();
+  FarPointer lol = m.dos().listOfLists();
+  auto at = [&](uint16_t o) { return m.memory().readByte({lol.segment, uint16_t(lol.offset + o)}).value_or(0); };
+  return {at(platform::LOL_BLOCK_DEVICES), at(platform::LOL_LASTDRIVE)};
+}
+
+// IBM machines have no DA/UA table: the media byte stands in for it.
+uint8_t deviceByteFromMedia(uint8_t media) {
+  switch (media) {
+    case 0x00:
+    case 0x01:
+    case 0xF0:
+    case 0xFE: return 0x90;
+    case 0xF8: return 0x80;
+    default: return 0;
+  }
+}
+
+uint8_t deviceByte(int d, DeviceInf& info) {
+  platform::Machine& m = platform::machine();
+  if (m.profile().isPc98()) {
+    if (d >= platform::DAUA_ENTRIES) return 0;
+    return m.memory().readByte({platform::DOS_WORK_SEGMENT, uint16_t(platform::DAUA_OFFSET + d)}).value_or(0);
+  }
+  return info.readParams(d) ? deviceByteFromMedia(info.mediaByte()) : 0;
+}
+
+uint16_t senseFloppy(uint8_t device) {
+  startup::clearCriticalErrorFlag();
+  uint8_t ah = platform::diskBiosSense(platform::machine(), device);
+  uint16_t state = 0;
+  if (startup::criticalErrorFlag() || (ah >> 4) == 0x6) state |= NOT_READY;
+  if ((ah >> 4) == 0x1) state |= WRITE_PROTECTED;
+  return state;
+}
+
+uint16_t physicalKind(int d, DeviceInf& info, int& unit, bool sense) {
+  uint8_t device = deviceByte(d, info);
+  uint8_t type = device >> 4;
+  if (type == 0x8 || type == 0xA) {
+    if ((device & 0x0F) < 8) unit = device & 0x0F;
+    return type == 0x8 ? KIND_SASI : KIND_SCSI;
+  }
+  if (!info.readParams(d)) return 0;
+  if (type == 0x7 || type == 0x9) {
+    uint16_t kind = type == 0x7 ? KIND_2DD : KIND_2HD;
+    if (sense && platform::machine().profile().isPc98()) kind |= senseFloppy(device);
+    return kind;
+  }
+  return info.deviceHeader().segment == BUILTIN_SEGMENT ? KIND_UNIDENTIFIED : KIND_RAM;
+}
+
+struct CdsEntry {
+  uint16_t flags = 0;
+  std::string path;
+};
+
+std::optional<CdsEntry> readCds(int d, int major) {
+  platform::Machine& m = platform::machine();
+  platform::MemoryImage& mem = m.memory();
+  FarPointer lol = m.dos().listOfLists();
+  std::optional<FarPointer> array = mem.readFar({lol.segment, uint16_t(lol.offset + platform::LOL_CDS_ARRAY)});
+  if (!array) return std::nullopt;
+  uint32_t size = major == 3 ? platform::CDS3_SIZE : platform::CDS4_SIZE;
+  const uint8_t* e = mem.bytes(array->linear() + uint32_t(d) * size, size);
+  if (!e) return std::nullopt;
+  CdsEntry c;
+  c.flags = uint16_t(e[platform::CDS_FLAGS] | (e[platform::CDS_FLAGS + 1] << 8));
+  for (size_t i = 0; i < platform::CDS_PATH_SIZE && e[i]; ++i) c.path += char(e[i]);
+  return c;
+}
+
+void setKind(uint16_t& kindWord, uint16_t kind) { kindWord = uint16_t((kindWord & ~KIND_MASK) | kind); }
+
+// JOIN and SUBST drives gain their text; drives that are not block
+// devices take their kind from the flags alone.
+void logicalKind(int d, bool blockDevice, int major, uint16_t& kindWord, std::string* text) {
+  std::optional<CdsEntry> cds = readCds(d, major);
+  if (!cds) return;
+  std::string t;
+  switch (cds->flags) {
+    case 0x6000:
+      t = " ( ";
+      if (blockDevice) {
+        t += "JOIN ";
+      } else {
+        setKind(kindWord, KIND_JOIN);
+      }
+      t += cds->path + " )";
+      break;
+    case 0x5000:
+      if (!blockDevice) setKind(kindWord, KIND_SUBST);
+      t = " ( SUBST " + cds->path + " )";
+      break;
+    case 0xC000: setKind(kindWord, KIND_NETWORK); break;
+    case 0xC100: setKind(kindWord, KIND_PC_NFS); break;
+    case 0xC080: setKind(kindWord, KIND_CD_ROM); break;
+    default: break;
+  }
+  if (text) *text = t;
+}
+
+// Total size from DOS; a critical error makes the drive not ready.
+uint32_t measure(int drive, uint16_t& kindWord) {
+  startup::clearCriticalErrorFlag();
+  platform::DiskSpace space;
+  int r = platform::machine().dos().diskFreeSpace(drive, space);
+  if (startup::criticalErrorFlag()) {
+    kindWord |= NOT_READY;
+    return 0;
+  }
+  if (r < 0) return 0;
+  return uint32_t(space.totalClusters) * space.sectorsPerCluster * space.bytesPerSector;
+}
+
+}  // namespace
+
+uint16_t surveyDrive(int drive, uint16_t& kindWord, int& unit, int flags, uint32_t* capacity, std::string* text) {
+  if (capacity) *capacity = 0;
+  if (text) text->clear();
+  kindWord = 0;
+  int d = drive - 1;
+  if (d < 0) return 0;
+  askDos();
+  SurveyState& s = state();
+  if (!s.driveInfo) return 0;
+  DriveCounts counts = driveCounts();
+  bool blockDevice = d < counts.blockDevices;
+  if ((flags & SURVEY_PHYSICAL) && blockDevice) {
+    kindWord = physicalKind(d, *s.driveInfo, unit, capacity != nullptr);
+  }
+  if ((flags & SURVEY_LOGICAL) && d < counts.lastDrive && s.major >= 3) {
+    logicalKind(d, blockDevice, s.major, kindWord, text);
+  }
+  if (capacity && kindWord != 0 && !(kindWord & NOT_READY)) *capacity = measure(drive, kindWord);
+  return kindWord;
+}
+
+int listedDriveCount() {
+  if (!platform::machine().profile().isPc98()) return 3;
+  return driveCounts().lastDrive;
+}
+
+int16_t dosMajor() {
+  askDos();
+  return state().major;
+}
+
+int16_t dosMinor() {
+  askDos();
+  return state().minor;
+}
+
+int16_t dosOem() {
+  askDos();
+  return state().oem;
+}
+
+void resetDriveSurvey() { state() = SurveyState{}; }
+
+}  // namespace drives

@@ -1,0 +1,119 @@
+#include "menu/cache_layout.h"
+
+#include <cstring>
+
+#include "platform/sjis.h"
+
+namespace menu {
+
+namespace {
+
+constexpr char MAGIC[] = "ZKV MULTIFILE MENU";
+static_assert(sizeof(MAGIC) - 1 == CACHE_MAGIC_SIZE);
+
+struct TextField {
+  size_t offset, width;
+};
+
+// Header fields.
+constexpr size_t H_VERSION = 18, H_DATE = 100, H_TIME = 102, H_SIZE = 104, H_COUNT = 108;
+constexpr TextField H_PATH{20, CACHE_PATH_FIELD};
+static_assert(H_COUNT + 2 == CACHE_HEADER_SIZE);
+
+// Record fields.
+constexpr size_t R_TYPE = 0;
+constexpr TextField R_KEYS{2, 4}, R_OPTIONS{6, 40}, R_EXTENSION{46, 4}, R_DOS{50, 40}, R_TITLE{90, 80},
+    R_LINK{170, 4};
+constexpr size_t R_CONFIG = 174, R_AUTOEXEC = 182;  // first line, offset, size
+static_assert(R_AUTOEXEC + 8 == CACHE_RECORD_SIZE);
+
+void put16(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+
+void put32(uint8_t* p, uint32_t v) {
+  put16(p, uint16_t(v));
+  put16(p + 2, uint16_t(v >> 16));
+}
+
+uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t get32(const uint8_t* p) { return get16(p) | (uint32_t(get16(p + 2)) << 16); }
+
+// The longest prefix of text within width that ends on a character boundary.
+size_t fittingLength(std::string_view text, size_t width) {
+  size_t n = 0;
+  while (n < text.size()) {
+    size_t step = sjis::isLeadByte(static_cast<unsigned char>(text[n])) && n + 1 < text.size() ? 2 : 1;
+    if (n + step > width) break;
+    n += step;
+  }
+  return n;
+}
+
+void putText(uint8_t* record, TextField f, std::string_view text) {
+  std::memcpy(record + f.offset, text.data(), fittingLength(text, f.width));
+}
+
+std::string_view getText(const uint8_t* record, TextField f) {
+  const char* p = reinterpret_cast<const char*>(record + f.offset);
+  return std::string_view(p, strnlen(p, f.width));
+}
+
+void putRange(uint8_t* p, const TextRange& r) {
+  put16(p, r.firstLine);
+  put32(p + 2, r.offset);
+  put16(p + 6, r.size);
+}
+
+TextRange getRange(const uint8_t* p) { return TextRange{get16(p), get32(p + 2), get16(p + 6)}; }
+
+}  // namespace
+
+bool isCacheMagic(std::string_view bytes) { return bytes.substr(0, CACHE_MAGIC_SIZE) == MAGIC; }
+
+void encodeHeader(const CacheHeader& header, uint8_t* out) {
+  std::memset(out, 0, CACHE_HEADER_SIZE);
+  std::memcpy(out, MAGIC, CACHE_MAGIC_SIZE);
+  put16(out + H_VERSION, CACHE_VERSION);
+  // The path keeps a terminator: callers give no path of 80 bytes or more.
+  std::memcpy(out + H_PATH.offset, header.sourcePath.data(), std::min(header.sourcePath.size(), H_PATH.width - 1));
+  put16(out + H_DATE, header.date);
+  put16(out + H_TIME, header.time);
+  put32(out + H_SIZE, header.size);
+  put16(out + H_COUNT, header.count);
+}
+
+CacheHeader decodeHeader(const uint8_t* in) {
+  CacheHeader h;
+  h.magic = isCacheMagic(std::string_view(reinterpret_cast<const char*>(in), CACHE_MAGIC_SIZE));
+  h.version = get16(in + H_VERSION);
+  h.sourcePath = getText(in, H_PATH);
+  h.date = get16(in + H_DATE);
+  h.time = get16(in + H_TIME);
+  h.size = get32(in + H_SIZE);
+  h.count = get16(in + H_COUNT);
+  return h;
+}
+
+void encodeRecord(const ZkvOptionTBL& entry, uint8_t* out) {
+  std::memset(out, 0, CACHE_RECORD_SIZE);
+  put16(out + R_TYPE, entry.type);
+  putText(out, R_KEYS, entry.keyChars);
+  putText(out, R_OPTIONS, entry.options);
+  putText(out, R_EXTENSION, entry.extension);
+  putText(out, R_DOS, entry.dosField);
+  putText(out, R_TITLE, entry.title);
+  putText(out, R_LINK, entry.linkExtension);
+  putRange(out + R_CONFIG, entry.config);
+  putRange(out + R_AUTOEXEC, entry.autoexec);
+}
+
+ZkvOptionTBL* decodeRecord(const uint8_t* in) {
+  auto* e = new ZkvOptionTBL(get16(in + R_TYPE), getText(in, R_KEYS), getText(in, R_OPTIONS),
+                             getText(in, R_EXTENSION), getText(in, R_DOS), getText(in, R_TITLE));
+  setSections(*e, getText(in, R_LINK), getRange(in + R_CONFIG), getRange(in + R_AUTOEXEC));
+  return e;
+}
+
+}  // namespace menu

@@ -1,0 +1,60 @@
+// A table of menu entries: the drive entries from the drive survey and the
+// entries of a menu file, in the order they were added.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "menu/menu_entry.h"
+#include "ui/element_list.h"
+
+namespace menu {
+
+// Menu lines are read in pieces of at most this many bytes.
+constexpr size_t MENU_LINE_LIMIT = 255;
+
+// Table states: set on a failure, never reset.
+constexpr int16_t TABLE_NO_FILE = -1;     // the menu file could not be opened
+constexpr int16_t TABLE_NO_ENTRIES = -2;  // the menu file gave no entry
+
+class ZkvOptionTBLDef {
+ public:
+  // flags: the start-up flag word (FLAG_EXT_OPTION, FLAG_DRIVE_QUICK,
+  // FLAG_LOGICAL_DRIVES, FLAG_NO_DRIVES, FLAG_NO_FILE are read). An empty
+  // path reads nothing; so does FLAG_NO_FILE.
+  ZkvOptionTBLDef(std::string_view path, uint16_t flags, std::string_view extOption);
+  virtual ~ZkvOptionTBLDef();
+  ZkvOptionTBLDef(const ZkvOptionTBLDef&) = delete;
+  ZkvOptionTBLDef& operator=(const ZkvOptionTBLDef&) = delete;
+
+  // Adds the entries of a plain menu file; returns how many it added.
+  virtual int readMenuFile(std::string_view path);
+  // Parses a line and appends an entry of that type when it names an
+  // extension; the options start with the extension option under
+  // FLAG_EXT_OPTION.
+  bool addMenuLine(uint16_t type, std::string_view line);
+
+  ui::UI_LIST& entries() { return entries_; }
+  const ui::UI_LIST& entries() const { return entries_; }
+  ZkvOptionTBL* firstEntry() const { return static_cast<ZkvOptionTBL*>(entries_.head()); }
+  ZkvOptionTBL* lastEntry() const { return static_cast<ZkvOptionTBL*>(entries_.tail()); }
+
+  int16_t state() const { return state_; }
+  uint16_t flags() const { return flags_; }
+  const std::string& extOption() const { return extOption_; }
+
+ protected:
+  void setState(int16_t state) { state_ = state; }
+
+ private:
+  void addDriveEntries();
+
+  std::string extOption_;
+  uint16_t flags_;
+  int16_t state_ = 0;
+  ui::UI_LIST entries_;
+  // Reused by addMenuLine so that a long file allocates per entry only.
+  std::string keyChars_, options_, extension_, dosField_, title_;
+};
+
+}  // namespace menu

@@ -1,0 +1,186 @@
+#include "menu/menu_cache.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "menu/same_file.h"
+#include "platform/machine.h"
+#include "platform/sjis.h"
+
+namespace menu {
+
+namespace {
+
+using platform::Dos;
+
+constexpr size_t FIRST_READ = CACHE_HEADER_SIZE + CACHE_RECORD_SIZE;
+// Records go through the file this many at a time.
+constexpr size_t RECORDS_PER_BLOCK = 64;
+constexpr uint8_t ANY_ATTRIBUTE = platform::ATTR_READ_ONLY | platform::ATTR_HIDDEN | platform::ATTR_SYSTEM |
+                                  platform::ATTR_DIRECTORY | platform::ATTR_ARCHIVE;
+
+Dos& dos() { return platform::machine().dos(); }
+
+size_t readFully(int handle, uint8_t* buffer, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    int32_t n = dos().read(handle, buffer + done, uint32_t(count - done));
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  return done;
+}
+
+bool writeFully(int handle, const uint8_t* buffer, size_t count) {
+  return dos().write(handle, buffer, uint32_t(count)) == int32_t(count);
+}
+
+uint32_t stampOrder(uint16_t date, uint16_t time) { return (uint32_t(date) << 16) | time; }
+
+// The header matches the menu file; was the menu file changed after the
+// cache was written, within the grain of its DOS stamp?
+bool changedAfterWriting(int cacheHandle, const std::string& source, const CacheHeader& header) {
+  platform::FileStamp cache;
+  if (dos().getFileStamp(cacheHandle, cache) < 0) return true;
+  // Written in a later two-second step: a later change shows in the stamp.
+  if (stampOrder(cache.date, cache.time) > stampOrder(header.date, header.time)) return false;
+  int h = dos().open(source, platform::OpenMode::read);
+  if (h < 0) return true;
+  platform::FileStamp menuFile;
+  int r = dos().getFileStamp(h, menuFile);
+  dos().close(h);
+  if (r < 0 || !menuFile.hostValid || !cache.hostValid) return true;
+  return menuFile.hostNanoseconds > cache.hostNanoseconds;
+}
+
+bool headerIsStale(int cacheHandle, const std::string& source, const uint8_t* bytes, size_t length) {
+  if (length < CACHE_HEADER_SIZE) return true;
+  CacheHeader header = decodeHeader(bytes);
+  if (!header.magic || header.sourcePath != source) return true;
+  platform::FindData found;
+  if (dos().findFirst(source, ANY_ATTRIBUTE, found) < 0) return true;
+  if (header.date != found.date || header.time != found.time || header.size != found.size ||
+      header.version != CACHE_VERSION)
+    return true;
+  return changedAfterWriting(cacheHandle, source, header);
+}
+
+// Writes the records after the header's place; false on a short write.
+bool writeRecords(int handle, const ZkvMultiMenu& table, uint16_t& count) {
+  std::vector<uint8_t> block;
+  block.reserve(RECORDS_PER_BLOCK * CACHE_RECORD_SIZE);
+  count = 0;
+  for (ZkvOptionTBL* e = table.firstEntry(); e && count < UINT16_MAX; e = e->nextEntry()) {
+    if (e->type == ENTRY_DRIVE || e->type == ENTRY_DRIVE_MENU) continue;
+    block.resize(block.size() + CACHE_RECORD_SIZE);
+    encodeRecord(*e, block.data() + block.size() - CACHE_RECORD_SIZE);
+    ++count;
+    if (block.size() == RECORDS_PER_BLOCK * CACHE_RECORD_SIZE) {
+      if (!writeFully(handle, block.data(), block.size())) return false;
+      block.clear();
+    }
+  }
+  return block.empty() || writeFully(handle, block.data(), block.size());
+}
+
+bool writeHeader(int handle, const std::string& source, uint16_t count) {
+  platform::FindData found;
+  if (dos().findFirst(source, ANY_ATTRIBUTE, found) < 0) return false;
+  CacheHeader header;
+  header.sourcePath = source;
+  header.date = found.date;
+  header.time = found.time;
+  header.size = found.size;
+  header.count = count;
+  uint8_t bytes[CACHE_HEADER_SIZE];
+  encodeHeader(header, bytes);
+  return dos().seek(handle, 0, platform::SeekFrom::start) == 0 && writeFully(handle, bytes, sizeof bytes);
+}
+
+// Adds count records, the first of them already read; false when the file
+// ends before the last one.
+bool loadRecords(int handle, ZkvMultiMenu& table, uint16_t count, const uint8_t* first) {
+  if (count == 0) return true;
+  table.entries().add(decodeRecord(first));
+  std::vector<uint8_t> block(RECORDS_PER_BLOCK * CACHE_RECORD_SIZE);
+  for (size_t left = count - 1u; left > 0;) {
+    size_t n = std::min(left, RECORDS_PER_BLOCK);
+    if (readFully(handle, block.data(), n * CACHE_RECORD_SIZE) < n * CACHE_RECORD_SIZE) return false;
+    for (size_t i = 0; i < n; ++i) table.entries().add(decodeRecord(block.data() + i * CACHE_RECORD_SIZE));
+    left -= n;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string cacheFileName(std::string_view menuPath) {
+  size_t dot = std::string_view::npos;
+  for (size_t i = 0; i < menuPath.size(); ++i) {
+    char c = menuPath[i];
+    if (c == '\\' || c == '/')
+      dot = std::string_view::npos;
+    else if (c == '.')
+      dot = i;
+    else if (sjis::isLeadByte(static_cast<unsigned char>(c)))
+      ++i;  // a trail byte 5Ch is no separator
+  }
+  std::string name(menuPath.substr(0, dot));
+  name += ".BIN";
+  return name;
+}
+
+std::string cacheName(ZkvMultiMenu& table, std::string_view menuPath) {
+  table.setSourcePath(menuPath);
+  return cacheFileName(menuPath);
+}
+
+bool isCacheStale(ZkvMultiMenu& table, std::string_view cachePath) {
+  int h = dos().open(cachePath, platform::OpenMode::read);
+  if (h < 0) return true;
+  uint8_t bytes[FIRST_READ];
+  size_t n = readFully(h, bytes, sizeof bytes);
+  bool stale = headerIsStale(h, table.sourcePath(), bytes, n);
+  dos().close(h);
+  return stale;
+}
+
+int writeCache(ZkvMultiMenu& table, std::string_view cachePath) {
+  table.setCachePath(cachePath);
+  if (!isCacheStale(table, cachePath)) return 0;
+  const std::string& source = table.sourcePath();
+  // The header holds no longer path, and a cache must never replace its menu file.
+  if (source.size() >= CACHE_PATH_FIELD || sameFile(source, cachePath)) return 0;
+  int h = dos().create(cachePath);
+  if (h < 0) return 0;
+  uint8_t placeholder[CACHE_HEADER_SIZE] = {};
+  uint16_t count = 0;
+  bool ok = writeFully(h, placeholder, sizeof placeholder) && writeRecords(h, table, count) &&
+            writeHeader(h, source, count);
+  dos().close(h);
+  if (ok) return 1;
+  dos().remove(cachePath);
+  return 0;
+}
+
+int readCache(ZkvMultiMenu& table, std::string_view cachePath) {
+  // Only the cache that belongs to the source path is ever deleted: a menu
+  // file that merely begins like a cache is kept.
+  bool ownCache = !sameFile(cachePath, table.sourcePath()) && cachePath == cacheFileName(table.sourcePath());
+  int h = dos().open(cachePath, platform::OpenMode::read);
+  uint8_t bytes[FIRST_READ];
+  if (h >= 0 && readFully(h, bytes, sizeof bytes) == sizeof bytes) {
+    CacheHeader header = decodeHeader(bytes);
+    table.setSourcePath(header.sourcePath);
+    if (!isCacheStale(table, cachePath) && loadRecords(h, table, header.count, bytes + CACHE_HEADER_SIZE)) {
+      dos().close(h);
+      return header.count;
+    }
+  }
+  if (h >= 0) dos().close(h);
+  if (ownCache) dos().remove(cachePath);
+  table.entries().clear();
+  return table.readSourceFile(table.sourcePath());
+}
+
+}  // namespace menu

@@ -1,0 +1,11 @@
+// Whether two DOS paths spelled alike name one file: the same directory
+// text (letters in either case) and the same name once DOS has cut it to
+// 8.3. Used where writing one file must never overwrite the other.
+#pragma once
+#include <string_view>
+
+namespace menu {
+
+bool sameFile(std::string_view a, std::string_view b);
+
+}  // namespace menu

@@ -1,0 +1,143 @@
+#include "menu/section_extraction.h"
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "menu/same_file.h"
+#include "platform/machine.h"
+
+namespace menu {
+
+namespace {
+
+using platform::Dos;
+
+// Plain-entry files are copied in blocks of this size.
+constexpr uint32_t COPY_BLOCK = 256;
+
+Dos& dos() { return platform::machine().dos(); }
+
+std::string_view firstThree(std::string_view s) { return s.substr(0, 3); }
+
+// Link targets: the first entry from the head for each three-character
+// start of an extension, compared with case.
+class LinkIndex {
+ public:
+  explicit LinkIndex(const ZkvOptionTBLDef& table) {
+    for (const ZkvOptionTBL* e = table.firstEntry(); e; e = e->nextEntry())
+      if (!e->extension.empty()) first_.emplace(std::string(firstThree(e->extension)), e);
+  }
+  const ZkvOptionTBL* find(std::string_view link) const {
+    auto it = first_.find(std::string(firstThree(link)));
+    return it == first_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, const ZkvOptionTBL*> first_;
+};
+
+fileParts* partOf(const ZkvOptionTBL& e) {
+  auto* p = new fileParts;
+  p->fromMenuFile = e.hasTexts() ? 1 : 0;
+  p->configOffset = e.config.offset;
+  p->configSize = e.config.size;
+  p->autoexecOffset = e.autoexec.offset;
+  p->autoexecSize = e.autoexec.size;
+  std::string_view ext = firstThree(e.extension);
+  std::memcpy(p->extension, ext.data(), ext.size());
+  return p;
+}
+
+// The chain from the entry along its links, the end of the chain first. It
+// stops at a missing target, at an entry without a link, and where it comes
+// back to texts (or, from a damaged cache, to an entry) already taken.
+void buildParts(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, ui::UI_LIST& parts) {
+  LinkIndex links(table);
+  std::set<std::pair<uint32_t, uint32_t>> offsetsTaken;
+  std::set<const ZkvOptionTBL*> taken;
+  const ZkvOptionTBL* cur = &entry;
+  for (;;) {
+    std::pair<uint32_t, uint32_t> offsets{cur->config.offset, cur->autoexec.offset};
+    if (cur->hasTexts() && offsetsTaken.count(offsets)) return;
+    if (!taken.insert(cur).second) return;
+    offsetsTaken.insert(offsets);
+    parts.insertBefore(parts.head(), partOf(*cur));
+    const ZkvOptionTBL* next = cur;
+    if (!cur->linkExtension.empty()) next = links.find(cur->linkExtension);
+    if (!next || next == cur) return;
+    cur = next;
+  }
+}
+
+// Appends size bytes of the menu file from offset.
+void copyText(int menu, uint32_t offset, uint16_t size, int out) {
+  if (size == 0 || dos().seek(menu, offset, platform::SeekFrom::start) != int64_t(offset)) return;
+  char block[4096];
+  for (uint32_t left = size; left > 0;) {
+    int32_t n = dos().read(menu, block, std::min<uint32_t>(left, sizeof block));
+    if (n <= 0 || dos().write(out, block, uint32_t(n)) != n) return;
+    left -= uint32_t(n);
+  }
+}
+
+// Appends a whole file, as long as it was when opened (it may be the file
+// being written).
+void copyFile(const std::string& path, int out) {
+  int in = dos().open(path, platform::OpenMode::read);
+  if (in < 0) return;
+  int64_t size = dos().seek(in, 0, platform::SeekFrom::end);
+  if (size > 0 && dos().seek(in, 0, platform::SeekFrom::start) == 0) {
+    char block[COPY_BLOCK];
+    for (int64_t left = size; left > 0;) {
+      int32_t n = dos().read(in, block, uint32_t(std::min<int64_t>(left, COPY_BLOCK)));
+      if (n <= 0 || dos().write(out, block, uint32_t(n)) != n) break;
+      left -= n;
+    }
+  }
+  dos().close(in);
+}
+
+void writeParts(const ui::UI_LIST& parts, int menu, std::string_view directory, int config, int autoexec) {
+  for (ui::UI_ELEMENT* e = parts.head(); e; e = e->next()) {
+    const auto& p = *static_cast<const fileParts*>(e);
+    if (p.fromMenuFile) {
+      copyText(menu, p.configOffset, p.configSize, config);
+      copyText(menu, p.autoexecOffset, p.autoexecSize, autoexec);
+    } else {
+      copyFile(std::string(directory) + "CONFIG." + p.extension, config);
+      copyFile(std::string(directory) + "AUTOEXEC." + p.extension, autoexec);
+    }
+  }
+}
+
+}  // namespace
+
+int extractSections(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, std::string_view menuPath,
+                    std::string_view targetDirectory, std::string_view extension) {
+  if (!entry.hasTexts()) return 0;
+  std::string configPath = std::string(targetDirectory) + "CONFIG." + std::string(extension);
+  std::string autoexecPath = std::string(targetDirectory) + "AUTOEXEC." + std::string(extension);
+  // Creating a target truncates it: never when it is the menu file.
+  if (sameFile(configPath, menuPath) || sameFile(autoexecPath, menuPath)) return 0;
+  int menu = dos().open(menuPath, platform::OpenMode::read);
+  if (menu < 0) return 0;
+  int config = dos().create(configPath);
+  int autoexec = config < 0 ? -1 : dos().create(autoexecPath);
+  if (autoexec < 0) {
+    if (config >= 0) dos().close(config);
+    dos().close(menu);
+    return 0;
+  }
+  ui::UI_LIST parts;
+  buildParts(table, entry, parts);
+  writeParts(parts, menu, targetDirectory, config, autoexec);
+  dos().close(config);
+  dos().close(autoexec);
+  dos().close(menu);
+  return 1;
+}
+
+}  // namespace menu

@@ -1,0 +1,68 @@
+// Fitting texts to a column width.
+#include "ui/fit_text.h"
+
+#include "platform/machine.h"
+#include "platform/sjis.h"
+
+namespace ui {
+
+namespace {
+
+struct Character {
+  size_t bytes;  // 1 or 2
+  int columns;   // 0 for a dangling lead byte at the end
+};
+
+// The character that starts at position i, as the console draws it.
+Character characterAt(std::string_view text, size_t i, bool narrowLines) {
+  auto b = static_cast<unsigned char>(text[i]);
+  if (!sjis::isLeadByte(b)) return {1, 1};
+  if (i + 1 >= text.size()) return {1, 0};
+  auto t = static_cast<unsigned char>(text[i + 1]);
+  if (!sjis::isTrailByte(t)) return {1, 1};
+  if (narrowLines && b == 0x86 && t >= 0x40 && t <= 0x9E) return {2, 1};
+  return {2, 2};
+}
+
+std::string_view untilZero(std::string_view text) {
+  size_t end = text.find('\0');
+  return end == std::string_view::npos ? text : text.substr(0, end);
+}
+
+}  // namespace
+
+int displayColumns(std::string_view text, bool narrowLines) {
+  text = untilZero(text);
+  int columns = 0;
+  for (size_t i = 0; i < text.size();) {
+    Character c = characterAt(text, i, narrowLines);
+    columns += c.columns == 0 ? 1 : c.columns;
+    i += c.bytes;
+  }
+  return columns;
+}
+
+std::string fitText(int16_t width, std::string_view text, bool narrowLines) {
+  text = untilZero(text);
+  std::string fitted;
+  if (width < 1) return fitted;
+  fitted.reserve(static_cast<size_t>(width) + 1);
+  int columns = 0;
+  for (size_t i = 0; i < text.size();) {
+    Character c = characterAt(text, i, narrowLines);
+    if (c.columns == 0) break;  // a dangling lead byte: a blank stands in
+    if (columns + c.columns > width) break;
+    fitted.append(text.substr(i, c.bytes));
+    columns += c.columns;
+    i += c.bytes;
+  }
+  fitted.append(static_cast<size_t>(width - columns), ' ');
+  return fitted;
+}
+
+std::string fitText(int16_t width, std::string_view text) {
+  bool narrow = !platform::hasMachine() || platform::machine().profile().isPc98();
+  return fitText(width, text, narrow);
+}
+
+}  // namespace ui

@@ -1,0 +1,227 @@
+// The list menu: building, running and the key loop.
+#include "ui/menu_window.h"
+
+#include <algorithm>
+#include <string>
+
+#include "keyboard/keyboard.h"
+
+namespace ui {
+
+MenuWindow::MenuWindow(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t flags, int16_t style, int16_t colour,
+                       HelpCallback help)
+    : DialogMSG(x, y, w, h, style, colour, help), menuFlags(flags) {
+  currentId = -1;
+  previousId = -2;
+}
+
+MenuWindow::~MenuWindow() = default;
+
+UI_LIST& MenuWindow::addItem(MenuItem* item) {
+  if (menuFlags & MENU_LAYOUT) {
+    // A copy: setText replaces the text it is given.
+    std::string own = item->hasText() ? std::string(item->text()) : std::string();
+    item->setText(item->hasText() ? own.c_str() : nullptr, static_cast<int16_t>(originX + leftMargin),
+                  nextLayoutRow(), innerWidth());
+  }
+  items.add(item);
+  return items;
+}
+
+void MenuWindow::addCopies(const UI_LIST& list) {
+  for (UI_ELEMENT* e = list.head(); e != nullptr; e = e->next()) {
+    const auto* source = static_cast<const MenuItem*>(e);
+    auto* copy = new MenuItem(0, 0, nullptr, 0);
+    copy->copyFrom(*source);
+    if (menuFlags & MENU_LAYOUT) {
+      int16_t w = copy->width > innerWidth() ? innerWidth() : static_cast<int16_t>(-1);
+      copy->setText(source->text(), static_cast<int16_t>(originX + leftMargin), nextLayoutRow(), w);
+    }
+    items.add(copy);
+  }
+}
+
+int16_t MenuWindow::run() {
+  if (menuFlags & MENU_LAYOUT) {
+    int16_t fitted = static_cast<int16_t>(items.count() + topMargin + bottomMargin);
+    // The window shrinks to its lines; it never grows.
+    if (height == -1 || fitted < height) height = fitted;
+  }
+  if (currentId == -1) {
+    MenuItem* first = topmostSelectable();
+    currentId = first != nullptr ? first->y : static_cast<int16_t>(-1);
+  }
+  drawFrame(-1, -1);
+  chosenItem = nullptr;
+  keyboard::InputEvent event;
+  return eventLoop(event);
+}
+
+MenuWindow::CursorLimits MenuWindow::cursorLimits() {
+  CursorLimits limits{visibleTop(), visibleBottom()};
+  MenuItem* first = topmostSelectable();
+  if (first == nullptr) {
+    currentId = -1;
+    return limits;
+  }
+  limits.top = std::max(limits.top, first->y);
+  limits.bottom = std::min(limits.bottom, bottommostSelectable()->y);
+  return limits;
+}
+
+void MenuWindow::startOnInitialId(const CursorLimits& limits) {
+  if (initialId == ID_STATIC) return;
+  MenuItem* p = findById(initialId);
+  if (p == nullptr) return;
+  for (;;) {
+    currentId = p->y;
+    int16_t before = p->y;
+    if (currentId > limits.bottom) pageForward();
+    else if (currentId < limits.top) pageBack();
+    else break;
+    if (p->y == before) break;  // paging cannot bring it any closer
+  }
+}
+
+int16_t MenuWindow::eventLoop(keyboard::InputEvent& event) {
+  int16_t result = -1;
+  const CursorLimits limits = cursorLimits();
+  startOnInitialId(limits);
+  drawItems();
+  while (result == -1) {
+    keyboard::pollKey(event);
+    int16_t r = filterEvent(event);
+    if (r == FILTER_ACCEPT) {
+      result = currentId;  // stays -1 without a selectable line
+      continue;
+    }
+    if (r == FILTER_CANCEL) return -1;
+    if (r < FILTER_ACCEPT) return r;
+    if (r > 0 || event.kind != keyboard::EVENT_KEY) continue;
+    // A carriage return with any scan code is RET.
+    if ((event.code & 0xFF) == 0x0D) event.code = keyboard::KEY_RET;
+    if (event.code == keyboard::KEY_ESC) return -1;
+    if (event.code == keyboard::KEY_RET) result = currentId;
+    else actOnKey(event.code, limits);
+    redrawCursor();
+  }
+  chosenItem = selectableAt(result);
+  return chosenItem != nullptr ? chosenItem->id : static_cast<int16_t>(-1);
+}
+
+void MenuWindow::actOnKey(uint16_t code, const CursorLimits& limits) {
+  const bool shift = (keyboard::shiftState() & keyboard::SHIFT_EITHER) != 0;
+  switch (code) {
+    case keyboard::KEY_UP:
+      if (shift) toTopOrPageBack(limits);
+      else lineUp(limits);
+      break;
+    case keyboard::KEY_DOWN:
+    case keyboard::KEY_TAB:
+      if (shift) toBottomOrPageForward(limits);
+      else lineDown(limits);
+      break;
+    case keyboard::KEY_ROLL_DOWN:
+      pageBack();
+      break;
+    case keyboard::KEY_ROLL_UP:
+      pageForward();
+      break;
+    case keyboard::KEY_HOME_CLR:
+      home(limits);
+      break;
+    case keyboard::KEY_HELP:
+      if (helpCallback != nullptr) helpCallback();
+      break;
+    default:
+      break;
+  }
+}
+
+void MenuWindow::lineUp(const CursorLimits& limits) {
+  MenuItem* first = topmostSelectable();
+  if (first != nullptr) {
+    if (currentId > limits.top) {
+      // Rows without a selectable line are skipped.
+      do {
+        --currentId;
+      } while (currentId > first->y && selectableAt(currentId) == nullptr);
+    } else if (first->y < limits.top) {
+      currentId = limits.top;
+      ++previousId;  // the old cursor line is about to move down a row
+      scroll(1);
+      previousId = currentId;
+    } else if (menuFlags & MENU_WRAP) {
+      int16_t d = static_cast<int16_t>(bottommostSelectable()->y - limits.bottom);
+      if (d != 0) {
+        shiftItems(static_cast<int16_t>(-d));
+        previousId = -1;
+      }
+      currentId = limits.bottom;
+    }
+  }
+  dampKeyRepeat();
+}
+
+void MenuWindow::lineDown(const CursorLimits& limits) {
+  MenuItem* first = topmostSelectable();
+  if (first != nullptr) {
+    MenuItem* last = bottommostSelectable();
+    if (currentId < limits.bottom) {
+      do {
+        ++currentId;
+      } while (currentId < last->y && selectableAt(currentId) == nullptr);
+    } else if (last->y > limits.bottom) {
+      currentId = limits.bottom;
+      --previousId;  // the old cursor line is about to move up a row
+      scroll(-1);
+      previousId = currentId;
+    } else if (menuFlags & MENU_WRAP) {
+      int16_t d = static_cast<int16_t>(limits.top - first->y);
+      if (d != 0) {
+        shiftItems(d);
+        previousId = -1;
+      }
+      currentId = limits.top;
+    }
+  }
+  dampKeyRepeat();
+}
+
+void MenuWindow::toTopOrPageBack(const CursorLimits& limits) {
+  if (topmostSelectable() == nullptr) return;
+  if (currentId != limits.top) currentId = limits.top;
+  else pageBack();
+}
+
+void MenuWindow::toBottomOrPageForward(const CursorLimits& limits) {
+  if (topmostSelectable() == nullptr) return;
+  if (currentId != limits.bottom) currentId = limits.bottom;
+  else pageForward();
+}
+
+void MenuWindow::home(const CursorLimits& limits) {
+  MenuItem* first = topmostSelectable();
+  if (first == nullptr) return;
+  int16_t d = static_cast<int16_t>(limits.top - first->y);
+  shiftItems(d);
+  if (d != 0) previousId = -1;
+  currentId = limits.top;
+}
+
+void MenuWindow::dampKeyRepeat() {
+  keyboard::InputEvent discarded;
+  for (int i = 0; i < 4; ++i) keyboard::pollKey(discarded);
+}
+
+void MenuWindow::redrawCursor() {
+  if (previousId == -1) {
+    drawItems();
+  } else if (previousId != currentId) {
+    drawRow(previousId);
+    drawRow(currentId);
+  }
+  previousId = currentId;
+}
+
+}  // namespace ui

@@ -1,0 +1,112 @@
+// The scrolling list menu: a framed window whose items are lines, with a
+// highlighted cursor line that moves with the cursor keys, pages with ROLL
+// UP and ROLL DOWN, optionally wraps around, marks hidden lines with a red
+// "^" / "v" in the left frame corners and returns the id of the line chosen
+// with RET.
+//
+// currentId and previousId hold window rows here, not item ids. Only
+// selectable items (id other than ID_STATIC) take the cursor and scroll;
+// static items keep their rows.
+//
+//   ui::MenuWindow menu(6, 2, 18, 5, ui::MENU_LAYOUT, 2, 1, nullptr);
+//   menu.addItem(new ui::MenuItem(0, 0, "...", 1));
+//   int16_t id = menu.run();  // the chosen line's id, or -1
+#pragma once
+#include <cstdint>
+
+#include "keyboard/key_codes.h"
+#include "ui/dialog.h"
+#include "ui/menu_item.h"
+
+namespace ui {
+
+// menuFlags.
+constexpr uint16_t MENU_LAYOUT = 1;  // one line per row from the top, height fitted to the lines
+constexpr uint16_t MENU_WRAP = 2;    // wrap around at the first and last line
+
+class MenuWindow : public DialogMSG {
+ public:
+  MenuWindow(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t menuFlags, int16_t style = -1,
+             int16_t colour = -1, HelpCallback helpCallback = nullptr);
+
+  // --- Virtual operations (slots 0-9 as in DialogMSG, 10 and 11 new) ---
+  ~MenuWindow() override;
+  // 3: fits the height (MENU_LAYOUT), puts the cursor on the topmost
+  // selectable line if it has no row yet, draws the frame, runs the loop.
+  int16_t run() override;
+  // 4: copies, laid out with MENU_LAYOUT; a copy keeps its width unless it
+  // is wider than the inside of the window.
+  void addCopies(const UI_LIST& list) override;
+  // 5: with MENU_LAYOUT the line goes to the next row at the left margin,
+  // exactly as wide as the inside of the window.
+  UI_LIST& addItem(MenuItem* item) override;
+  // 6: every visible item, then the scroll marks.
+  void drawItems() override;
+  // 9: the chosen line's id (RET or the hook's FILTER_ACCEPT), -1 on ESC,
+  // on FILTER_CANCEL or without a selectable line there; a hook result
+  // below FILTER_ACCEPT unchanged.
+  int16_t eventLoop(keyboard::InputEvent& event) override;
+  // 10: the top-left and bottom-left frame corners, or a red "^" / "v"
+  // where lines are hidden above / below.
+  virtual void drawScrollMarks();
+  // 11: the cursor line in reverse white, every other item in its own
+  // attributes.
+  virtual void drawItem(MenuItem* item);
+
+  // --- Look-up ---
+  MenuItem* findById(int16_t id) const;    // any item, first in list order
+  MenuItem* findByTag(int16_t tag) const;
+  MenuItem* selectableAt(int16_t row) const;
+  MenuItem* topmostSelectable() const;     // ties: the earliest in the list
+  MenuItem* bottommostSelectable() const;  // ties: the latest in the list
+
+  // --- Drawing and moving lines ---
+  void drawRow(int16_t row);  // every visible item on the row
+  void drawById(int16_t id);
+  void shiftItems(int16_t n);  // moves every selectable line n rows
+  // Moves the lines n rows (down for n > 0) with the console's rectangle
+  // scroll and redraws only the previous and the current row and the marks.
+  void scroll(int16_t n);
+  // At most a window height of earlier / later lines into view; the cursor
+  // keeps its row.
+  void pageBack();
+  void pageForward();
+
+  // --- Geometry (window rows) ---
+  int16_t visibleTop() const { return static_cast<int16_t>(originY + topMargin); }
+  int16_t visibleBottom() const { return static_cast<int16_t>(originY + height - topMargin - bottomMargin); }
+  int16_t visibleRows() const { return static_cast<int16_t>(height - topMargin - bottomMargin); }
+  bool isVisible(const MenuItem& item) const { return originY < item.y && item.y < originY + height - bottomMargin; }
+  static bool isSelectable(const MenuItem& item) { return item.id != ID_STATIC; }
+
+  // --- Fields ---
+  MenuItem* chosenItem = nullptr;  // the line chosen by the last loop
+  uint16_t menuFlags = 0;
+  int16_t initialId = ID_STATIC;   // the line the cursor starts on; ID_STATIC: none
+
+ protected:
+  // The rows the cursor may take during one loop.
+  struct CursorLimits {
+    int16_t top = 0, bottom = 0;
+  };
+  // Sets currentId to -1 when there is no selectable line.
+  CursorLimits cursorLimits();
+  // Pages until the initialId line is visible and puts the cursor on it.
+  void startOnInitialId(const CursorLimits& limits);
+  // What a key does to the cursor and the lines (not ESC or RET).
+  void actOnKey(uint16_t code, const CursorLimits& limits);
+  void lineUp(const CursorLimits& limits);
+  void lineDown(const CursorLimits& limits);
+  void toTopOrPageBack(const CursorLimits& limits);
+  void toBottomOrPageForward(const CursorLimits& limits);
+  void home(const CursorLimits& limits);
+  // Drops keys queued by auto-repeat after a line move.
+  void dampKeyRepeat();
+  // Whole redraw after paging or wrapping, else the two rows that changed.
+  void redrawCursor();
+  // MENU_LAYOUT: the next line's place, at the left margin below the last.
+  int16_t innerWidth() const { return static_cast<int16_t>(width - leftMargin - rightMargin); }
+  int16_t nextLayoutRow() const { return static_cast<int16_t>(topMargin + items.count() + 1); }
+};
+
+}  // namespace ui

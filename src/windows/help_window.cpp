@@ -1,0 +1,95 @@
+// Help pages and their window.
+#include "windows/help_window.h"
+
+#include "ui/screen.h"
+
+namespace windows {
+
+HelpWindow::HelpWindow(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour,
+                       ui::HelpCallback help)
+    : MenuWindow(x, y, w, h, 0, style, colour, help) {}
+
+HelpWindow::~HelpWindow() = default;
+
+int16_t HelpWindow::run() {
+  ui::cursorOff();
+  return MenuWindow::run();
+}
+
+int16_t HelpWindow::filterEvent(keyboard::InputEvent& event) {
+  if (event.kind != keyboard::EVENT_KEY) return 1;
+  switch (event.code) {
+    case keyboard::KEY_UP:
+    case keyboard::KEY_ROLL_DOWN:
+      event.code = keyboard::KEY_ROLL_DOWN;
+      return 0;
+    case keyboard::KEY_DOWN:
+    case keyboard::KEY_ROLL_UP:
+      event.code = keyboard::KEY_ROLL_UP;
+      return 0;
+    default:
+      return ui::FILTER_CANCEL;
+  }
+}
+
+void HelpWindow::drawItem(ui::MenuItem* item) { item->draw(-1, -1); }
+
+// --- pages ------------------------------------------------------------------
+
+HelpPage& HelpPage::line(int16_t column, int16_t row, std::string_view text) {
+  lines.push_back(HelpLine{column, row, std::string(text)});
+  return *this;
+}
+
+HelpPage& HelpPage::column(int16_t col, int16_t firstRow, std::initializer_list<std::string_view> texts) {
+  int16_t row = firstRow;
+  for (std::string_view text : texts) line(col, row++, text);
+  return *this;
+}
+
+namespace {
+
+HelpPage frame(int16_t x, int16_t y, int16_t width, int16_t height) {
+  HelpPage page;
+  page.x = x;
+  page.y = y;
+  page.width = width;
+  page.height = height;
+  return page;
+}
+
+int16_t fullHeight() { return static_cast<int16_t>(ui::windowRows() - 2); }
+
+}  // namespace
+
+HelpPage restartMenuHelpPage() { return frame(2, 2, 78, fullHeight()); }
+HelpPage menuFileHelpPage() { return frame(2, 2, 78, fullHeight()); }
+HelpPage settingsMenuHelpPage() { return frame(2, 6, 78, 11); }
+HelpPage environmentHelpPage() { return frame(2, 2, 78, fullHeight()); }
+HelpPage optionsHelpPage() { return frame(30, 7, 48, 16); }
+HelpPage editorHelpPage() { return frame(11, 12, 60, 8); }
+HelpPage filerHelpPage() { return frame(2, 2, 78, 8); }
+
+HelpPage optionValueHelpPage(std::string_view first, std::string_view second) {
+  HelpPage page = frame(2, 12, 78, 7);
+  page.staticLines = true;
+  page.line(3, 3, first).line(3, 5, second);
+  return page;
+}
+
+std::unique_ptr<HelpWindow> makeHelpWindow(const HelpPage& page) {
+  auto window = std::make_unique<HelpWindow>(page.x, page.y, page.width, page.height, HELP_STYLE, HELP_COLOUR);
+  window->graphicFrame = true;
+  int16_t id = 0;
+  for (const HelpLine& l : page.lines) {
+    if (page.staticLines && l.text.empty()) continue;
+    window->addItem(new ui::MenuItem(l.x, l.y, l.text.c_str(), page.staticLines ? ui::ID_STATIC : id, -1,
+                                     ui::STYLE_NORMAL, ui::COLOUR_WHITE));
+    ++id;
+  }
+  return window;
+}
+
+void showHelp(const HelpPage& page) { makeHelpWindow(page)->run(); }
+
+}  // namespace windows

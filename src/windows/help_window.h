@@ -1,0 +1,79 @@
+// Help pages: a framed list of fixed text lines that HELP opens, paged
+// with the cursor and ROLL keys and closed with any other key. Each window
+// builds its page (frame from the functions below, lines of its own) and
+// shows it with showHelp, directly or from its helpCallback.
+//
+//   windows::HelpPage page = windows::settingsMenuHelpPage();
+//   page.line(3, 3, "...").line(3, 5, "...");
+//   windows::showHelp(page);
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "keyboard/key_codes.h"
+#include "ui/menu_window.h"
+
+namespace windows {
+
+// The window of every help page.
+constexpr int16_t HELP_STYLE = ui::STYLE_NORMAL;
+constexpr int16_t HELP_COLOUR = ui::COLOUR_YELLOW;
+
+// A list menu that never highlights a line: up and ROLL DOWN page back,
+// down and ROLL UP page forward, any other key closes it.
+class HelpWindow : public ui::MenuWindow {
+ public:
+  HelpWindow(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style = HELP_STYLE, int16_t colour = HELP_COLOUR,
+             ui::HelpCallback helpCallback = nullptr);
+  ~HelpWindow() override;
+  // Hides the cursor, then runs the list menu.
+  int16_t run() override;
+  // Turns the cursor keys into paging; FILTER_CANCEL for any other key, 1
+  // (ignored) when no key came.
+  int16_t filterEvent(keyboard::InputEvent& event) override;
+  // Always in the line's own style and colour.
+  void drawItem(ui::MenuItem* item) override;
+};
+
+struct HelpLine {
+  int16_t x = 0, y = 0;  // window column and row
+  std::string text;      // Shift-JIS
+};
+
+// Where a page's window lies and its lines, in order.
+struct HelpPage {
+  int16_t x = 2, y = 2, width = 78, height = 8;
+  // The option value page: its lines take no cursor, and empty lines are
+  // left out.
+  bool staticLines = false;
+  std::vector<HelpLine> lines;
+
+  HelpPage& line(int16_t column, int16_t row, std::string_view text);
+  // Text i at the column, row firstRow + i.
+  HelpPage& column(int16_t column, int16_t firstRow, std::initializer_list<std::string_view> texts);
+};
+
+// The frames of the system's pages, without lines (the windows they
+// belong to add them).
+HelpPage restartMenuHelpPage();  // 2, 2, 78 x windowRows() - 2; line i at column 3, row i + 2
+HelpPage menuFileHelpPage();     // 2, 2, 78 x windowRows() - 2
+HelpPage settingsMenuHelpPage(); // 2, 6, 78 x 11
+HelpPage environmentHelpPage();  // 2, 2, 78 x windowRows() - 2
+HelpPage optionsHelpPage();      // 30, 7, 48 x 16
+HelpPage editorHelpPage();       // 11, 12, 60 x 8; line i at column 4, row i + 3
+HelpPage filerHelpPage();        // 2, 2, 78 x 8
+// An option's two explanation lines at column 3, rows 3 and 5 of a
+// 2, 12, 78 x 7 window.
+HelpPage optionValueHelpPage(std::string_view first, std::string_view second);
+
+// The page's window with its lines, ready to run.
+std::unique_ptr<HelpWindow> makeHelpWindow(const HelpPage& page);
+// Builds the page's window, runs it and destroys it: the screen under it
+// comes back as it was.
+void showHelp(const HelpPage& page);
+
+}  // namespace windows

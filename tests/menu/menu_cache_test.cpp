@@ -1,0 +1,335 @@
+// The menu cache: its name, its exact bytes, freshness, the round trip and
+// every fallback to the menu file.
+#include "menu/menu_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "menu_fixture.h"
+
+namespace {
+
+using menutest::CACHE_FILE;
+using menutest::CACHE_PATH;
+using menutest::entriesOf;
+using menutest::entryNamed;
+using menutest::MENU_FILE;
+using menutest::MENU_PATH;
+
+constexpr int64_t T = 1'600'000'000;  // an even second
+constexpr int64_t MS = 1'000'000;
+
+uint16_t le16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+uint32_t le32(const std::string& b, size_t at) { return le16(b, at) | uint32_t(le16(b, at + 2)) << 16; }
+void put16(std::string& b, size_t at, uint16_t v) {
+  b[at] = char(v & 0xFF);
+  b[at + 1] = char(v >> 8);
+}
+
+class Cache : public menutest::MenuTest {
+ protected:
+  // One pass of the restart cycle with the fast-menu option on.
+  int pass() {
+    written = -1;
+    table->entries().clear();
+    if (!menu::isCacheStale(*table, menu::cacheName(*table, MENU_PATH)))
+      return table->readMenuFile(menu::cacheName(*table, MENU_PATH));
+    int n = table->readMenuFile(MENU_PATH);
+    written = menu::writeCache(*table, menu::cacheName(*table, MENU_PATH));
+    return n;
+  }
+  void writeMenuAt(const std::string& text, int64_t seconds, int64_t ns = 0) {
+    writeMenu(text);
+    m.setModificationTime('A', MENU_FILE, seconds, ns);
+  }
+  std::string cacheBytes() const { return m.readFile('A', CACHE_FILE); }
+  void patchCache(size_t at, uint16_t v) {
+    std::string b = cacheBytes();
+    int64_t ns = m.modificationTimeNs('A', CACHE_FILE);
+    put16(b, at, v);
+    m.writeFile('A', CACHE_FILE, b);
+    m.setModificationTime('A', CACHE_FILE, ns / 1'000'000'000, ns % 1'000'000'000);
+  }
+  bool stale() { return menu::isCacheStale(*table, menu::cacheName(*table, MENU_PATH)); }
+  int written = -1;
+};
+
+const std::string TITLE_100(100, 't');
+const std::string TITLE_80(80, 'e');
+
+std::string sampleMenu() {
+  return "STD @S @\"/Y\" @dos=6.2 Standard\r\n"
+         "LONG " + TITLE_100 + "\r\n"
+         "EXA " + TITLE_80 + "\r\n"
+         "SECTION START +STD\r\n@MENU OFF\r\nNET @N ネットワーク\r\n@CONFIG\r\nDEVICE=NET.SYS\r\n"
+         "@AUTOEXEC\r\nNET START\r\nSECTION END\r\n";
+}
+
+TEST(CacheName, ReplacesTheExtensionOfTheLastName) {
+  zztest::TestMachine m;
+  EXPECT_EQ(menu::cacheFileName("A:\\MENU\\ZKV.MEN"), "A:\\MENU\\ZKV.BIN");
+  EXPECT_EQ(menu::cacheFileName("A:\\MENU.D\\ZKV"), "A:\\MENU.D\\ZKV.BIN");
+  EXPECT_EQ(menu::cacheFileName("ZKV.MEN"), "ZKV.BIN");
+  EXPECT_EQ(menu::cacheFileName("A:\\X.Y.Z"), "A:\\X.Y.BIN");
+  // 95h 5Ch: a trail byte 5Ch is no backslash.
+  EXPECT_EQ(menu::cacheFileName("A:\\A.表"), "A:\\A.BIN");
+  menu::MultiBin t(startup::FLAG_NO_DRIVES, "");
+  EXPECT_EQ(menu::cacheName(t, "A:\\M\\ZKV.MEN"), "A:\\M\\ZKV.BIN");
+  EXPECT_EQ(t.sourcePath(), "A:\\M\\ZKV.MEN");
+}
+
+TEST_F(Cache, FileIsTheExactHeaderAndRecords) {
+  writeMenuAt(sampleMenu(), T);
+  EXPECT_EQ(pass(), 4);
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(table->cachePath(), CACHE_PATH);
+  std::string b = cacheBytes();
+  ASSERT_EQ(b.size(), 110u + 4 * 190);
+  EXPECT_EQ(b.substr(0, 18), "ZKV MULTIFILE MENU");
+  EXPECT_EQ(le16(b, 18), 300);
+  EXPECT_EQ(b.substr(20, 80), std::string(MENU_PATH) + std::string(80 - 15, '\0'));
+  platform::FindData found;
+  ASSERT_EQ(m.dos().findFirst(MENU_PATH, 0, found), 0);
+  EXPECT_EQ(le16(b, 100), found.date);
+  EXPECT_EQ(le16(b, 102), found.time);
+  EXPECT_EQ(le32(b, 104), menuBytes().size());
+  EXPECT_EQ(le16(b, 108), 4);
+
+  std::string std = b.substr(110, 190);
+  std::string expected(190, '\0');
+  expected.replace(0, 2, "\x02\x00", 2);
+  expected.replace(2, 1, "S");
+  expected.replace(6, 3, " /Y");
+  expected.replace(46, 3, "STD");
+  expected.replace(50, 3, "6.2");
+  expected.replace(90, 8, "Standard");
+  EXPECT_EQ(std, expected);
+
+  std::string net = b.substr(110 + 3 * 190, 190);
+  const menu::ZkvOptionTBL& e = *entryNamed(*table, "NET");
+  EXPECT_EQ(le16(net, 0), 10);
+  EXPECT_EQ(net.substr(170, 4), std::string("STD\0", 4));
+  EXPECT_EQ(le16(net, 174), 8);
+  EXPECT_EQ(le32(net, 176), e.config.offset);
+  EXPECT_EQ(le16(net, 180), 16);
+  EXPECT_EQ(le16(net, 182), 10);
+  EXPECT_EQ(le32(net, 184), e.autoexec.offset);
+  EXPECT_EQ(le16(net, 188), 11);
+}
+
+TEST_F(Cache, RoundTripGivesTheSameEntriesWithTextsCutToTheirFields) {
+  writeMenuAt(sampleMenu(), T);
+  pass();
+  ASSERT_EQ(entryNamed(*table, "LONG")->title, TITLE_100);
+  std::vector<menu::ZkvOptionTBL> parsed;
+  for (const menu::ZkvOptionTBL* e : entriesOf(*table)) parsed.push_back(*e);
+
+  // Same size and time stamp, other text: only a load from the cache still
+  // gives the old entries.
+  std::string other = sampleMenu();
+  other.replace(other.find("Standard"), 8, "Changed!");
+  int64_t ns = m.modificationTimeNs('A', MENU_FILE);
+  writeMenu(other);
+  m.setModificationTime('A', MENU_FILE, ns / 1'000'000'000, ns % 1'000'000'000);
+
+  table = newTable();
+  EXPECT_EQ(pass(), 4);
+  EXPECT_EQ(written, -1);  // read, not written
+  EXPECT_EQ(table->sourcePath(), MENU_PATH);
+  std::vector<const menu::ZkvOptionTBL*> loaded = entriesOf(*table);
+  ASSERT_EQ(loaded.size(), parsed.size());
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    const menu::ZkvOptionTBL& a = parsed[i];
+    const menu::ZkvOptionTBL& b = *loaded[i];
+    EXPECT_EQ(b.type, a.type);
+    EXPECT_EQ(b.keyChars, a.keyChars);
+    EXPECT_EQ(b.options, a.options);
+    EXPECT_EQ(b.extension, a.extension);
+    EXPECT_EQ(b.dosField, a.dosField);
+    EXPECT_EQ(b.title, a.title.substr(0, 80));
+    EXPECT_EQ(b.linkExtension, a.linkExtension);
+    EXPECT_EQ(b.config.firstLine, a.config.firstLine);
+    EXPECT_EQ(b.config.offset, a.config.offset);
+    EXPECT_EQ(b.config.size, a.config.size);
+    EXPECT_EQ(b.autoexec.firstLine, a.autoexec.firstLine);
+    EXPECT_EQ(b.autoexec.offset, a.autoexec.offset);
+    EXPECT_EQ(b.autoexec.size, a.autoexec.size);
+  }
+  EXPECT_EQ(entryNamed(*table, "STD")->title, "Standard");
+  EXPECT_EQ(entryNamed(*table, "LONG")->title, TITLE_100.substr(0, 80));
+  EXPECT_EQ(entryNamed(*table, "EXA")->title, TITLE_80);
+  // Stored without a terminator: the title runs up to the link field.
+  EXPECT_EQ(cacheBytes().substr(110 + 2 * 190 + 90, 80), TITLE_80);
+}
+
+TEST_F(Cache, TextsAreNeverCutInsideADoubleByteCharacter) {
+  std::string title = std::string(79, 'a') + "漢";
+  writeMenuAt("JPN " + title + "\n", T);
+  pass();
+  table = newTable();
+  pass();
+  EXPECT_EQ(table->firstEntry()->title, std::string(79, 'a'));
+}
+
+TEST_F(Cache, StaleForEveryMismatch) {
+  writeMenuAt("STD Standard\n", T);
+  EXPECT_TRUE(stale());  // no cache yet
+  pass();
+  EXPECT_FALSE(stale());
+
+  menu::cacheName(*table, "A:\\menu\\ZKV.MEN");  // another spelling
+  EXPECT_TRUE(menu::isCacheStale(*table, CACHE_PATH));
+
+  patchCache(18, 299);
+  EXPECT_TRUE(stale());
+  patchCache(18, 300);
+  EXPECT_FALSE(stale());
+
+  m.setModificationTime('A', MENU_FILE, T + 60);
+  EXPECT_TRUE(stale());
+  m.setModificationTime('A', MENU_FILE, T);
+  EXPECT_FALSE(stale());
+
+  writeMenuAt("STD Standard!\n", T);  // size
+  EXPECT_TRUE(stale());
+  writeMenuAt("STD Standard\n", T);
+  EXPECT_FALSE(stale());
+
+  patchCache(0, 0x4B5B);  // "[K": no magic
+  EXPECT_TRUE(stale());
+}
+
+TEST_F(Cache, WithinTheTwoSecondGrainTheFullTimesDecide) {
+  writeMenuAt("STD Standard\n", T, 100 * MS);
+  pass();
+  m.setModificationTime('A', CACHE_FILE, T, 500 * MS);
+  EXPECT_FALSE(stale());
+  m.setModificationTime('A', MENU_FILE, T, 900 * MS);  // same DOS stamp, later than the cache
+  EXPECT_TRUE(stale());
+  m.setModificationTime('A', CACHE_FILE, T + 4);  // written after the menu file's step
+  EXPECT_FALSE(stale());
+}
+
+TEST_F(Cache, EditedMenuIsParsedAgainAndTheCacheRewritten) {
+  writeMenuAt("STD Standard\n", T);
+  pass();
+  writeMenuAt("STD Standard\nWIN Windows\n", T + 10);
+  EXPECT_EQ(pass(), 2);
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(le16(cacheBytes(), 108), 2);
+  EXPECT_EQ(pass(), 2);
+  EXPECT_EQ(written, -1);
+}
+
+TEST_F(Cache, FreshCacheIsNotRewrittenAndOnlyMenuEntriesAreStored) {
+  writeMenuAt("STD Standard\n", T);
+  table->readMenuFile(MENU_PATH);
+  table->entries().insertBefore(table->firstEntry(), new menu::ZkvOptionTBL(menu::ENTRY_DRIVE, "", "", "A:", "", "HD"));
+  table->entries().add(new menu::ZkvOptionTBL(menu::ENTRY_DRIVE_MENU, "", "", "", "", "起動ドライブ・メニュー"));
+  EXPECT_EQ(menu::writeCache(*table, menu::cacheName(*table, MENU_PATH)), 1);
+  EXPECT_EQ(cacheBytes().size(), 110u + 190);
+  EXPECT_EQ(menu::writeCache(*table, menu::cacheName(*table, MENU_PATH)), 0);
+}
+
+TEST_F(Cache, NonCacheFileIsReplaced) {
+  m.writeFile('A', CACHE_FILE, std::string(500, 'x'));
+  writeMenuAt("STD Standard\n", T);
+  EXPECT_EQ(pass(), 1);
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(cacheBytes().size(), 300u);
+}
+
+TEST_F(Cache, LyingCountDeletesTheCacheAndParsesTheMenu) {
+  writeMenuAt("A " + TITLE_100 + "\nB\nC\n", T);
+  pass();
+  patchCache(108, 5);
+  EXPECT_FALSE(stale());
+  EXPECT_EQ(pass(), 3);
+  EXPECT_EQ(table->firstEntry()->title, TITLE_100);  // parsed, not loaded
+  EXPECT_FALSE(m.exists('A', CACHE_FILE));
+}
+
+TEST_F(Cache, TruncatedCachesFallBackToTheMenu) {
+  writeMenuAt("A " + TITLE_100 + "\nB\nC\n", T);
+  for (size_t size : {size_t(0), size_t(17), size_t(109), size_t(299), size_t(300 + 189)}) {
+    table = newTable();
+    pass();
+    std::string b = cacheBytes();
+    ASSERT_EQ(b.size(), 110u + 3 * 190);
+    int64_t ns = m.modificationTimeNs('A', CACHE_FILE);
+    m.writeFile('A', CACHE_FILE, b.substr(0, size));
+    m.setModificationTime('A', CACHE_FILE, ns / 1'000'000'000, ns % 1'000'000'000);
+    table = newTable();
+    if (size < 110) {
+      EXPECT_TRUE(stale()) << size;
+    } else {
+      EXPECT_FALSE(stale()) << size;  // the header alone decides
+    }
+    if (size >= 18) {  // begins with the magic: read as a cache
+      EXPECT_EQ(table->readMenuFile(menu::cacheName(*table, MENU_PATH)), 3) << size;
+      EXPECT_EQ(table->firstEntry()->title, TITLE_100) << size;
+      EXPECT_FALSE(m.exists('A', CACHE_FILE)) << size;
+    }
+  }
+}
+
+TEST_F(Cache, EmptyMenuCacheCycle) {
+  writeMenuAt("* nothing here\n", T);
+  EXPECT_EQ(pass(), 0);
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(cacheBytes().size(), 110u);
+  EXPECT_EQ(le16(cacheBytes(), 108), 0);
+  EXPECT_FALSE(stale());  // fresh, but too short for the first read
+  EXPECT_EQ(pass(), 0);
+  EXPECT_EQ(written, -1);
+  EXPECT_FALSE(m.exists('A', CACHE_FILE));
+  EXPECT_EQ(table->state(), menu::TABLE_NO_ENTRIES);
+  EXPECT_EQ(pass(), 0);
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(cacheBytes().size(), 110u);
+}
+
+TEST_F(Cache, CacheThatVanishesAfterTheFreshnessTestGivesTheMenuFile) {
+  writeMenuAt("A\nB\n", T);
+  pass();
+  table = newTable();
+  ASSERT_FALSE(stale());
+  std::filesystem::remove(m.hostPath('A', CACHE_FILE));
+  EXPECT_EQ(table->readMenuFile(menu::cacheName(*table, MENU_PATH)), 2);
+  EXPECT_EQ(table->state(), 0);
+}
+
+TEST_F(Cache, NoCacheForASourcePathThatDoesNotFitTheHeader) {
+  // A:\ and seven 10-byte directory names: 73 bytes before the file name.
+  std::string dir = "A:";
+  std::string hostDir;
+  for (int i = 0; i < 7; ++i) {
+    dir += "\\DIRECTO" + std::to_string(i);
+    hostDir += (i ? "/" : "") + std::string("DIRECTO") + std::to_string(i);
+  }
+  for (const std::string name : {"Z.MEN", "ZK.MEN"}) {  // 79 and 80 bytes
+    std::string path = dir + "\\" + name;
+    m.writeFile('A', hostDir + "/" + name, "STD\n");
+    menu::MultiBin t(startup::FLAG_NO_DRIVES, "");
+    t.readMenuFile(path);
+    int r = menu::writeCache(t, menu::cacheName(t, path));
+    EXPECT_EQ(r, path.size() < 80 ? 1 : 0) << path.size();
+    EXPECT_EQ(m.exists('A', hostDir + "/" + menu::cacheFileName(name)), path.size() < 80);
+  }
+}
+
+TEST_F(Cache, MenuFileIsNeverTakenForItsCache) {
+  m.writeFile('A', "MENU/ZKV.BIN", "STD Standard\n");
+  table->readMenuFile("a:\\menu\\zkv.bin");
+  EXPECT_EQ(menu::writeCache(*table, menu::cacheName(*table, "a:\\menu\\zkv.bin")), 0);
+  EXPECT_EQ(m.readFile('A', "MENU/ZKV.BIN"), "STD Standard\n");
+  // A text that merely begins like a cache is read as one, rejected and kept.
+  std::string text = "ZKV MULTIFILE MENU\nSTD Standard\n";
+  writeMenu(text);
+  table = newTable();
+  EXPECT_EQ(table->readMenuFile(MENU_PATH), 0);
+  EXPECT_EQ(menuBytes(), text);
+}
+
+}  // namespace

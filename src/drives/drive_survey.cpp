@@ -3,6 +3,9 @@
 // directory structures, readiness from the disk BIOS and DOS free space.
 #include "drives/drive_survey.h"
 
+#include <memory>
+#include <optional>
+
 #include "drives/device_inf.h"
 #include "platform/disk_bios.h"
 #include "platform/dos_tables.h"

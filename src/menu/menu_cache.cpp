@@ -15,7 +15,7 @@ using platform::Dos;
 
 constexpr size_t FIRST_READ = CACHE_HEADER_SIZE + CACHE_RECORD_SIZE;
 // Records go through the file this many at a time.
-constexpr size_t RECORDS_PER_BLOCK = 64;
+constexpr size_t RECORDS_PER_BLOCK = 256;
 constexpr uint8_t ANY_ATTRIBUTE = platform::ATTR_READ_ONLY | platform::ATTR_HIDDEN | platform::ATTR_SYSTEM |
                                   platform::ATTR_DIRECTORY | platform::ATTR_ARCHIVE;
 

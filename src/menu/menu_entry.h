@@ -2,6 +2,7 @@
 // the row that opens the boot-drive menu; multi-file entries also know
 // where their CONFIG and AUTOEXEC texts lie in the menu file.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ class ZkvOptionTBL : public ui::UI_ELEMENT {
   ZkvOptionTBL(uint16_t type, std::string_view keyChars, std::string_view options, std::string_view extension,
                std::string_view dosField, std::string_view title);
   ~ZkvOptionTBL() override = default;
+
+  // Entries come and go by the thousand on every pass of a large menu: they
+  // are kept on a free list instead of going back to the heap each time.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 
   bool hasTexts() const { return config.size != 0 || autoexec.size != 0; }
   ZkvOptionTBL* nextEntry() const { return static_cast<ZkvOptionTBL*>(next()); }

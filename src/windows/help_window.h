@@ -58,7 +58,9 @@ struct HelpPage {
 };
 
 // The frames of the system's pages, without lines (the windows they
-// belong to add them).
+// belong to add them). windowRows() is read when the function is called,
+// so call them while the screen is taken over (the high-resolution screen
+// has its 30 rows only then).
 HelpPage restartMenuHelpPage();  // 2, 2, 78 x windowRows() - 2; line i at column 3, row i + 2
 HelpPage menuFileHelpPage();     // 2, 2, 78 x windowRows() - 2
 HelpPage settingsMenuHelpPage(); // 2, 6, 78 x 11

@@ -86,6 +86,20 @@ TEST_F(BadInput, LinkCycleThroughEntriesWithoutTextsEnds) {
   EXPECT_EQ(m.readFile('A', "MENU/CONFIG.&&&"), "A.SYS\n");
 }
 
+TEST_F(BadInput, EntriesSharingTextsAreWrittenOnce) {
+  writeMenu("SECTION START +BBB\n@MENU\nAAA\n@CONFIG\nA.SYS\nSECTION END\n"
+            "SECTION START +CCC\n@MENU\nBBB\n@CONFIG\nB.SYS\nSECTION END\n"
+            "SECTION START\n@MENU\nCCC\n@CONFIG\nC.SYS\nSECTION END\n");
+  exercise();
+  std::string b = m.readFile('A', CACHE_FILE);
+  b.replace(110 + 190 + 174, 16, b.substr(110 + 174, 16));  // BBB gets AAA's texts
+  replaceCache(b);
+  table = newTable();
+  ASSERT_EQ(table->readMenuFile(menu::cacheName(*table, MENU_PATH)), 3);
+  EXPECT_EQ(menu::extractSections(*table, *table->firstEntry(), MENU_PATH, "A:\\MENU\\", "&&&"), 1);
+  EXPECT_EQ(m.readFile('A', "MENU/CONFIG.&&&"), "A.SYS\n");  // the chain stops at BBB
+}
+
 TEST_F(BadInput, TextRangesBeyondTheFileCopyWhatIsThere) {
   writeMenu("SECTION START\n@MENU\nAAA\n@CONFIG\nA.SYS\nSECTION END\n");
   exercise();

@@ -2,6 +2,7 @@
 // menu file and the drive entries of a table.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "drives/drive_description.h"
@@ -24,6 +25,8 @@ struct LineCase {
   bool entry;
   std::string extension, keyChars, options, dosField, title;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 std::string repeat(char c, size_t n) { return std::string(n, c); }
 

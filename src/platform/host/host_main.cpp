@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/console_model.h"
+#include "platform/dos_tables.h"
 #include "platform/host/terminal_display.h"
 #include "platform/keyboard_bios.h"
 #include "platform/machine.h"
@@ -95,6 +96,7 @@ std::vector<std::string> installHostMachine(int argc, char** argv) {
   m->attachConsole(std::make_shared<ConsoleModel>(*profile));
   m->attachKeyboard(std::make_shared<KeyboardBios>(profile->kind));
   installMachine(m);
+  buildDosTables(*m);
   installTerminal(*m, *theHost);
   int fd = parseDescriptor(std::getenv("ZIVIZUZ_IMAGE_FD"));
   if (fd >= 0) mapSharedImage(fd, m->memory());

@@ -1,0 +1,85 @@
+#include "startup/menu_path.h"
+
+#include "filer/split_path.h"
+#include "platform/machine.h"
+#include "platform/sjis.h"
+#include "settings/records.h"
+
+namespace startup {
+
+namespace {
+
+// A trail byte may be 5Ch, so only a backslash that is a character of its
+// own counts.
+bool endsWithBackslash(std::string_view s) {
+  bool last = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    last = s[i] == '\\';
+    if (sjis::isLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
+      ++i;
+      last = false;
+    }
+  }
+  return last;
+}
+
+std::string currentDirectoryOf(std::string_view drive) {
+  std::string dir;
+  int number = sjis::asciiUpper(drive.empty() ? '@' : drive[0]) - 'A' + 1;
+  if (number < 1 || platform::machine().dos().currentDirectory(number, dir) < 0) dir.clear();
+  return dir;
+}
+
+void completeDrive(std::string& drive, const uint8_t* settingsRecord) {
+  if (!drive.empty()) return;
+  drive = settings::fieldText(settingsRecord, settings::rec::MENU_DRIVE);
+  if (drive.empty()) drive = std::string(1, char('A' + platform::machine().dos().currentDrive()));
+  drive += ":";
+}
+
+// A directory that does not begin at the root lies under the current
+// directory of the menu drive: MENU is \MENU at the root, \WORK\MENU
+// under \WORK.
+void completeDirectory(MenuPathParts& p, const uint8_t* settingsRecord) {
+  if (p.directory.empty()) p.directory = settings::fieldText(settingsRecord, settings::rec::MENU_DIRECTORY);
+  if (p.directory.empty() || p.directory[0] != '\\') {
+    std::string current = currentDirectoryOf(p.drive);
+    std::string absolute = "\\" + current;
+    if (!p.directory.empty()) {
+      if (!current.empty()) absolute += "\\";
+      absolute += p.directory;
+    }
+    p.directory = absolute;
+  }
+  if (p.directory.size() > 1 && endsWithBackslash(p.directory)) p.directory.pop_back();
+}
+
+}  // namespace
+
+void MenuPathParts::clear() {
+  drive.clear();
+  directory.clear();
+  name.clear();
+  extension.clear();
+}
+
+std::string MenuPathParts::path() const {
+  std::string p = drive + directory;
+  if (!p.empty() && !endsWithBackslash(p)) p += "\\";
+  return p + name;
+}
+
+MenuPathParts splitGivenPath(std::string_view given) {
+  MenuPathParts p;
+  std::string path(given);
+  filer::splitPath(filer::SPLIT_AS_GIVEN, path, p.drive, p.directory, p.name, p.extension);
+  return p;
+}
+
+void completeMenuPath(MenuPathParts& p, const uint8_t* settingsRecord) {
+  completeDrive(p.drive, settingsRecord);
+  completeDirectory(p, settingsRecord);
+  if (p.name.empty()) p.name = settings::fieldText(settingsRecord, settings::rec::MENU_NAME);
+}
+
+}  // namespace startup

@@ -1,0 +1,57 @@
+#include "startup/restart_command.h"
+
+#include <cstring>
+
+namespace startup {
+
+const char* const COMMAND_TOO_LONG_ERROR = " ERROR : 再起動コマンドが長すぎます。79 文字までです。\n";
+
+namespace {
+
+bool isDriveEntry(const menu::ZkvOptionTBL& entry) { return (entry.type & menu::ENTRY_DRIVE) != 0; }
+
+// The ZKV boot tool reads the directory and the drive separately.
+std::string zkvForm(const uint8_t* tool, const menu::ZkvOptionTBL& entry, std::string_view ext,
+                    const MenuLocation& where) {
+  std::string c = settings::fieldText(tool, settings::tool::COMMAND_NAME) + " ";
+  if (!isDriveEntry(entry)) c += "DIR=" + where.directory + " " + where.drive;
+  c += ext;
+  if (!entry.dosField.empty()) c += "," + entry.dosField;
+  return c;
+}
+
+// The WMT boot tool takes the configuration as one path; for a drive it
+// only needs to know whether that is a floppy drive.
+std::string wmtForm(const uint8_t* tool, const menu::ZkvOptionTBL& entry, std::string_view ext,
+                    const MenuLocation& where) {
+  std::string c = settings::fieldText(tool, settings::tool::COMMAND_NAME) + " ";
+  if (!isDriveEntry(entry)) {
+    c += where.drive + where.directory;
+    if (where.directory != "\\") c += "\\";
+    c += ext;
+  } else if (!ext.empty() && (ext[0] == 'A' || ext[0] == 'B')) {
+    c += "/F";
+  }
+  c += " " + entry.dosField;
+  return c;
+}
+
+}  // namespace
+
+std::string restartCommand(const uint8_t* tool, uint8_t restartType, const menu::ZkvOptionTBL& entry,
+                           std::string_view extension, const MenuLocation& where) {
+  std::string c = restartType == 0 ? zkvForm(tool, entry, extension, where) : wmtForm(tool, entry, extension, where);
+  std::string toolOptions = settings::fieldText(tool, settings::tool::COMMAND_OPTIONS);
+  if (!toolOptions.empty()) c += " " + toolOptions;
+  c += " " + entry.options;
+  return c;
+}
+
+bool putBlockText(uint8_t* block, settings::Field field, std::string_view text) {
+  if (text.size() > blockTextLimit(field)) return false;
+  std::memset(block + field.offset, 0, field.size);
+  std::memcpy(block + field.offset, text.data(), text.size());
+  return true;
+}
+
+}  // namespace startup

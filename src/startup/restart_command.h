@@ -1,0 +1,45 @@
+// The restart command line for the boot tool, in its two forms, and the
+// text fields of the shared block it is handed over in.
+//
+//   ZKV form:  <name> DIR=<directory> <drive><ext>[,<dos>][ <tool options>] <options>
+//              <name> <drive name>[ <tool options>] <options>   (a drive entry)
+//   WMT form:  <name> <drive><directory>\<ext> <dos>[ <tool options>] <options>
+//              <name> [/F] <dos>[ <tool options>] <options>     (a drive entry)
+//
+// Every blank the forms name is kept, also before an empty part.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "menu/menu_entry.h"
+#include "settings/records.h"
+
+namespace startup {
+
+// Where the menu file lies: drive with colon ("A:") and directory without
+// a final backslash except the root ("\MENU", "\").
+struct MenuLocation {
+  std::string drive;
+  std::string directory;
+};
+
+// restartType 0 gives the ZKV form, any other value the WMT form; tool is
+// the boot-tool record the command is for; extension is the entry's own or
+// "&&&" after an extraction.
+std::string restartCommand(const uint8_t* tool, uint8_t restartType, const menu::ZkvOptionTBL& entry,
+                           std::string_view extension, const MenuLocation& where);
+
+// The longest text a field of the shared block holds: its size less the
+// terminator.
+constexpr size_t blockTextLimit(settings::Field f) { return f.size - 1u; }
+
+// Stores text zero-terminated and zero-padded in the field; false, and the
+// field left as it was, when the text does not fit.
+bool putBlockText(uint8_t* block, settings::Field field, std::string_view text);
+
+// Printed to standard error when a restart command does not fit the
+// loader's command field; the restart is refused.
+extern const char* const COMMAND_TOO_LONG_ERROR;
+
+}  // namespace startup

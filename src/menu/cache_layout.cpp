@@ -1,5 +1,6 @@
 #include "menu/cache_layout.h"
 
+#include <bit>
 #include <cstring>
 
 #include "platform/sjis.h"
@@ -55,9 +56,36 @@ void putText(uint8_t* record, TextField f, std::string_view text) {
   std::memcpy(record + f.offset, text.data(), fittingLength(text, f.width));
 }
 
-std::string_view getText(const uint8_t* record, TextField f) {
-  const char* p = reinterpret_cast<const char*>(record + f.offset);
-  return std::string_view(p, strnlen(p, f.width));
+// Flags the zero bytes of a word: the lowest flag is exact.
+constexpr uint64_t zeroBytes(uint64_t w) { return (w - 0x0101010101010101u) & ~w & 0x8080808080808080u; }
+
+// Up to the first zero byte, or the whole field. A word at a time, and
+// the width known when compiling: a load from the cache decodes every
+// field of every record, and most hold a short text in long zero padding.
+template <size_t WIDTH>
+size_t fieldLength(const uint8_t* p) {
+  size_t n = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; n + 8 <= WIDTH; n += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + n, 8);
+      if (uint64_t z = zeroBytes(w)) return n + size_t(std::countr_zero(z)) / 8;
+    }
+    if (n + 4 <= WIDTH) {
+      uint32_t w;
+      std::memcpy(&w, p + n, 4);
+      if (uint64_t z = zeroBytes(w | 0xFFFFFFFF00000000u)) return n + size_t(std::countr_zero(z)) / 8;
+      n += 4;
+    }
+  }
+  while (n < WIDTH && p[n]) ++n;
+  return n;
+}
+
+template <TextField F>
+std::string_view getText(const uint8_t* record) {
+  const uint8_t* p = record + F.offset;
+  return std::string_view(reinterpret_cast<const char*>(p), fieldLength<F.width>(p));
 }
 
 void putRange(uint8_t* p, const TextRange& r) {
@@ -88,7 +116,7 @@ CacheHeader decodeHeader(const uint8_t* in) {
   CacheHeader h;
   h.magic = isCacheMagic(std::string_view(reinterpret_cast<const char*>(in), CACHE_MAGIC_SIZE));
   h.version = get16(in + H_VERSION);
-  h.sourcePath = getText(in, H_PATH);
+  h.sourcePath = getText<H_PATH>(in);
   h.date = get16(in + H_DATE);
   h.time = get16(in + H_TIME);
   h.size = get32(in + H_SIZE);
@@ -110,9 +138,9 @@ void encodeRecord(const ZkvOptionTBL& entry, uint8_t* out) {
 }
 
 ZkvOptionTBL* decodeRecord(const uint8_t* in) {
-  auto* e = new ZkvOptionTBL(get16(in + R_TYPE), getText(in, R_KEYS), getText(in, R_OPTIONS),
-                             getText(in, R_EXTENSION), getText(in, R_DOS), getText(in, R_TITLE));
-  setSections(*e, getText(in, R_LINK), getRange(in + R_CONFIG), getRange(in + R_AUTOEXEC));
+  auto* e = new ZkvOptionTBL(get16(in + R_TYPE), getText<R_KEYS>(in), getText<R_OPTIONS>(in),
+                             getText<R_EXTENSION>(in), getText<R_DOS>(in), getText<R_TITLE>(in));
+  setSections(*e, getText<R_LINK>(in), getRange(in + R_CONFIG), getRange(in + R_AUTOEXEC));
   return e;
 }
 

@@ -1,6 +1,7 @@
 #include "menu/menu_cache.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "menu/same_file.h"
@@ -14,8 +15,10 @@ namespace {
 using platform::Dos;
 
 constexpr size_t FIRST_READ = CACHE_HEADER_SIZE + CACHE_RECORD_SIZE;
-// Records go through the file this many at a time.
-constexpr size_t RECORDS_PER_BLOCK = 256;
+// Records go through the file this many at a time: reads of about 100 KB,
+// few enough calls, and a block that stays in the processor's cache while
+// it is decoded (one read of the whole file is slower).
+constexpr size_t RECORDS_PER_BLOCK = 512;
 constexpr uint8_t ANY_ATTRIBUTE = platform::ATTR_READ_ONLY | platform::ATTR_HIDDEN | platform::ATTR_SYSTEM |
                                   platform::ATTR_DIRECTORY | platform::ATTR_ARCHIVE;
 
@@ -102,11 +105,11 @@ bool writeHeader(int handle, const std::string& source, uint16_t count) {
 bool loadRecords(int handle, ZkvMultiMenu& table, uint16_t count, const uint8_t* first) {
   if (count == 0) return true;
   table.entries().add(decodeRecord(first));
-  std::vector<uint8_t> block(RECORDS_PER_BLOCK * CACHE_RECORD_SIZE);
+  auto block = std::make_unique_for_overwrite<uint8_t[]>(RECORDS_PER_BLOCK * CACHE_RECORD_SIZE);
   for (size_t left = count - 1u; left > 0;) {
     size_t n = std::min(left, RECORDS_PER_BLOCK);
-    if (readFully(handle, block.data(), n * CACHE_RECORD_SIZE) < n * CACHE_RECORD_SIZE) return false;
-    for (size_t i = 0; i < n; ++i) table.entries().add(decodeRecord(block.data() + i * CACHE_RECORD_SIZE));
+    if (readFully(handle, block.get(), n * CACHE_RECORD_SIZE) < n * CACHE_RECORD_SIZE) return false;
+    for (size_t i = 0; i < n; ++i) table.entries().add(decodeRecord(block.get() + i * CACHE_RECORD_SIZE));
     left -= n;
   }
   return true;
@@ -164,15 +167,21 @@ int writeCache(ZkvMultiMenu& table, std::string_view cachePath) {
 }
 
 int readCache(ZkvMultiMenu& table, std::string_view cachePath) {
+  return readOpenCache(table, cachePath, dos().open(cachePath, platform::OpenMode::read));
+}
+
+int readOpenCache(ZkvMultiMenu& table, std::string_view cachePath, int h) {
   // Only the cache that belongs to the source path is ever deleted: a menu
   // file that merely begins like a cache is kept.
   bool ownCache = !sameFile(cachePath, table.sourcePath()) && cachePath == cacheFileName(table.sourcePath());
-  int h = dos().open(cachePath, platform::OpenMode::read);
   uint8_t bytes[FIRST_READ];
-  if (h >= 0 && readFully(h, bytes, sizeof bytes) == sizeof bytes) {
+  if (h >= 0 && dos().seek(h, 0, platform::SeekFrom::start) == 0 &&
+      readFully(h, bytes, sizeof bytes) == sizeof bytes) {
     CacheHeader header = decodeHeader(bytes);
     table.setSourcePath(header.sourcePath);
-    if (!isCacheStale(table, cachePath) && loadRecords(h, table, header.count, bytes + CACHE_HEADER_SIZE)) {
+    // The freshness test of isCacheStale, on the bytes and handle at hand.
+    if (!headerIsStale(h, table.sourcePath(), bytes, sizeof bytes) &&
+        loadRecords(h, table, header.count, bytes + CACHE_HEADER_SIZE)) {
       dos().close(h);
       return header.count;
     }

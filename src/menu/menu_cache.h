@@ -31,5 +31,8 @@ int writeCache(ZkvMultiMenu& table, std::string_view cachePath);
 // is deleted and the menu file is read as text instead. Returns the number
 // of entries added.
 int readCache(ZkvMultiMenu& table, std::string_view cachePath);
+// readCache on a handle of cachePath already open (or a negative error),
+// which it closes.
+int readOpenCache(ZkvMultiMenu& table, std::string_view cachePath, int handle);
 
 }  // namespace menu

@@ -1,5 +1,7 @@
 #include "menu/menu_entry.h"
 
+#include <vector>
+
 namespace menu {
 
 namespace {
@@ -33,6 +35,48 @@ void addChunk() {
   }
 }
 
+// The heap buffers of deleted entries' texts, taken by the long texts of
+// new ones, so that a pass over a large menu neither frees nor allocates a
+// text. Never destroyed: entries may be deleted during static destruction.
+std::vector<std::string>& spareTexts() {
+  static auto* spare = new std::vector<std::string>;
+  return *spare;
+}
+
+constexpr size_t MAX_SPARE_TEXTS = 16384;
+constexpr size_t LOCAL_CAPACITY = std::string().capacity();  // longer texts need a heap buffer
+
+void keepSpare(std::string& text) noexcept {
+  std::vector<std::string>& spare = spareTexts();
+  if (spare.size() >= MAX_SPARE_TEXTS) return;
+  try {
+    spare.push_back(std::move(text));
+  } catch (...) {
+    // No room to keep it: the text's own destructor frees it.
+  }
+}
+
+void keepBuffer(std::string& text) noexcept {
+  if (POOLED && text.capacity() > LOCAL_CAPACITY) keepSpare(text);
+}
+
+std::string copyToSpare(std::string_view text) {
+  std::vector<std::string>& spare = spareTexts();
+  std::string copy;
+  if (!spare.empty()) {
+    copy.swap(spare.back());
+    spare.pop_back();
+    copy.clear();
+  }
+  copy.append(text);  // a spare too small for it is replaced
+  return copy;
+}
+
+inline std::string copyText(std::string_view text) {
+  if (POOLED && text.size() > LOCAL_CAPACITY) return copyToSpare(text);
+  return std::string(text);
+}
+
 }  // namespace
 
 void* ZkvOptionTBL::operator new(size_t size) {
@@ -56,13 +100,20 @@ void ZkvOptionTBL::operator delete(void* p, size_t size) {
 
 ZkvOptionTBL::ZkvOptionTBL(uint16_t type, std::string_view keyChars, std::string_view options,
                            std::string_view extension, std::string_view dosField, std::string_view title)
-    : type(type), keyChars(keyChars), options(options), extension(extension), dosField(dosField), title(title) {}
+    : type(type),
+      keyChars(copyText(keyChars)),
+      options(copyText(options)),
+      extension(copyText(extension)),
+      dosField(copyText(dosField)),
+      title(copyText(title)) {}
 
-void setSections(ZkvOptionTBL& entry, std::string_view linkExtension, const TextRange& config,
-                 const TextRange& autoexec) {
-  entry.linkExtension = linkExtension;
-  entry.config = config;
-  entry.autoexec = autoexec;
+ZkvOptionTBL::~ZkvOptionTBL() {
+  keepBuffer(keyChars);
+  keepBuffer(options);
+  keepBuffer(extension);
+  keepBuffer(dosField);
+  keepBuffer(title);
+  keepBuffer(linkExtension);
 }
 
 }  // namespace menu

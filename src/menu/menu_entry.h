@@ -29,7 +29,7 @@ class ZkvOptionTBL : public ui::UI_ELEMENT {
  public:
   ZkvOptionTBL(uint16_t type, std::string_view keyChars, std::string_view options, std::string_view extension,
                std::string_view dosField, std::string_view title);
-  ~ZkvOptionTBL() override = default;
+  ~ZkvOptionTBL() override;
 
   // Entries come and go by the thousand on every pass of a large menu: they
   // are kept on a free list instead of going back to the heap each time.
@@ -50,8 +50,14 @@ class ZkvOptionTBL : public ui::UI_ELEMENT {
   TextRange autoexec;
 };
 
-// Fills the multi-file fields (sections and the cache).
-void setSections(ZkvOptionTBL& entry, std::string_view linkExtension, const TextRange& config,
-                 const TextRange& autoexec);
+// Fills the multi-file fields (sections and the cache). Inline: a load
+// from the cache calls it for every entry.
+inline void setSections(ZkvOptionTBL& entry, std::string_view linkExtension, const TextRange& config,
+                        const TextRange& autoexec) {
+  // Most entries have no link: their empty text needs no copy.
+  if (!linkExtension.empty() || !entry.linkExtension.empty()) entry.linkExtension = linkExtension;
+  entry.config = config;
+  entry.autoexec = autoexec;
+}
 
 }  // namespace menu

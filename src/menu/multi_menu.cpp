@@ -181,13 +181,13 @@ int ZkvMultiMenu::readFile(std::string_view path, bool cacheAllowed) {
   std::string first;
   dos.readLine(h, first, MENU_LINE_LIMIT);
   if (isCacheMagic(first)) {
-    dos.close(h);
     if (!cacheAllowed) {
+      dos.close(h);
       setState(TABLE_NO_ENTRIES);
       return 0;
     }
     cachePath_ = path;
-    return readCache(*this, path);
+    return readOpenCache(*this, path, h);  // the cache file is not opened twice
   }
   sourcePath_ = path;
   int count = 0;

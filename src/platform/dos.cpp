@@ -5,6 +5,7 @@
 
 #include "platform/dos_impl.h"
 #include "platform/sjis.h"
+#include "platform/terminal_hooks.h"
 
 namespace platform {
 
@@ -90,7 +91,8 @@ std::optional<std::string> Dos::environment(std::string_view name) const {
 }
 
 void Dos::Impl::output(int stream, std::string_view text) {
-  if (outputRedirect) {
+  // A child program's session writes where the child runs: the terminal.
+  if (outputRedirect && !childSessionActive()) {
     outputRedirect(stream, text);
     return;
   }

@@ -4,6 +4,7 @@ namespace platform {
 
 namespace {
 Display* installed = nullptr;
+int childSessions = 0;
 }
 
 void setDisplay(Display* d) { installed = d; }
@@ -20,5 +21,19 @@ void endDisplay() {
 void flushDisplay() {
   if (installed) installed->flush();
 }
+
+void beginChildSession() {
+  if (!installed || !installed->active()) return;
+  ++childSessions;
+  installed->beginChild();
+}
+
+void endChildSession() {
+  if (childSessions == 0) return;
+  --childSessions;
+  if (installed) installed->endChild();
+}
+
+bool childSessionActive() { return childSessions > 0; }
 
 }  // namespace platform

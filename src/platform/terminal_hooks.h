@@ -21,6 +21,12 @@ class Display {
   // Brings the terminal up to date with the console model now (the DOS
   // idle call does it on its own).
   virtual void flush() = 0;
+
+  // Nested: a child program has the real terminal from the first
+  // beginChild() to the matching endChild(); the screen is drawn whole
+  // afterwards.
+  virtual void beginChild() {}
+  virtual void endChild() {}
 };
 
 // The installed display; installing null uninstalls.
@@ -31,5 +37,13 @@ Display* display();
 void beginDisplay();
 void endDisplay();
 void flushDisplay();
+
+// Around a child program that should see the real terminal from its first
+// line of output on ("cls", a notice, then the program). While a session
+// is open the standard streams reach the real terminal, not the console
+// model. Without an active display nothing changes.
+void beginChildSession();
+void endChildSession();
+bool childSessionActive();
 
 }  // namespace platform

@@ -7,14 +7,12 @@
 #include "startup/arguments.h"
 #include "startup/failure_handlers.h"
 #include "startup/flags.h"
+#include "startup/restart_cycle.h"
 #include "startup/usage.h"
 
 namespace startup {
 
 namespace {
-
-// Until the restart menu exists start-up ends here, as a quit would.
-constexpr int STATUS_NO_RESTART = 255;
 
 [[noreturn]] void endWith(int status) {
   platform::machine().exit(status);
@@ -67,9 +65,7 @@ StartupState startUp(const std::vector<std::string>& args) {
 
 void start(const std::vector<std::string>& args) {
   StartupState state = startUp(args);
-  (void)state;
-  platform::machine().dos().writeStderr("zivizuz: start-up complete; the restart menu is not built yet\n");
-  endWith(STATUS_NO_RESTART);
+  restartCycle(state);
 }
 
 }  // namespace startup

@@ -57,8 +57,12 @@ int16_t currentTextMode() { return textMode; }
 int16_t saveRows() {
   const platform::MachineProfile& p = platform::machine().profile();
   if (p.isIbm()) return p.graphicTextMode ? 25 : 24;
-  switch (textMode) {
-    case -1:
+  // Before the first window sets a mode, count the rows of the default mode
+  // it will set: otherwise the first restart menu on a high-resolution
+  // screen would get 24 of its 30 rows, and later ones all 30.
+  int16_t mode = textMode;
+  if (mode == -1) mode = console().highResolutionFlag() ? 0x52 : 0x50;
+  switch (mode) {
     case 0x50:
     case 0x54:
       return 24;

@@ -14,12 +14,18 @@
 namespace {
 
 const std::string BINARY = ZIVIZUZ_BINARY;
-const std::string NOT_BUILT_YET = "zivizuz: start-up complete; the restart menu is not built yet\n";
+// A direct start (a configuration named on the command line) needs no
+// terminal: the command is echoed and run, and no ZKV is on the PATH the
+// tests give.
+const std::string DIRECT_START = "WIN";
+const std::string DIRECT_OUTPUT = "ZKV DIR=\\ A:WIN C&\nBad command or file name\n";
+constexpr int DIRECT_STATUS = 252;
 
 class Binary : public testing::Test {
  protected:
   zztest::TestMachine m;  // only for its temporary folder
   std::string dir = m.root('A');
+  std::map<std::string, std::string> env{{"ZIVIZUZ_DRIVES", "A=" + dir}, {"PATH", dir}};
 };
 
 class BinaryUsage : public Binary, public testing::WithParamInterface<const char*> {};
@@ -34,12 +40,12 @@ TEST_P(BinaryUsage, PrintsTheUsageTextAndEndsWith255) {
 INSTANTIATE_TEST_SUITE_P(Forms, BinaryUsage, testing::Values("-?", "/?", "?"));
 
 TEST_F(Binary, AnAddressThatReachesNothingRunsStandalone) {
-  for (std::vector<std::string> args : {std::vector<std::string>{"-ZKV_D12345678"},
-                                        std::vector<std::string>{"-ZKV_D12345678", "-VER299"}}) {
-    zztest::ProgramResult r = zztest::runProgram(BINARY, args, dir);
-    EXPECT_EQ(r.status, 255) << args.size();
+  for (std::vector<std::string> args : {std::vector<std::string>{"-ZKV_D12345678", DIRECT_START},
+                                        std::vector<std::string>{"-ZKV_D12345678", "-VER299", DIRECT_START}}) {
+    zztest::ProgramResult r = zztest::runProgram(BINARY, args, dir, env);
+    EXPECT_EQ(r.status, DIRECT_STATUS) << args.size();
     EXPECT_EQ(r.out, "") << args.size();
-    EXPECT_EQ(r.err, NOT_BUILT_YET) << args.size();
+    EXPECT_EQ(r.err, DIRECT_OUTPUT) << args.size();
   }
 }
 
@@ -48,7 +54,6 @@ TEST_F(Binary, AnAddressThatReachesNothingRunsStandalone) {
 class BinaryUnderLoader : public Binary {
  protected:
   int imageFd = -1;
-  std::map<std::string, std::string> env;
 
   BinaryUnderLoader() {
     const uint32_t base = platform::FarPointer{0x2000, 0}.linear();
@@ -83,11 +88,11 @@ TEST_F(BinaryUnderLoader, WrongLoaderVersionEndsWithTheVersionError) {
 }
 
 TEST_F(BinaryUnderLoader, VersionBeforeTheBlockAndTheRightVersionRun) {
-  for (std::vector<std::string> args : {std::vector<std::string>{"-VER299", "-ZKV_D20000000"},
-                                        std::vector<std::string>{"-ZKV_D20000000", "-VER300"}}) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"-VER299", "-ZKV_D20000000", DIRECT_START},
+                                        std::vector<std::string>{"-ZKV_D20000000", "-VER300", DIRECT_START}}) {
     zztest::ProgramResult r = zztest::runProgram(BINARY, args, dir, env);
-    EXPECT_EQ(r.status, 255) << args[0];
-    EXPECT_EQ(r.err, NOT_BUILT_YET) << args[0];
+    EXPECT_EQ(r.status, DIRECT_STATUS) << args[0];
+    EXPECT_EQ(r.err, DIRECT_OUTPUT) << args[0];
   }
 }
 

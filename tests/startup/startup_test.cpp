@@ -160,15 +160,4 @@ TEST_F(Startup, OutOfMemoryPrintsTheMessageAndEndsWith255) {
   EXPECT_EQ(m.testHost().stdoutText, zztest::utf8(u8"メモリが足りません。強制終了します。\n"));
 }
 
-TEST_F(Startup, StartSaysWhereItStopsAndEndsWithoutARestart) {
-  try {
-    startup::start({program, "-N"});
-  } catch (const zztest::ExitCalled& e) {
-    exitStatus = e.status;
-  }
-  EXPECT_EQ(exitStatus, 255);
-  EXPECT_EQ(m.testHost().stderrText, "zivizuz: start-up complete; the restart menu is not built yet\n");
-  EXPECT_EQ(m.testHost().stdoutText, "");
-}
-
 }  // namespace

@@ -140,8 +140,10 @@ TEST_F(Screen, TextModeDefaultsAndRows) {
 }
 
 TEST_F(Screen, Pc98RowsFollowTheTextMode) {
+  use("pc98-hires");
+  EXPECT_EQ(ui::windowRows(), 30);  // -1 before the first setTextMode: the default mode's rows
   use("pc98");
-  EXPECT_EQ(ui::windowRows(), 24);  // -1 before the first setTextMode
+  EXPECT_EQ(ui::windowRows(), 24);
   struct Case {
     int16_t mode, rows;
   } cases[] = {{0x50, 24}, {0x52, 30}, {0x54, 24}, {0x56, 30}, {0x51, 20}, {0x03, 20}};

@@ -184,6 +184,14 @@ void TerminalDisplay::detach() {
   sig::stopWithChildren(true);
 }
 
+void TerminalDisplay::beginChild() {
+  if (childDepth_++ == 0) detach();
+}
+
+void TerminalDisplay::endChild() {
+  if (childDepth_ > 0 && --childDepth_ == 0) reattach();
+}
+
 void TerminalDisplay::reattach() {
   if (depth_ == 0 || !detached_) return;
   detached_ = false;
@@ -330,7 +338,7 @@ void installTerminal(Machine& machine, PosixHost& host) {
   installed = d;
   setDisplay(d);
   machine.keyboard().setIdleHook([d] { d->idle(); });
-  host.setChildHooks([d] { d->detach(); }, [d] { d->reattach(); });
+  host.setChildHooks([d] { d->beginChild(); }, [d] { d->endChild(); });
   sig::installCrashHandlers();
   static bool atExit = false;
   if (!atExit) std::atexit(restoreAtExit);

@@ -45,7 +45,10 @@ class TerminalDisplay final : public Display {
   bool active() const override { return depth_ > 0; }
   void flush() override;
 
-  // A child program runs on the real terminal between these.
+  // A child program runs on the real terminal between these (nested: the
+  // restart menu's own session encloses the command processor's).
+  void beginChild() override;
+  void endChild() override;
   void detach();
   void reattach();
 
@@ -82,6 +85,7 @@ class TerminalDisplay final : public Display {
   FILE* inFile_ = nullptr;  // what ncurses reads and writes
   FILE* outFile_ = nullptr;
   int depth_ = 0;
+  int childDepth_ = 0;
   bool detached_ = false;
   struct screen* screen_ = nullptr;
   struct _win_st* input_ = nullptr;  // a pad: reading it never redraws

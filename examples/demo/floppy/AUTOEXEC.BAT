@@ -1,0 +1,2 @@
+@ECHO OFF
+ECHO Started from the floppy disk.

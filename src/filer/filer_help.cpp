@@ -1,0 +1,16 @@
+#include "filer/filer_help.h"
+
+namespace filer {
+
+windows::HelpPage filerHelp() {
+  windows::HelpPage page = windows::filerHelpPage();
+  page.line(2, 2, " 'S'ｷｰ  ファイル表示順序の変更")
+      .line(2, 3, "        [名前順][拡張子順][大きい順][小さい順][新しい順][古い順][ソートなし]")
+      .line(2, 5, " 'L'ｷｰ  ドライブの変更メニュー")
+      .line(2, 7, " 数字ｷｰ ドライブの直接変更（1→A: 2→B: 3→C: ･･･）");
+  return page;
+}
+
+void showFilerHelp() { windows::showHelp(filerHelp()); }
+
+}  // namespace filer

@@ -1,0 +1,214 @@
+#include "startup/restart_cycle.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "menu/menu_cache.h"
+#include "menu/section_extraction.h"
+#include "platform/machine.h"
+#include "platform/sjis.h"
+#include "settings/records.h"
+#include "startup/flags.h"
+#include "startup/restart_command.h"
+#include "ui/screen.h"
+#include "windows/editor_launch.h"
+#include "windows/restart_menu.h"
+#include "windows/settings_menu.h"
+
+namespace startup {
+
+namespace {
+
+namespace rec = settings::rec;
+
+// The extension the boot tool is told after an extraction.
+constexpr const char* EXTRACTED_EXTENSION = "&&&";
+
+[[noreturn]] void endWith(int status) {
+  platform::machine().exit(status & 0xFF);
+  std::abort();  // an override of exit that returned
+}
+
+bool sameExtension(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (sjis::asciiUpper(a[i]) != sjis::asciiUpper(b[i])) return false;
+  return true;
+}
+
+std::string extOptionOf(const uint8_t* tool) { return settings::fieldText(tool, settings::tool::EXT_OPTION); }
+
+// Codes that end the run without a restart; their value is the status.
+bool endsRun(int16_t code) {
+  return code == windows::RUN_QUIT || code == windows::RUN_LOADER_SHELL || code == windows::RUN_LOADER_EDITOR;
+}
+
+}  // namespace
+
+RestartCycle::RestartCycle(StartupState& state) : state_(state), result_(windows::RUN_NEW_MENU_PATH) {
+  if (state_.underLoader()) rememberedPath_ = settings::fieldText(state_.block.bytes, block::MENU_PATH);
+  std::string extOption = extOptionOf(state_.bootToolRecord);
+  uint16_t driveFlags = state_.flags | FLAG_NO_FILE;
+  if (!(state_.flags & FLAG_SHOW_DRIVES)) driveFlags |= FLAG_NO_DRIVES;
+  driveTable_ = std::make_unique<menu::ZkvOptionTBLDef>("", driveFlags, extOption);
+  menuTable_ = std::make_unique<menu::MultiBin>(uint16_t(state_.flags | FLAG_NO_DRIVES), extOption);
+  lastShowExtension_ = state_.settingsRecord[rec::SHOW_EXTENSION];
+  // The settings menu changes these records in place and switches the
+  // current boot-tool record when the restart type changes.
+  windows::setLiveRecords({state_.block.settings, state_.block.zkv, state_.block.wmt, &state_.bootToolRecord});
+}
+
+RestartCycle::~RestartCycle() = default;
+
+void RestartCycle::run() {
+  while (!chosen_ && !endsRun(result_)) pass();
+  if (!chosen_) endWith(result_);
+  restart();
+}
+
+bool RestartCycle::drivesInOwnWindow() const {
+  return (state_.flags & FLAG_SHOW_DRIVES) && state_.settingsRecord[rec::DRIVE_WINDOW] != 0;
+}
+
+void RestartCycle::pass() {
+  uint8_t showExtension = state_.settingsRecord[rec::SHOW_EXTENSION];
+  if (showExtension != lastShowExtension_) {
+    result_ = windows::RUN_NEW_MENU_PATH;
+    lastShowExtension_ = showExtension;
+  }
+  buildPath();
+  menuTable_->entries().clear();
+  readMenu();
+  if (drivesInOwnWindow()) addDriveMenuEntry();
+  if (state_.flags & FLAG_DIRECT) {
+    chooseDirect();
+    return;
+  }
+  showMenu();
+}
+
+// After an edit of the menu file the parts of the last pass stay, so the
+// same file is read again.
+void RestartCycle::buildPath() {
+  if (result_ != windows::RUN_MENU_EDITED) parts_.clear();
+  if (result_ == windows::RUN_NEW_MENU_PATH && !rememberedPath_.empty()) {
+    parts_ = splitGivenPath(rememberedPath_);
+    parts_.name += parts_.extension;
+    parts_.extension.clear();
+  }
+  if (state_.argumentIndex != 0 && rememberedPath_.empty()) takeArgument();
+  completeMenuPath(parts_, state_.settingsRecord);
+  menuPath_ = parts_.path();
+}
+
+// A name with an extension names a menu file; a bare word names a boot
+// configuration, restarted without showing the menu.
+void RestartCycle::takeArgument() {
+  parts_ = splitGivenPath(state_.arguments[state_.argumentIndex]);
+  if (!parts_.name.empty()) {
+    if (!parts_.extension.empty()) {
+      parts_.name += parts_.extension;
+      parts_.extension.clear();
+    } else {
+      parts_.extension = parts_.name;
+      parts_.name.clear();
+    }
+  }
+  state_.argumentIndex = 0;
+  if (!parts_.extension.empty()) state_.flags |= FLAG_DIRECT;
+}
+
+// The result of the reading is not examined: a missing menu file leaves
+// the table empty and the restart menu says so.
+void RestartCycle::readMenu() {
+  menu::MultiBin& table = *menuTable_;
+  bool fast = state_.settingsRecord[rec::FAST_MENU] != 0;
+  if (!fast || menu::isCacheStale(table, menu::cacheName(table, menuPath_))) {
+    table.readMenuFile(menuPath_);
+    if (fast) menu::writeCache(table, menu::cacheName(table, menuPath_));
+  } else {
+    table.readMenuFile(menu::cacheName(table, menuPath_));
+    menuPath_ = table.sourcePath();
+  }
+}
+
+void RestartCycle::addDriveMenuEntry() {
+  auto* entry = new menu::ZkvOptionTBL(menu::ENTRY_DRIVE_MENU, "", "", "", "", "起動ドライブ・メニュー");
+  menuTable_->entries().insertBefore(menuTable_->entries().head(), entry);
+}
+
+// An extension that no entry has still restarts, with an entry of its own.
+void RestartCycle::chooseDirect() {
+  for (menu::ZkvOptionTBL* e = menuTable_->firstEntry(); e; e = e->nextEntry()) {
+    if (!e->extension.empty() && sameExtension(e->extension, parts_.extension)) {
+      chosen_ = e;
+      return;
+    }
+  }
+  std::string options = (state_.flags & FLAG_EXT_OPTION) ? extOptionOf(state_.bootToolRecord) : "";
+  directEntry_ = std::make_unique<menu::ZkvOptionTBL>(menu::ENTRY_MENU, "", options, parts_.extension, "", "");
+  chosen_ = directEntry_.get();
+}
+
+void RestartCycle::showMenu() {
+  const uint8_t* s = state_.settingsRecord;
+  uint8_t* b = state_.block.bytes;
+  underLoader_ = state_.underLoader();
+  windows::setLaunchContext({s, underLoader_ ? b : nullptr});
+  windows::MenuManager menu(&menuPath_, 1, 1, 80, ui::windowRows(),
+                            drivesInOwnWindow() ? &driveTable_->entries() : nullptr);
+  menu.programPath = &state_.programPath;
+  if ((state_.flags & FLAG_SHOW_DRIVES) && s[rec::DRIVE_WINDOW] == 0) menu.fill(driveTable_->entries());
+  menu.fill(menuTable_->entries());
+  menu.reopenDriveMenu = int16_t(blockWord(b, block::REOPEN));
+  menu.initialId = int16_t(blockWord(b, block::CURSOR_ID));
+  setBlockWord(b, block::REOPEN, 0);
+  setBlockWord(b, block::CURSOR_ID, 0);
+  result_ = menu.run();
+  if (result_ == windows::RUN_NEW_MENU_PATH) {
+    rememberedPath_.assign(menu.changeBuffer.get(), strnlen(menu.changeBuffer.get(), windows::CHANGE_BUFFER_SIZE));
+  } else if (result_ == windows::RUN_LOADER_SHELL || result_ == windows::RUN_LOADER_EDITOR) {
+    // The next start shows the same menu. A path the field cannot hold is
+    // not cut: the next start then builds the path from the settings.
+    if (underLoader_ && !putBlockText(b, block::MENU_PATH, rememberedPath_)) putBlockText(b, block::MENU_PATH, "");
+  } else if (result_ >= 0 && menu.chosenItem) {
+    chosen_ = menu.chosenEntry();
+  }
+}
+
+void RestartCycle::restart() {
+  std::string extension = chosen_->extension;
+  MenuLocation where{parts_.drive, parts_.directory};
+  if (chosen_->hasTexts()) {
+    std::string target = where.drive + where.directory;
+    if (where.directory != "\\") target += "\\";
+    menu::extractSections(*menuTable_, *chosen_, menuPath_, target, EXTRACTED_EXTENSION);
+    extension = EXTRACTED_EXTENSION;
+  }
+  std::string command = restartCommand(state_.bootToolRecord, state_.settingsRecord[rec::RESTART_TYPE],
+                                       *chosen_, extension, where);
+  platform::machine().dos().writeStderr(command + "\n");
+  deliver(command);
+}
+
+// Standalone the status is the menu's result: the chosen row, or the
+// initial -4 (252) for a configuration named on the command line.
+void RestartCycle::deliver(const std::string& command) {
+  platform::Dos& dos = platform::machine().dos();
+  if (underLoader_) {
+    if (!putBlockText(state_.block.bytes, block::COMMAND, command)) {
+      dos.writeStderr(COMMAND_TOO_LONG_ERROR);
+      endWith(EXIT_QUIT);
+    }
+    endWith(EXIT_TO_LOADER);
+  }
+  dos.runCommand(command);
+  endWith(result_);
+}
+
+void restartCycle(StartupState& state) {
+  RestartCycle cycle(state);
+  cycle.run();
+}
+
+}  // namespace startup

@@ -1,0 +1,353 @@
+// The form window: focus, cursor, keys, editing, the filer and the
+// confirmation.
+#include "ui/edit_window.h"
+
+#include <algorithm>
+#include <string>
+
+#include "filer/filer_window.h"
+#include "keyboard/keyboard.h"
+#include "platform/console_model.h"
+#include "platform/machine.h"
+#include "platform/sjis.h"
+#include "ui/edit_text.h"
+
+namespace ui {
+
+namespace {
+
+constexpr char CONFIRM_TEXT[] = "この設定でよろしいですか？";
+
+// The confirmation box and the filer, where the form opens them.
+constexpr int16_t CONFIRM_X = 25, CONFIRM_Y = 10, CONFIRM_W = 31, CONFIRM_H = 7;
+constexpr int16_t CONFIRM_TEXT_X = 3, CONFIRM_TEXT_Y = 3, CONFIRM_BUTTON_ROW = 5;
+constexpr int16_t FILER_X = 13, FILER_HEIGHT = 25;
+
+platform::ConsoleModel& console() { return platform::machine().console(); }
+
+int16_t lastColumn(const MenuItem& field) { return static_cast<int16_t>(field.x + field.width - 1); }
+
+std::string_view textOf(const MenuItem& item) {
+  return item.hasText() ? std::string_view(item.text()) : std::string_view();
+}
+
+// PF1-PF10 (without SHIFT, CTRL or GRPH).
+bool isFunctionKey(uint16_t code) {
+  return code >= keyboard::KEY_PF1 && code <= keyboard::KEY_PF10 && (code & 0xFF) == 0;
+}
+
+bool shiftHeld() { return (keyboard::shiftState() & keyboard::SHIFT_EITHER) != 0; }
+
+}  // namespace
+
+EditWindow::EditWindow(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour,
+                       HelpCallback help)
+    : DialogMSG(x, y, w, h, style, colour, help) {}
+
+EditWindow::~EditWindow() = default;
+
+// --- Slots ---
+
+int16_t EditWindow::run() {
+  cursorOn();
+  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+    auto* item = static_cast<MenuItem*>(e);
+    if (currentId == -1 && isSelectable(*item)) {
+      items.setCurrent(item);
+      currentId = item->y;
+    }
+    // Just after the last non-blank byte, at most on the last column.
+    auto n = static_cast<int16_t>(item->trimmedText().size());
+    item->display.savedX = std::min<int16_t>(lastColumn(*item), static_cast<int16_t>(item->x + n));
+    item->display.savedY = item->y;
+  }
+  if (currentId == -1) currentId = originY;
+  int16_t result = DialogMSG::run();
+  cursorOff();
+  return result;
+}
+
+void EditWindow::addCopies(const UI_LIST& list) {
+  for (UI_ELEMENT* e = list.head(); e != nullptr; e = e->next()) {
+    auto* copy = new EditItem(0, 0, nullptr, 0);
+    copy->copyFrom(*static_cast<const MenuItem*>(e));
+    addItem(copy);
+  }
+}
+
+void EditWindow::drawItems() {
+  cursorOff();
+  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) drawField(static_cast<MenuItem*>(e), false);
+  restoreFocusCursor();
+  cursorOn();
+}
+
+int16_t EditWindow::filterEvent(keyboard::InputEvent&) { return 0; }
+
+int16_t EditWindow::eventLoop(keyboard::InputEvent& event) {
+  savedCursorShape = console().cursorShape();
+  insertMode = true;
+  leadColumn_ = NO_LEAD;
+  setInsertShape();
+  if (MenuItem* field = focusedField(); field != nullptr && display.cursorPos().x > lastColumn(*field))
+    moveCursorTo(lastColumn(*field));
+  for (;;) {
+    keyboard::pollKey(event);
+    int16_t r = filterEvent(event);
+    if (r == FILTER_ACCEPT || r == FILTER_CANCEL) {
+      restoreCursorShape();
+      return r == FILTER_ACCEPT ? 0 : -1;
+    }
+    if (r == 0 && event.kind == keyboard::EVENT_KEY) {
+      // A carriage return with any scan code is RET.
+      if ((event.code & 0xFF) == 0x0D) event.code = keyboard::KEY_RET;
+      if (event.code == keyboard::KEY_ESC || isFunctionKey(event.code)) {
+        restoreCursorShape();
+        return -1;
+      }
+      if (event.code == keyboard::KEY_RET) {
+        if (onReturn()) {
+          restoreCursorShape();
+          return 1;
+        }
+      } else {
+        onKey(event.code);
+      }
+    }
+    if (currentId != previousId) {
+      drawItems();
+      previousId = currentId;
+    }
+  }
+}
+
+// --- Focus ---
+
+MenuItem* EditWindow::focusedField() const { return static_cast<MenuItem*>(items.current()); }
+
+MenuItem* EditWindow::findByTag(int16_t tag) const {
+  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next())
+    if (static_cast<MenuItem*>(e)->tag == tag) return static_cast<MenuItem*>(e);
+  return nullptr;
+}
+
+void EditWindow::focus(MenuItem* item) {
+  items.setCurrent(item);
+  currentId = item->y;
+}
+
+void EditWindow::nextField() {
+  MenuItem* focused = focusedField();
+  if (focused == nullptr) return;
+  UI_ELEMENT* e = focused;
+  do {
+    e = e->next() != nullptr ? e->next() : items.head();
+    if (isSelectable(*static_cast<MenuItem*>(e))) {
+      focus(static_cast<MenuItem*>(e));
+      previousId = -1;
+      return;
+    }
+  } while (e != focused);
+}
+
+void EditWindow::fieldDown() {
+  for (int16_t below : {currentId, originY}) {
+    for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+      auto* item = static_cast<MenuItem*>(e);
+      if (isSelectable(*item) && isVisible(*item) && item->y > below) {
+        focus(item);
+        return;
+      }
+    }
+  }
+}
+
+void EditWindow::fieldUp() {
+  for (int16_t above : {currentId, static_cast<int16_t>(originY + height)}) {
+    for (UI_ELEMENT* e = items.tail(); e != nullptr; e = e->prev()) {
+      auto* item = static_cast<MenuItem*>(e);
+      if (isSelectable(*item) && isVisible(*item) && item->y < above) {
+        focus(item);
+        return;
+      }
+    }
+  }
+}
+
+bool EditWindow::isVisible(const MenuItem& item) const {
+  return originY < item.y && item.y < originY + height - bottomMargin;
+}
+
+// --- Drawing and the cursor ---
+
+void EditWindow::drawField(MenuItem* item, bool toggleCursor) {
+  if (toggleCursor) cursorOff();
+  // A static item never takes the focus, so every field shows in its own
+  // attributes.
+  if (isVisible(*item)) item->draw(-1, -1);
+  if (toggleCursor) cursorOn();
+}
+
+void EditWindow::moveCursorTo(int16_t x) {
+  MenuItem* field = focusedField();
+  if (field == nullptr) return;
+  field->display.savedX = x;
+  field->display.savedY = field->y;
+  field->display.restoreCursor();
+}
+
+void EditWindow::restoreFocusCursor() {
+  if (MenuItem* field = focusedField()) field->display.restoreCursor();
+}
+
+void EditWindow::setInsertShape() {
+  console().setCursorShape(insertMode ? platform::CURSOR_UNDERLINE : platform::CURSOR_BLOCK);
+}
+
+void EditWindow::restoreCursorShape() { console().setCursorShape(savedCursorShape); }
+
+void EditWindow::dampKeyRepeat() {
+  keyboard::InputEvent discarded;
+  for (int i = 0; i < 4; ++i) keyboard::pollKey(discarded);
+}
+
+// --- Keys ---
+
+void EditWindow::onKey(uint16_t code) {
+  MenuItem* field = focusedField();
+  int16_t cursorX = display.cursorPos().x;
+  bool inside = field != nullptr && cursorX >= field->x && cursorX <= lastColumn(*field);
+  auto col = static_cast<int16_t>(field != nullptr ? cursorX - field->x : 0);
+  int16_t lead = leadColumn_;
+  leadColumn_ = NO_LEAD;
+  switch (code) {
+    case keyboard::KEY_TAB:
+      nextField();
+      break;
+    case keyboard::KEY_DOWN:
+      fieldDown();
+      dampKeyRepeat();
+      break;
+    case keyboard::KEY_UP:
+      fieldUp();
+      dampKeyRepeat();
+      break;
+    case keyboard::KEY_LEFT:
+      if (field != nullptr) moveLeft(*field, cursorX, shiftHeld());
+      break;
+    case keyboard::KEY_RIGHT:
+      if (field != nullptr) moveRight(*field, cursorX, shiftHeld());
+      break;
+    case keyboard::KEY_HOME_CLR:
+      if (field != nullptr) moveCursorTo(field->x);
+      break;
+    case keyboard::KEY_INS:
+      insertMode = !insertMode;
+      setInsertShape();
+      break;
+    case keyboard::KEY_DEL:
+      if (inside) editText(field, col, 0, EDIT_DELETE, 0);
+      break;
+    case keyboard::KEY_BS:
+      if (field != nullptr && cursorX > field->x) editText(field, static_cast<int16_t>(col - 1), -1, EDIT_DELETE, 0);
+      break;
+    case keyboard::KEY_HELP:
+      if (helpCallback != nullptr) helpCallback();
+      restoreFocusCursor();
+      break;
+    case keyboard::KEY_ROLL_UP:
+    case keyboard::KEY_ROLL_DOWN:
+      break;
+    default: {
+      // A key without a character would put a zero byte into the text and
+      // cut the field there.
+      auto byte = static_cast<uint8_t>(code & 0xFF);
+      if (byte == 0 || !inside) break;
+      bool trail = sjis::isTrailByte(byte);
+      if (lead == LEAD_DROPPED && trail) break;
+      bool secondHalf = lead == cursorX - 1 && trail;
+      if (!secondHalf && sjis::isLeadByte(byte)) {
+        // A double-byte character does not fit on the last column: its
+        // lead byte and the trail byte after it are dropped together.
+        if (cursorX == lastColumn(*field)) {
+          leadColumn_ = LEAD_DROPPED;
+          break;
+        }
+        leadColumn_ = cursorX;
+      }
+      editText(field, col, cursorX == lastColumn(*field) ? 0 : 1, insertMode ? EDIT_INSERT : EDIT_OVERWRITE, byte);
+      break;
+    }
+  }
+}
+
+void EditWindow::moveLeft(MenuItem& field, int16_t cursorX, bool shift) {
+  if (shift) {
+    moveCursorTo(field.x);
+    return;
+  }
+  if (cursorX <= field.x) return;
+  auto col = static_cast<int16_t>(cursorX - field.x);
+  moveCursorTo(std::max<int16_t>(field.x, static_cast<int16_t>(cursorX - stepLeft(textOf(field), col))));
+}
+
+void EditWindow::moveRight(MenuItem& field, int16_t cursorX, bool shift) {
+  int16_t last = lastColumn(field);
+  if (shift) {
+    auto n = static_cast<int16_t>(field.trimmedText().size());
+    moveCursorTo(std::min<int16_t>(last, static_cast<int16_t>(field.x + n)));
+    return;
+  }
+  auto col = static_cast<int16_t>(cursorX - field.x);
+  int16_t step = stepRight(textOf(field), col, static_cast<int16_t>(last - cursorX));
+  if (step > 0) moveCursorTo(static_cast<int16_t>(cursorX + step));
+}
+
+void EditWindow::editText(MenuItem* field, int16_t pos, int16_t move, int16_t op, uint8_t byte) {
+  if (field == nullptr) return;
+  EditedText edited = ui::editText(textOf(*field), pos, move, op, byte);
+  field->display.savedX = static_cast<int16_t>(display.cursorPos().x + edited.move);
+  field->display.savedY = field->y;
+  // The width stays: the text is padded or cut (whole characters) to it.
+  field->setText(edited.text.c_str());
+  drawField(field, true);
+  field->display.restoreCursor();
+}
+
+// --- RET ---
+
+bool EditWindow::onReturn() {
+  leadColumn_ = NO_LEAD;
+  MenuItem* field = focusedField();
+  if (field != nullptr && field->kind == FIELD_FILE_PATH && pickWithFiler(*field)) return false;
+  if (confirm()) return true;
+  restoreFocusCursor();
+  cursorOn();
+  return false;
+}
+
+bool EditWindow::pickWithFiler(MenuItem& field) {
+  display.saveCursor();
+  cursorOff();
+  filer::FileList filer(FILER_X, static_cast<int16_t>(originY + field.y + 1), FILER_HEIGHT, field.trimmedText(),
+                        STYLE_NORMAL, COLOUR_GREEN);
+  int16_t r = filer.run();
+  if (r == 0 || r == 1) {
+    field.setText(filer.path.c_str());
+    drawField(&field, false);
+  }
+  display.restoreCursor();
+  cursorOn();
+  return r == -1 || r == 1;
+}
+
+bool EditWindow::confirm() {
+  cursorOff();
+  DialogMSG box(CONFIRM_X, CONFIRM_Y, CONFIRM_W, CONFIRM_H, STYLE_NORMAL, COLOUR_YELLOW);
+  box.graphicFrame = true;
+  box.addItem(new MenuItem(CONFIRM_TEXT_X, CONFIRM_TEXT_Y, CONFIRM_TEXT, ID_STATIC, -1, STYLE_NORMAL, COLOUR_WHITE));
+  box.addYesNo(CONFIRM_BUTTON_ROW, 1);
+  return box.run() == 1;
+}
+
+}  // namespace ui

@@ -1,0 +1,68 @@
+// A child program run from a window, and the shell's command line.
+#include "windows/child_program.h"
+
+#include <string>
+
+#include "keyboard/keyboard.h"
+#include "platform/console_model.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+#include "platform/terminal_hooks.h"
+#include "ui/screen.h"
+
+namespace windows {
+
+namespace {
+
+constexpr char SHELL_NOTICE[] = "EXIT で戻ります";
+constexpr char DEFAULT_SHELL[] = "/bin/sh";
+
+platform::Dos& dos() { return platform::machine().dos(); }
+
+// "cls" clears the host's terminal; the console is the screen the program
+// sees, so it is cleared as well, in the console's own colours.
+void clearScreen() {
+  dos().runCommand("cls");
+  platform::ConsoleModel& console = platform::machine().console();
+  console.setAttribute(console.defaultAttribute());
+  console.clearWindow();
+}
+
+}  // namespace
+
+std::string shellCommand() {
+  for (const char* name : {"COMSPEC", "SHELL"}) {
+    std::optional<std::string> value = dos().environment(name);
+    if (value && !value->empty()) return *value;
+  }
+  return DEFAULT_SHELL;
+}
+
+int runChild(ui::DialogMSG& window, std::optional<std::string_view> command) {
+  ui::CRTdisplay& display = window.display;
+  const platform::TextInfo& info = display.textInfo();
+  display.pushRegion(1, 1, static_cast<int16_t>(info.screenWidth), static_cast<int16_t>(info.screenHeight));
+  // The terminal goes to the child before "cls", so that the clear and the
+  // notice reach the screen the child runs on.
+  platform::beginChildSession();
+  clearScreen();
+  std::string line;
+  if (command) {
+    line = *command;
+  } else {
+    dos().writeStderr(SHELL_NOTICE);
+    line = shellCommand();
+  }
+  // The child gets the user's own key definitions, and may leave the
+  // console in any text mode.
+  keyboard::restoreKeys();
+  int status = dos().runCommand(line);
+  platform::endChildSession();
+  keyboard::programKeys();
+  ui::setTextMode(-1);
+  display.popRegionAndReframe();
+  window.drawFrame(-1, -1);
+  return status;
+}
+
+}  // namespace windows

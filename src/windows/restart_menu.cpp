@@ -1,0 +1,248 @@
+// The restart menu window: building it, its rows, its frame and title line.
+#include "windows/restart_menu.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/console_model.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+#include "platform/sjis.h"
+#include "settings/records.h"
+#include "startup/version.h"
+#include "ui/frame_chars.h"
+#include "ui/screen.h"
+#include "windows/editor_launch.h"
+
+namespace windows {
+
+namespace {
+
+constexpr char TITLE_NAME[] = " Zelkova MENU ";
+// Our own line on the title: at most 40 columns, so that it ends before
+// the version text.
+constexpr char TITLE_NOTICE[] = " 起動する構成を選んでください ";
+constexpr char NOT_FOUND[] = "が見つかりません";
+constexpr char MARK_HIDDEN_ABOVE[] = "▲";
+constexpr char MARK_HIDDEN_BELOW[] = "▼";
+
+// Title line columns, relative to the window's left edge.
+constexpr int16_t NAME_OFFSET = 4;
+constexpr int16_t NOTICE_OFFSET = 28;
+constexpr int16_t VERSION_OFFSET = 68;
+constexpr int16_t PATH_OFFSET = 6;
+
+constexpr int ITEMS_PER_ROW = 4;
+constexpr size_t EXTENSION_COLUMN = 3;  // bytes the extension part is padded to
+
+// The characters before the path's file name, up to and including its last
+// backslash (a trail byte 5Ch of a double-byte character is no backslash).
+int16_t directoryLength(const std::string& path) {
+  size_t length = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (sjis::isLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+      ++i;
+    } else if (path[i] == '\\') {
+      length = i + 1;
+    }
+  }
+  return static_cast<int16_t>(length);
+}
+
+std::string wideLine(const char* left, const char* line, const char* right, int count) {
+  std::string s(left);
+  for (int i = 0; i < count; ++i) s += line;
+  s += right;
+  return s;
+}
+
+// The text column: V, the extension padded to three bytes and V again when
+// extensions are shown, then the title.
+std::string rowText(const menu::ZkvOptionTBL& entry, bool showExtension) {
+  const std::string vLine = ui::frameChars().vLine;
+  std::string text = vLine;
+  if (showExtension) {
+    text += entry.extension;
+    if (text.size() < vLine.size() + EXTENSION_COLUMN) text.resize(vLine.size() + EXTENSION_COLUMN, ' ');
+    text += vLine;
+  }
+  text += entry.title;
+  return text;
+}
+
+}  // namespace
+
+MenuManager::MenuManager(const std::string* path, int16_t x, int16_t y, int16_t w, int16_t h,
+                         const ui::UI_LIST* drives)
+    : MenuWindow(x, y, w, h, ui::MENU_WRAP, ui::STYLE_REVERSE, ui::COLOUR_GREEN, nullptr),
+      menuPath(path),
+      driveList(drives) {
+  initialise();
+}
+
+MenuManager::~MenuManager() {
+  changeBuffer.reset();
+  functionKeys.restoreLabels();
+}
+
+void MenuManager::initialise() {
+  topMargin = 1;
+  bottomMargin = 1;
+  leftMargin = 2;
+  rightMargin = 2;
+  if (!changeBuffer) {
+    changeBuffer = std::make_unique<char[]>(CHANGE_BUFFER_SIZE);
+    std::memset(changeBuffer.get(), 0, CHANGE_BUFFER_SIZE);
+  }
+  // Only whether it opens: nothing is read here.
+  menuFileFound = -1;
+  if (menuPath != nullptr) {
+    platform::Dos& dos = platform::machine().dos();
+    int handle = dos.open(*menuPath, platform::OpenMode::read);
+    if (handle >= 0) {
+      menuFileFound = static_cast<int16_t>(handle);
+      dos.close(handle);
+    }
+  }
+  dirLength = menuPath != nullptr ? directoryLength(*menuPath) : 0;
+  setFunctionKeys();
+}
+
+bool MenuManager::option(uint16_t offset) const {
+  const uint8_t* record = launchContext().settingsRecord;
+  if (record == nullptr) record = settings::builtinSettingsRecord();
+  return record[offset] != 0;
+}
+
+void MenuManager::setFunctionKeys() {
+  functionKeys.setLabels("起動 ", "変更 ", nullptr, nullptr, "設定 ", "修正 ", "Edit ", "Shell", nullptr, "終了 ");
+}
+
+// --- rows ---------------------------------------------------------------------
+
+void MenuManager::fill(const ui::UI_LIST& list) {
+  const bool showExtension = option(settings::rec::SHOW_EXTENSION);
+  // Counted once: the item list counts by walking.
+  int16_t r = rowCount();
+  for (ui::UI_ELEMENT* e = list.head(); e != nullptr; e = e->next()) {
+    auto* entry = static_cast<menu::ZkvOptionTBL*>(e);
+    if (entry->type & menu::ENTRY_HIDDEN) continue;
+    addRow(*entry, r++, showExtension);
+  }
+}
+
+void MenuManager::addRow(menu::ZkvOptionTBL& entry, int16_t r, bool showExtension) {
+  const int16_t row = static_cast<int16_t>(originY + 1 + r);
+  const int16_t c0 = static_cast<int16_t>(originX + leftMargin);
+  const bool drive = (entry.type & menu::ENTRY_DRIVE) != 0;
+  const bool fromMenuFile = (entry.type & menu::ENTRY_MENU) != 0;
+
+  auto* marker = new ui::MenuItem(c0, row, " ", r, 1);
+  ui::MenuItem* key;
+  ui::MenuItem* separator;
+  if (!drive || showExtension) {
+    const bool hasKeys = !entry.keyChars.empty();
+    key = new ui::MenuItem(static_cast<int16_t>(c0 + 1), row, hasKeys ? entry.keyChars.c_str() : " ", r, 1);
+    if (hasKeys) key->setAttributes(ui::COLOUR_YELLOW, ui::STYLE_REVERSE);
+    separator = new ui::MenuItem(static_cast<int16_t>(c0 + 2), row, " ", r, 1);
+  } else {
+    // Without the extension column a drive row shows its name in the key
+    // and separator columns: "C" and ":".
+    key = new ui::MenuItem(static_cast<int16_t>(c0 + 1), row, entry.extension.c_str(), r, 1);
+    separator = new ui::MenuItem(static_cast<int16_t>(c0 + 2), row, ":", r, 1);
+  }
+  auto* text = new ui::MenuItem(static_cast<int16_t>(c0 + 3), row, rowText(entry, showExtension).c_str(), r,
+                                ROW_TEXT_WIDTH);
+  if (fromMenuFile && entry.hasTexts()) text->setAttributes(ui::COLOUR_CYAN, -1);
+  if (!fromMenuFile) {
+    for (ui::MenuItem* item : {key, separator, text}) item->setAttributes(ui::COLOUR_MAGENTA, ui::STYLE_NORMAL);
+  }
+  for (ui::MenuItem* item : {marker, key, separator, text}) {
+    item->userData = &entry;
+    items.add(item);
+  }
+}
+
+ui::MenuItem* MenuManager::rowItem(int16_t windowRow) const {
+  for (ui::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+    auto* item = static_cast<ui::MenuItem*>(e);
+    if (item->y == windowRow) return item;
+  }
+  return nullptr;
+}
+
+menu::ZkvOptionTBL* MenuManager::chosenEntry() const { return rowEntry(chosenItem); }
+
+// --- run -------------------------------------------------------------------------
+
+int16_t MenuManager::run() {
+  const int16_t fitted = static_cast<int16_t>(topMargin + rowCount() + bottomMargin);
+  // The window shrinks to its rows; it never grows.
+  if (height == -1 || fitted < height) height = fitted;
+  drawFrame(-1, -1);
+  chosenItem = nullptr;
+  keyboard::InputEvent event;
+  int16_t r = eventLoop(event);
+  // Rows scrolled off above have window rows of 0 and less: only a row
+  // result names a row.
+  if (r >= 0) chosenItem = rowItem(r);
+  return r;
+}
+
+// --- frame -----------------------------------------------------------------------
+
+void MenuManager::drawFrame(int16_t style, int16_t colour) {
+  platform::ConsoleModel& con = platform::machine().console();
+  con.setWindow(screenX, screenY, screenX + width - 1, screenY + height - 1);
+  con.setAttribute(ui::consoleAttribute(ui::COLOUR_WHITE, ui::STYLE_NORMAL));
+  display.clearWindow();
+
+  const ui::FrameCharacters& f = ui::frameChars();
+  const int n = (width - leftMargin - rightMargin) / 2;
+  display.putText(originX, originY, wideLine(f.wideTopLeft, f.wideHLine, f.wideTopRight, n), style, colour);
+  drawTitleLine(style, colour);
+  for (int i = topMargin; i < height - topMargin; ++i) {
+    const int16_t row = static_cast<int16_t>(originY + i);
+    display.putText(originX, row, f.wideLeftSide, style, colour);
+    display.putText(static_cast<int16_t>(originX + width - rightMargin), row, f.wideRightSide, style, colour);
+  }
+  const int16_t bottomRow = static_cast<int16_t>(originY + height - topMargin);
+  display.putText(originX, bottomRow, wideLine(f.wideBottomLeft, f.wideHLine, f.wideBottomRight, n), style, colour);
+  drawMenuPath(bottomRow, colour);
+  currentId = static_cast<int16_t>(originY + topMargin);
+}
+
+void MenuManager::drawTitleLine(int16_t style, int16_t colour) {
+  display.putText(static_cast<int16_t>(originX + NAME_OFFSET), originY, TITLE_NAME, style, colour);
+  display.putText(static_cast<int16_t>(originX + NOTICE_OFFSET), originY, TITLE_NOTICE, style, colour);
+  display.putText(static_cast<int16_t>(originX + VERSION_OFFSET), originY, startup::versionText(), style, colour);
+}
+
+void MenuManager::drawMenuPath(int16_t bottomRow, int16_t colour) {
+  if (menuPath == nullptr) return;
+  const int16_t x = static_cast<int16_t>(originX + PATH_OFFSET);
+  display.putText(x, bottomRow, *menuPath, ui::STYLE_BLINK_REVERSE, colour);
+  if (menuFileFound == -1) {
+    display.putText(static_cast<int16_t>(x + menuPath->size()), bottomRow, NOT_FOUND, ui::STYLE_BLINK_REVERSE,
+                    colour);
+  }
+}
+
+void MenuManager::drawScrollMarks() {
+  const ui::FrameCharacters& f = ui::frameChars();
+  auto* first = static_cast<ui::MenuItem*>(items.head());
+  auto* last = static_cast<ui::MenuItem*>(items.tail());
+  if (first != nullptr && first->y < visibleTop()) {
+    display.putText(originX, originY, MARK_HIDDEN_ABOVE, -1, ui::COLOUR_RED);
+  } else {
+    display.putText(originX, originY, f.wideTopLeft, -1, ui::COLOUR_GREEN);
+  }
+  const int16_t bottomRow = static_cast<int16_t>(originY + height - topMargin);
+  if (last != nullptr && visibleBottom() < last->y) {
+    display.putText(originX, bottomRow, MARK_HIDDEN_BELOW, -1, ui::COLOUR_RED);
+  } else {
+    display.putText(originX, bottomRow, f.wideBottomLeft, -1, ui::COLOUR_GREEN);
+  }
+}
+
+}  // namespace windows

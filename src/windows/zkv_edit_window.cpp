@@ -1,0 +1,50 @@
+// The settings forms' base: function keys and the PF2 filer.
+#include "windows/zkv_edit_window.h"
+
+#include "filer/filer_window.h"
+#include "ui/screen.h"
+#include "windows/confirm_dialog.h"
+
+namespace windows {
+
+namespace {
+
+constexpr int16_t FILER_HEIGHT = 25;
+
+bool isFunctionKey(uint16_t code) { return code >= keyboard::KEY_PF1 && code <= keyboard::KEY_PF10 && (code & 0xFF) == 0; }
+
+}  // namespace
+
+ZKV_EditWindow::~ZKV_EditWindow() = default;
+
+int16_t ZKV_EditWindow::filterEvent(keyboard::InputEvent& event) {
+  if (event.kind == keyboard::EVENT_KEY && closesConfirmation(event.code)) return ui::FILTER_CANCEL;
+  return 0;
+}
+
+int16_t ZKV_EditWindow::filerFilter(keyboard::InputEvent& event) {
+  if (event.kind != keyboard::EVENT_KEY) return 0;
+  if (event.code == keyboard::KEY_PF2) return pickPath();
+  return isFunctionKey(event.code) ? 1 : 0;
+}
+
+int16_t ZKV_EditWindow::pickPath() {
+  display.saveCursor();
+  ui::cursorOff();
+  int16_t r;
+  {
+    FilerPlace at = filerPlace();
+    filer::FileList filer(at.x, at.y, FILER_HEIGHT, filerStartPath(), ui::STYLE_NORMAL, ui::COLOUR_GREEN);
+    r = filer.run();
+    if (r == 0 || r == 1) {
+      takePath(filer.path);
+      drawItems();
+    }
+  }
+  display.restoreCursor();
+  ui::cursorOn();
+  if (r == 0 || r == 1) return 2;
+  return r == -1 ? 1 : r;
+}
+
+}  // namespace windows

@@ -1,0 +1,45 @@
+// The base of the settings forms (environment window, menu-file change):
+// a form in which the function keys that stand for actions of the windows
+// underneath close it like ESC, and a filer that PF2 opens over it to
+// fill fields with a picked path.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "keyboard/key_codes.h"
+#include "ui/edit_window.h"
+
+namespace windows {
+
+// Where a form's PF2 filer lies and how it looks.
+struct FilerPlace {
+  int16_t x = 1, y = 6;
+};
+
+class ZKV_EditWindow : public ui::EditWindow {
+ public:
+  using EditWindow::EditWindow;
+  ~ZKV_EditWindow() override;
+
+  // FILTER_CANCEL for PF1, PF2, PF3, PF5, PF6, PF7, PF8 and PF10, as a
+  // confirmation does; 0 for every other event.
+  int16_t filterEvent(keyboard::InputEvent& event) override;
+
+ protected:
+  // The filter of the forms with a filer: PF2 opens it (pickPath), every
+  // other function key is ignored (1), anything else goes to the form (0).
+  int16_t filerFilter(keyboard::InputEvent& event);
+  // The start path of the PF2 filer, from the fields.
+  virtual std::string filerStartPath() = 0;
+  virtual FilerPlace filerPlace() const = 0;
+  // Puts a path picked in the filer into the fields.
+  virtual void takePath(const std::string& path) = 0;
+
+ private:
+  // The filer over the form, with the cursor hidden while it is open and
+  // put back afterwards. A pick (0 or 1) fills the fields and redraws
+  // them: 2; cancelled: 1.
+  int16_t pickPath();
+};
+
+}  // namespace windows

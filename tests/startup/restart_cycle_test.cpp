@@ -1,0 +1,381 @@
+// The restart cycle run whole through start(): the menu path of a pass,
+// the direct start, multi-file extraction, the menu cache, the echo on
+// standard error and the delivery to the command processor or to the
+// loader's shared block. Where the restart menu is shown it runs on the
+// headless screen with a scripted keyboard.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/dos_tables.h"
+#include "settings/records.h"
+#include "startup/restart_command.h"
+#include "startup/shared_block.h"
+#include "startup/startup_fixture.h"
+#include "support/screen_harness.h"
+#include "support/scripted_keyboard.h"
+#include "ui/dialog.h"
+#include "windows/editor_launch.h"
+#include "windows/settings_menu.h"
+
+namespace {
+
+using settings::setFieldText;
+namespace rec = settings::rec;
+namespace block = startup::block;
+
+class Cycle : public zztest::StartupTest {
+ protected:
+  Cycle() { setOptions(0, 0, 0); }  // no drive rows unless a test asks for them
+  ~Cycle() override {
+    ui::resetWindowState();
+    windows::resetLaunchContext();
+    windows::resetSettingsMenu();
+  }
+
+  // Runs the program to its end and gives the exit status.
+  int runToEnd(std::vector<std::string> args) {
+    args.insert(args.begin(), program);
+    try {
+      startup::start(args);
+    } catch (const zztest::ExitCalled& e) {
+      return e.status;
+    }
+    ADD_FAILURE() << "start() returned";
+    return -1;
+  }
+
+  // For the tests that show the restart menu.
+  void withScreen() {
+    screen = std::make_unique<zztest::ScreenHarness>(m, platform::MachineProfile{});
+    keys = std::make_unique<zztest::ScriptedKeyboard>(m);
+    ui::resetWindowState();
+  }
+
+  uint8_t* settingsRecord() { return settings::builtinSettingsRecord(); }
+  std::string echo() { return m.testHost().stderrSjis(); }
+  const std::vector<zztest::TestHost::Run>& runs() { return m.testHost().runs; }
+  void forgetOutput() {
+    m.testHost().clearOutput();
+    m.testHost().runs.clear();
+  }
+
+  std::unique_ptr<zztest::ScreenHarness> screen;
+  std::unique_ptr<zztest::ScriptedKeyboard> keys;
+};
+
+TEST_F(Cycle, DirectStartEchoesTheCommandAndRunsItWithStatus252) {
+  m.writeFile('A', "ZKV.MEN", "STD Standard\r\nWIN @W Windows\r\n");
+  EXPECT_EQ(runToEnd({"WIN"}), 252);
+  EXPECT_EQ(echo(), "ZKV DIR=\\ A:WIN C&\n");
+  EXPECT_EQ(m.testHost().stdoutText, "");
+  ASSERT_EQ(runs().size(), 1u);
+  EXPECT_EQ(runs()[0].program, "ZKV");
+  EXPECT_EQ(runs()[0].args, (std::vector<std::string>{"DIR=\\", "A:WIN", "C&"}));
+}
+
+// Each case restarts WIN directly; the DOS field 6.2 in the command shows
+// that the expected menu file was the one read.
+struct PathCase {
+  const char* name;
+  const char* settingsDrive;
+  const char* settingsDirectory;
+  const char* settingsName;
+  const char* currentDirectory;  // of A:, without leading backslash
+  const char* argument;
+  const char* menuFile;  // drive letter, then the host path on it
+  const char* command;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuPaths : public Cycle, public testing::WithParamInterface<PathCase> {};
+
+TEST_P(MenuPaths, ReadTheMenuFileTheSettingsAndArgumentName) {
+  const PathCase& c = GetParam();
+  m.addDrive('B');
+  setFieldText(settingsRecord(), rec::MENU_DRIVE, c.settingsDrive);
+  setFieldText(settingsRecord(), rec::MENU_DIRECTORY, c.settingsDirectory);
+  setFieldText(settingsRecord(), rec::MENU_NAME, c.settingsName);
+  if (*c.currentDirectory) {
+    m.makeDirectory('A', c.currentDirectory);
+    ASSERT_EQ(m.dos().changeDirectory(std::string("A:\\") + c.currentDirectory), 0);
+  }
+  m.writeFile(c.menuFile[0], c.menuFile + 1, "STD Standard\r\nwin @W @dos=6.2 Windows\r\n");
+  EXPECT_EQ(runToEnd({c.argument}), 252);
+  EXPECT_EQ(echo(), std::string(c.command) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuPaths,
+    testing::Values(PathCase{"BuiltinSettingsAtTheRoot", "", "\\", "ZKV.MEN", "", "WIN", "AZKV.MEN",
+                             "ZKV DIR=\\ A:WIN,6.2 C&"},
+                    PathCase{"RelativeDirectoryUnderTheCurrentOne", "", "MENU", "ZKV.MEN", "WORK", "WIN",
+                             "AWORK/MENU/ZKV.MEN", "ZKV DIR=\\WORK\\MENU A:WIN,6.2 C&"},
+                    PathCase{"RelativeDirectoryAtTheRoot", "", "MENU", "ZKV.MEN", "", "WIN", "AMENU/ZKV.MEN",
+                             "ZKV DIR=\\MENU A:WIN,6.2 C&"},
+                    PathCase{"EmptyDirectoryIsTheCurrentOne", "", "", "ZKV.MEN", "WORK", "WIN", "AWORK/ZKV.MEN",
+                             "ZKV DIR=\\WORK A:WIN,6.2 C&"},
+                    PathCase{"AbsoluteDirectoryLosesItsFinalBackslash", "", "\\ZKV\\", "ZKV.MEN", "WORK", "WIN",
+                             "AZKV/ZKV.MEN", "ZKV DIR=\\ZKV A:WIN,6.2 C&"},
+                    PathCase{"SettingsDrive", "B", "\\", "ZKV.MEN", "", "WIN", "BZKV.MEN", "ZKV DIR=\\ B:WIN,6.2 C&"},
+                    PathCase{"SettingsName", "", "\\", "MY.MEN", "", "WIN", "AMY.MEN", "ZKV DIR=\\ A:WIN,6.2 C&"},
+                    PathCase{"DriveInTheArgumentWithTheSettingsDirectory", "", "\\MENU", "ZKV.MEN", "", "B:WIN",
+                             "BMENU/ZKV.MEN", "ZKV DIR=\\MENU B:WIN,6.2 C&"},
+                    PathCase{"LowerCaseArgumentFindsTheEntry", "", "\\", "ZKV.MEN", "", "win", "AZKV.MEN",
+                             "ZKV DIR=\\ A:WIN,6.2 C&"}),
+    [](const testing::TestParamInfo<PathCase>& i) { return std::string(i.param.name); });
+
+TEST_F(Cycle, ExtensionNoEntryHasStillRestartsWithTheExtensionOption) {
+  m.writeFile('A', "ZKV.MEN", "WIN @W Windows\r\n");
+  EXPECT_EQ(runToEnd({"XYZ"}), 252);
+  EXPECT_EQ(echo(), "ZKV DIR=\\ A:XYZ C&\n");
+}
+
+TEST_F(Cycle, WithTheExtensionVariableSetTheNewEntryHasNoOptions) {
+  m.testHost().env["ZKVEXT"] = "1";
+  EXPECT_EQ(runToEnd({"XYZ"}), 252);
+  EXPECT_EQ(echo(), "ZKV DIR=\\ A:XYZ \n");  // the final blank of the empty options
+}
+
+TEST_F(Cycle, RestartTypeOneUsesTheWmtRecordAndForm) {
+  settingsRecord()[rec::RESTART_TYPE] = 1;
+  setFieldText(settingsRecord(), rec::MENU_DIRECTORY, "\\MENU");
+  m.writeFile('A', "MENU/ZKV.MEN", "WIN @W @\"/X\" Windows\r\n");
+  EXPECT_EQ(runToEnd({"WIN"}), 252);
+  EXPECT_EQ(echo(), "Boot A:\\MENU\\WIN   /X\n");
+  ASSERT_EQ(runs().size(), 1u);
+  EXPECT_EQ(runs()[0].program, "Boot");
+  EXPECT_EQ(runs()[0].args, (std::vector<std::string>{m.hostPath('A', "MENU/WIN"), "/X"}));
+}
+
+// NET extends STD, a plain entry whose texts are the files CONFIG.STD and
+// AUTOEXEC.STD; both are written out in the menu's directory.
+TEST_F(Cycle, MultiFileEntryIsExtractedAndRestartedAsAmpersands) {
+  setFieldText(settingsRecord(), rec::MENU_DIRECTORY, "\\MENU");
+  m.writeFile('A', "MENU/ZKV.MEN",
+              "STD Standard\r\n"
+              "SECTION START +STD\r\n@MENU\r\nNET @N Network\r\n"
+              "@CONFIG\r\nDEVICE=NET.SYS\r\n@AUTOEXEC\r\nNET START\r\nSECTION END\r\n");
+  m.writeFile('A', "MENU/CONFIG.STD", "FILES=30\r\n");
+  m.writeFile('A', "MENU/AUTOEXEC.STD", "PATH A:\\DOS\r\n");
+  EXPECT_EQ(runToEnd({"NET"}), 252);
+  EXPECT_EQ(echo(), "ZKV DIR=\\MENU A:&&& C&\n");
+  EXPECT_EQ(m.readFile('A', "MENU/CONFIG.&&&"), "FILES=30\r\nDEVICE=NET.SYS\r\n");
+  EXPECT_EQ(m.readFile('A', "MENU/AUTOEXEC.&&&"), "PATH A:\\DOS\r\nNET START\r\n");
+}
+
+TEST_F(Cycle, MultiFileEntryAtTheRootWritesIntoTheRoot) {
+  m.writeFile('A', "ZKV.MEN", "SECTION START\r\n@MENU\r\nMIN Minimal\r\n@CONFIG\r\nFILES=10\r\nSECTION END\r\n");
+  EXPECT_EQ(runToEnd({"MIN"}), 252);
+  EXPECT_EQ(echo(), "ZKV DIR=\\ A:&&& C&\n");
+  EXPECT_EQ(m.readFile('A', "CONFIG.&&&"), "FILES=10\r\n");
+}
+
+// The cache is used while the menu file keeps its date, time and size: a
+// change of the same size under the old time stamp stays unseen.
+TEST_F(Cycle, FastMenuReadsAFreshCacheInsteadOfTheMenuFile) {
+  settingsRecord()[rec::FAST_MENU] = 1;
+  m.writeFile('A', "ZKV.MEN", "WIN @dos=5 Windows\r\n");
+  m.setModificationTime('A', "ZKV.MEN", 1700000000);
+  EXPECT_EQ(runToEnd({"WIN"}), 252);
+  EXPECT_EQ(echo(), "ZKV DIR=\\ A:WIN,5 C&\n");
+  ASSERT_TRUE(m.exists('A', "ZKV.BIN"));
+
+  forgetOutput();
+  m.writeFile('A', "ZKV.MEN", "WIN @dos=6 Windows\r\n");
+  m.setModificationTime('A', "ZKV.MEN", 1700000000);
+  EXPECT_EQ(runToEnd({"WIN"}), 252);
+  EXPECT_EQ(echo(), "ZKV DIR=\\ A:WIN,5 C&\n");
+
+  forgetOutput();
+  m.setModificationTime('A', "ZKV.MEN", 1700000100);
+  EXPECT_EQ(runToEnd({"WIN"}), 252);
+  EXPECT_EQ(echo(), "ZKV DIR=\\ A:WIN,6 C&\n");
+}
+
+TEST_F(Cycle, WithoutFastMenuNoCacheIsWritten) {
+  m.writeFile('A', "ZKV.MEN", "WIN Windows\r\n");
+  EXPECT_EQ(runToEnd({"WIN"}), 252);
+  EXPECT_FALSE(m.exists('A', "ZKV.BIN"));
+}
+
+// --- With the restart menu shown ---
+
+TEST_F(Cycle, MenuFileArgumentShowsThatMenuAndTheKeyRestartsItsEntry) {
+  withScreen();
+  m.addDrive('B');
+  m.writeFile('B', "X/MY.MEN", "STD @S Standard\r\nWIN @W Windows\r\n");
+  keys->type("w");
+  EXPECT_EQ(runToEnd({"B:\\X\\MY.MEN"}), 3);  // the window row of WIN, under the frame line and STD
+  EXPECT_EQ(echo(), "ZKV DIR=\\X B:WIN C&\n");
+  ASSERT_EQ(runs().size(), 1u);
+  EXPECT_EQ(runs()[0].args, (std::vector<std::string>{"DIR=\\X", "B:WIN", "C&"}));
+}
+
+TEST_F(Cycle, QuitEndsWith255WithoutACommand) {
+  withScreen();
+  m.writeFile('A', "ZKV.MEN", "WIN @W Windows\r\n");
+  keys->function(10);
+  EXPECT_EQ(runToEnd({}), 255);
+  EXPECT_EQ(echo(), "");
+  EXPECT_TRUE(runs().empty());
+}
+
+TEST_F(Cycle, DrivesInTheirOwnWindowGiveTheBootDriveMenuRowFirst) {
+  withScreen();
+  platform::buildDosTables(m);
+  setOptions(0, 0, 1);
+  settingsRecord()[rec::DRIVE_WINDOW] = 1;
+  m.writeFile('A', "ZKV.MEN", "WIN @W Windows\r\n");
+  keys->key(platform::HostKey::down).key(platform::HostKey::enter);
+  EXPECT_EQ(runToEnd({}), 3);
+  EXPECT_EQ(echo(), "ZKV DIR=\\ A:WIN C&\n");
+}
+
+TEST_F(Cycle, DrivesInTheSameWindowComeFirstAndRestartAsTheDrive) {
+  withScreen();
+  platform::buildDosTables(m);
+  setOptions(0, 0, 1);
+  m.writeFile('A', "ZKV.MEN", "WIN @W Windows\r\n");
+  keys->key(platform::HostKey::enter);  // the first row: drive A:
+  EXPECT_EQ(runToEnd({}), 2);
+  EXPECT_EQ(echo(), "ZKV A: \n");
+}
+
+// --- Under the loader ---
+
+constexpr uint16_t SEGMENT = 0x2000;
+constexpr uint16_t SETTINGS_AT = 0x100, ZKV_AT = 0x200, WMT_AT = 0x280;
+
+// The loader's block at 2000:0000 with copies of the built-in records.
+class UnderLoader : public Cycle {
+ protected:
+  uint8_t* image = m.memory().mapOwned(platform::FarPointer{SEGMENT, 0}.linear(), 0x400);
+  uint8_t* loaderSettings = image + SETTINGS_AT;
+
+  UnderLoader() {
+    std::memcpy(loaderSettings, settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
+    std::memcpy(image + ZKV_AT, settings::builtinZkvRecord(), settings::TOOL_RECORD_SIZE);
+    std::memcpy(image + WMT_AT, settings::builtinWmtRecord(), settings::TOOL_RECORD_SIZE);
+    setFar(block::SETTINGS_RECORD, SETTINGS_AT);
+    setFar(block::ZKV_RECORD, ZKV_AT);
+    setFar(block::WMT_RECORD, WMT_AT);
+    loaderSettings[rec::SHOW_DRIVES] = 0;
+    setFieldText(loaderSettings, rec::MENU_DIRECTORY, "\\MENU");
+    m.writeFile('A', "MENU/ZKV.MEN", "STD @S Standard\r\nWIN @W Windows\r\nDOS @D DOS\r\n");
+  }
+
+  void setFar(uint16_t field, uint16_t offset) {
+    startup::setBlockWord(image, field, offset);
+    startup::setBlockWord(image, uint16_t(field + 2), SEGMENT);
+  }
+  void setMenuPathField(const std::string& path) { ASSERT_TRUE(startup::putBlockText(image, block::MENU_PATH, path)); }
+  std::string field(settings::Field f) { return settings::fieldText(image, f); }
+  uint16_t word(uint16_t offset) { return startup::blockWord(image, offset); }
+
+  int runUnderLoader(std::vector<std::string> more = {}) {
+    more.insert(more.begin(), {"-ZKV_D20000000", "-VER300"});
+    return runToEnd(more);
+  }
+};
+
+TEST_F(UnderLoader, ChosenEntryGoesToTheCommandFieldWithStatus0) {
+  withScreen();
+  keys->type("w");
+  EXPECT_EQ(runUnderLoader(), 0);
+  EXPECT_EQ(field(block::COMMAND), "ZKV DIR=\\MENU A:WIN C&");
+  EXPECT_EQ(echo(), "ZKV DIR=\\MENU A:WIN C&\n");
+  EXPECT_TRUE(runs().empty());
+}
+
+TEST_F(UnderLoader, RememberedPathIsShownAndTheArgumentIgnored) {
+  withScreen();
+  m.writeFile('A', "OTHER/ZKV.MEN", "NEW @N Other\r\n");
+  setMenuPathField("A:\\OTHER\\ZKV.MEN");
+  keys->type("n");
+  EXPECT_EQ(runUnderLoader({"WIN"}), 0);
+  EXPECT_EQ(field(block::COMMAND), "ZKV DIR=\\OTHER A:NEW C&");
+}
+
+TEST_F(UnderLoader, CursorIdFieldPlacesTheCursorAndIsCleared) {
+  withScreen();
+  startup::setBlockWord(image, block::CURSOR_ID, 2);
+  keys->key(platform::HostKey::enter);
+  EXPECT_EQ(runUnderLoader(), 0);
+  EXPECT_EQ(field(block::COMMAND), "ZKV DIR=\\MENU A:DOS C&");
+  EXPECT_EQ(word(block::CURSOR_ID), 0);
+}
+
+TEST_F(UnderLoader, ReopenFieldOpensTheBootDriveMenuAtOnceAndIsCleared) {
+  withScreen();
+  platform::buildDosTables(m);
+  loaderSettings[rec::SHOW_DRIVES] = 1;
+  loaderSettings[rec::DRIVE_WINDOW] = 1;
+  startup::setBlockWord(image, block::REOPEN, 1);
+  keys->key(platform::HostKey::enter);  // the first drive of the boot-drive menu
+  EXPECT_EQ(runUnderLoader(), 0);
+  EXPECT_EQ(field(block::COMMAND), "ZKV A: ");
+  EXPECT_EQ(word(block::REOPEN), 0);
+}
+
+// A direct start builds no restart menu, so it restarts by itself.
+TEST_F(UnderLoader, DirectStartRunsTheCommandItself) {
+  EXPECT_EQ(runUnderLoader({"WIN"}), 252);
+  EXPECT_EQ(field(block::COMMAND), "");
+  ASSERT_EQ(runs().size(), 1u);
+  EXPECT_EQ(runs()[0].program, "ZKV");
+}
+
+TEST_F(UnderLoader, CommandOf79CharactersFitsTheField) {
+  withScreen();
+  // "ZKV DIR=\MENU A:LNG C& " is 23 characters; the quoted option adds the rest.
+  std::string option(79 - 23, 'x');
+  m.writeFile('A', "MENU/ZKV.MEN", "LNG @L @\"" + option + "\" Long\r\n");
+  keys->type("l");
+  EXPECT_EQ(runUnderLoader(), 0);
+  EXPECT_EQ(field(block::COMMAND), "ZKV DIR=\\MENU A:LNG C& " + option);
+}
+
+TEST_F(UnderLoader, LongerCommandIsRefusedNotCut) {
+  withScreen();
+  std::string option(80 - 23, 'x');
+  m.writeFile('A', "MENU/ZKV.MEN", "LNG @L @\"" + option + "\" Long\r\n");
+  keys->type("l");
+  EXPECT_EQ(runUnderLoader(), 255);
+  EXPECT_EQ(field(block::COMMAND), "");
+  EXPECT_EQ(echo(), "ZKV DIR=\\MENU A:LNG C& " + option + "\n" + startup::COMMAND_TOO_LONG_ERROR);
+  EXPECT_TRUE(runs().empty());
+}
+
+TEST_F(UnderLoader, ShellRequestEndsWith251AndKeepsTheMenuPath) {
+  withScreen();
+  m.writeFile('A', "OTHER/ZKV.MEN", "NEW @N Other\r\nOLD @O Older\r\n");
+  setMenuPathField("A:\\OTHER\\ZKV.MEN");
+  keys->key(platform::HostKey::down).function(8).key(platform::HostKey::enter);  // and yes
+  EXPECT_EQ(runUnderLoader(), 251);
+  EXPECT_EQ(field(block::MENU_PATH), "A:\\OTHER\\ZKV.MEN");
+  EXPECT_EQ(word(block::CURSOR_ID), 1);  // the next start comes back to this row
+  EXPECT_EQ(field(block::COMMAND), "");
+  EXPECT_TRUE(runs().empty());
+}
+
+// A field of 80 characters has no terminator; it is not written back cut.
+TEST_F(UnderLoader, MenuPathTooLongForTheFieldIsNotWrittenBack) {
+  withScreen();
+  std::memset(image + block::MENU_PATH.offset, 'X', block::MENU_PATH.size);
+  keys->function(8).key(platform::HostKey::enter);
+  EXPECT_EQ(runUnderLoader(), 251);
+  EXPECT_EQ(field(block::MENU_PATH), "");
+}
+
+TEST_F(UnderLoader, EditorRequestEndsWith250WithTheEditorCommandInTheField) {
+  withScreen();
+  keys->function(6).key(platform::HostKey::enter);  // and yes
+  EXPECT_EQ(runUnderLoader(), 250);
+  EXPECT_EQ(field(block::COMMAND), "VZ A:\\MENU\\ZKV.MEN");
+  EXPECT_TRUE(runs().empty());
+}
+
+}  // namespace

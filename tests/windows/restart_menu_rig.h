@@ -1,0 +1,182 @@
+// The restart menu on the headless screen: entries made by the test, a live
+// settings record of the test's own, standalone or under a loader's block,
+// and a keyboard that can also look at the screen between two keys (while
+// a dialog or the help page is open).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <gtest/gtest.h>
+
+#include "keyboard/keyboard.h"
+#include "menu/menu_entry.h"
+#include "platform/keyboard_bios.h"
+#include "settings/records.h"
+#include "startup/shared_block.h"
+#include "support/screen_harness.h"
+#include "support/test_machine.h"
+#include "ui/dialog.h"
+#include "ui/screen.h"
+#include "windows/editor_launch.h"
+#include "windows/restart_menu.h"
+
+namespace zztest {
+
+// Keys presented one at a time as the code polls, like the scripted
+// keyboard of the support code, with probes in between: a probe runs once
+// every key before it has been taken and the code polls for the next.
+class ProbeKeys {
+ public:
+  struct RanDry : std::exception {};
+
+  explicit ProbeKeys(platform::Machine& machine)
+      : bios_(std::make_shared<platform::KeyboardBios>(machine.profile().kind)) {
+    machine.attachKeyboard(bios_);
+    bios_->setIdleHook([this] { onIdle(); });
+    keyboard::resetKeyboard();
+  }
+  ~ProbeKeys() {
+    bios_->setIdleHook(nullptr);
+    keyboard::resetKeyboard();
+  }
+
+  ProbeKeys& key(platform::HostKey k, uint8_t modifiers = 0) {
+    steps_.emplace_back(platform::HostKeyStroke::of(k, modifiers));
+    return *this;
+  }
+  ProbeKeys& function(int n, uint8_t modifiers = 0) {
+    steps_.emplace_back(platform::HostKeyStroke::function(n, modifiers));
+    return *this;
+  }
+  ProbeKeys& type(std::string_view ascii, uint8_t modifiers = 0) {
+    for (char c : ascii) steps_.emplace_back(platform::HostKeyStroke::text(c, modifiers));
+    return *this;
+  }
+  ProbeKeys& then(std::function<void()> probe) {
+    steps_.emplace_back(std::move(probe));
+    return *this;
+  }
+  size_t remaining() const { return steps_.size(); }
+  platform::KeyboardBios& bios() { return *bios_; }
+
+ private:
+  static constexpr int PAUSE = 8;  // polls before the next key, past the key-repeat damping
+  static constexpr int DRY_LIMIT = 10000;
+
+  void onIdle() {
+    if (bios_->hasPendingInput()) {
+      waited_ = 0;
+      return;
+    }
+    if (!steps_.empty()) {
+      if (waited_++ < PAUSE) return;
+      waited_ = 0;
+      dry_ = 0;
+      auto step = std::move(steps_.front());
+      steps_.pop_front();
+      if (auto* probe = std::get_if<std::function<void()>>(&step)) (*probe)();
+      else bios_->press(std::get<platform::HostKeyStroke>(step));
+      return;
+    }
+    if (++dry_ < DRY_LIMIT) return;
+    ADD_FAILURE() << "the keys ran out while the window still polled";
+    throw RanDry{};
+  }
+
+  std::shared_ptr<platform::KeyboardBios> bios_;
+  std::deque<std::variant<platform::HostKeyStroke, std::function<void()>>> steps_;
+  int waited_ = 0;
+  int dry_ = 0;
+};
+
+// Rows windows may use on each profile.
+inline int16_t windowRowsOf(std::string_view profile) {
+  if (profile == "pc98-hires") return 30;
+  if (profile == "ibm") return 23;
+  return 24;
+}
+
+struct MenuRig {
+  explicit MenuRig(const char* profileName = "pc98")
+      : profile(profileName), screen(machine, *platform::MachineProfile::parse(profileName)), keys(machine) {
+    ui::resetWindowState();
+    settings::copyRecord(record.data(), settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
+    windows::setLaunchContext({record.data(), nullptr});
+  }
+  ~MenuRig() {
+    windows::resetLaunchContext();
+    ui::resetWindowState();
+  }
+
+  void setOption(uint16_t offset, bool on) { record[offset] = on ? 1 : 0; }
+  // Runs as if started by the resident loader, with its block.
+  void underLoader() { windows::setLaunchContext({record.data(), block.data()}); }
+  uint16_t blockWord(uint16_t offset) const { return startup::blockWord(block.data(), offset); }
+
+  menu::ZkvOptionTBL& add(ui::UI_LIST& list, uint16_t type, std::string_view keyChars, std::string_view extension,
+                          std::string_view title) {
+    auto* e = new menu::ZkvOptionTBL(type, keyChars, "", extension, "", title);
+    list.add(e);
+    return *e;
+  }
+  menu::ZkvOptionTBL& entry(std::string_view keyChars, std::string_view extension, std::string_view title) {
+    return add(entries, menu::ENTRY_MENU, keyChars, extension, title);
+  }
+  // Entries with extensions E1, E2 ... and titles "Entry 1" ..., no keys.
+  void numbered(int n) {
+    for (int i = 1; i <= n; ++i) entry("", "E" + std::to_string(i), "Entry " + std::to_string(i));
+  }
+  // Drive entries for the letters, titled "Drive X".
+  void driveEntries(std::string_view letters) {
+    for (char c : letters) add(drives, menu::ENTRY_DRIVE, "", std::string{c, ':'}, std::string("Drive ") + c);
+  }
+  // The boot-drive-menu row at the head of the entries.
+  void driveMenuEntry() {
+    entries.insertBefore(entries.head(), new menu::ZkvOptionTBL(menu::ENTRY_DRIVE_MENU, "", "", "", "",
+                                                                "起動ドライブ・メニュー"));
+  }
+
+  // Built and filled as the restart cycle does: drives first when they
+  // share the window, the boot-drive menu's list when they have their own.
+  std::unique_ptr<windows::MenuManager> menu(bool drivesInOwnWindow = false) {
+    auto m = std::make_unique<windows::MenuManager>(&path, 1, 1, 80, windowRowsOf(profile),
+                                                    drivesInOwnWindow ? &drives : nullptr);
+    if (!drivesInOwnWindow) m->fill(drives);
+    m->fill(entries);
+    return m;
+  }
+  // Runs the menu; every scripted key must have been taken.
+  int16_t run(windows::MenuManager& m) {
+    int16_t r = m.run();
+    EXPECT_EQ(keys.remaining(), 0u);
+    return r;
+  }
+
+  uint16_t attr(int16_t colour, int16_t style = ui::STYLE_NORMAL) const {
+    return ui::consoleAttribute(machine.profile(), colour, style);
+  }
+  // The row the text shows on (0 when it is not on the screen).
+  int rowOf(std::string_view utf8Text) const {
+    auto at = screen.find(utf8Text);
+    return at ? at->y : 0;
+  }
+  int rowOf(std::u8string_view text) const { return rowOf(std::string_view(utf8(text))); }
+  std::string rowText(int y) const { return screen.row(y); }
+
+  std::string profile;
+  TestMachine machine;
+  ScreenHarness screen;
+  ProbeKeys keys;
+  std::array<uint8_t, settings::SETTINGS_RECORD_SIZE> record{};
+  std::array<uint8_t, startup::SHARED_BLOCK_SIZE> block{};
+  std::string path = "A:\\ZKV\\ZKV.MEN";
+  ui::UI_LIST drives, entries;
+};
+
+}  // namespace zztest

@@ -1,0 +1,155 @@
+// ZIVIZUZ.COM, the stand-in resident loader: keeps the shared block and
+// its own settings records in memory that outlives each run of zivizuz,
+// starts zivizuz (found next to it) with the block's address, and acts on
+// how it ends:
+//   0    run the restart command in the block's command field, then end
+//   250  run the editor command in the command field, start zivizuz again
+//   251  run the shell, start zivizuz again
+//   else end with that status
+// Commands run by the command processor's rules (no shell), exactly as
+// zivizuz runs them itself.
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "loader_image.h"
+#include "platform/drive_map.h"
+#include "platform/host/posix_host.h"
+#include "platform/machine.h"
+#include "startup/version.h"
+#include "windows/child_program.h"
+
+namespace {
+
+constexpr int STATUS_RESTART = 0;
+constexpr int STATUS_EDITOR = 250;
+constexpr int STATUS_SHELL = 251;
+constexpr int STATUS_FAILED = 255;
+const char* const IMAGE_VARIABLE = "ZIVIZUZ_IMAGE_FD";
+
+[[noreturn]] void fail(const std::string& message) {
+  std::fprintf(stderr, "ZIVIZUZ.COM: %s\n", message.c_str());
+  std::exit(STATUS_FAILED);
+}
+
+// The same rule as zivizuz: the terminal is UTF-8 whatever the locale says.
+void useUtf8Locale() {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset && std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
+}
+
+std::string directoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+struct Loader {
+  platform::host::PosixHost host;
+  std::optional<platform::Machine> machine;
+  std::unique_ptr<loader::LoaderImage> image;
+  std::string selfPath;                    // what zivizuz gets as its program path
+  std::string programPath;                 // zivizuz next to the loader's own file
+  std::vector<std::string> userArguments;  // host bytes
+};
+
+// zivizuz with the block's address and this loader's version before the
+// user's own arguments, so that its version check is made; only it
+// inherits the image.
+int startProgram(Loader& l) {
+  std::vector<std::string> args{l.selfPath, l.image->blockArgument(),
+                                "-VER" + std::to_string(startup::REQUIRED_LOADER_VERSION)};
+  args.insert(args.end(), l.userArguments.begin(), l.userArguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::string fd = std::to_string(l.image->descriptor());
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) fail(std::string("cannot start zivizuz: ") + std::strerror(errno));
+  if (pid == 0) {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGQUIT, SIG_DFL);
+    int flags = fcntl(l.image->descriptor(), F_GETFD);
+    fcntl(l.image->descriptor(), F_SETFD, flags & ~FD_CLOEXEC);
+    setenv(IMAGE_VARIABLE, fd.c_str(), 1);
+    execv(l.programPath.c_str(), argv.data());
+    std::fprintf(stderr, "ZIVIZUZ.COM: cannot start %s: %s\n", l.programPath.c_str(), std::strerror(errno));
+    _exit(STATUS_FAILED);
+  }
+  int ws = 0;
+  pid_t w;
+  do w = waitpid(pid, &ws, 0);
+  while (w < 0 && errno == EINTR);
+  if (w != pid) return STATUS_FAILED;
+  return WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+}
+
+int runCommand(Loader& l, const std::string& command) {
+  if (command.empty()) return 0;
+  return l.machine->dos().runCommand(command);
+}
+
+// The same shell the program itself runs: COMSPEC, else SHELL, else /bin/sh.
+void runShell(Loader& l) { l.machine->dos().runCommand(windows::shellCommand()); }
+
+void setUp(Loader& l, int argc, char** argv) {
+  // A descriptor inherited from an outer loader means nothing here, and the
+  // commands this loader runs must not see one.
+  unsetenv(IMAGE_VARIABLE);
+  std::string error;
+  const char* drives = std::getenv("ZIVIZUZ_DRIVES");
+  std::optional<platform::DriveMap> map =
+      platform::DriveMap::parse(drives ? drives : "", l.host.workingDirectory(), &error);
+  if (!map) fail("ZIVIZUZ_DRIVES: " + error);
+  l.machine.emplace(l.host, std::move(*map));
+  platform::installMachine(&*l.machine);
+  l.image = loader::LoaderImage::create();
+  if (!l.image) fail(std::string("cannot make the shared memory: ") + std::strerror(errno));
+  std::string executable = l.host.executablePath();
+  if (executable.empty()) fail("cannot find its own program file");
+  l.selfPath = argc > 0 && argv[0][0] == '/' ? argv[0] : executable;
+  l.programPath = directoryOf(executable) + "/zivizuz";
+  // Passed on as given: zivizuz converts its arguments itself.
+  for (int i = 1; i < argc; ++i) l.userArguments.push_back(argv[i]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  useUtf8Locale();
+  Loader l;
+  setUp(l, argc, argv);
+  // The terminal's interrupt is the program's to handle; the loader only
+  // waits for it.
+  std::signal(SIGINT, SIG_IGN);
+  std::signal(SIGQUIT, SIG_IGN);
+  for (;;) {
+    l.image->clearCommand();
+    int status = startProgram(l);
+    if (status == STATUS_RESTART) {
+      int result = runCommand(l, l.image->command());
+      platform::installMachine(nullptr);
+      return result < 0 ? STATUS_FAILED : result;
+    }
+    if (status == STATUS_EDITOR) {
+      runCommand(l, l.image->command());
+    } else if (status == STATUS_SHELL) {
+      runShell(l);
+    } else {
+      platform::installMachine(nullptr);
+      return status;
+    }
+  }
+}

@@ -18,6 +18,7 @@ namespace {
 std::string g_scratch;
 
 void removeScratch() {
+  if (g_scratch.empty()) return;
   std::error_code ec;
   std::filesystem::remove_all(g_scratch, ec);
 }
@@ -35,6 +36,7 @@ void resetProgramState() {
 void expect(bool holds, std::string_view what) {
   if (holds) return;
   std::fprintf(stderr, "fuzz property broken: %.*s\n", static_cast<int>(what.size()), what.data());
+  removeScratch();  // abort skips the exit handlers
   std::abort();
 }
 

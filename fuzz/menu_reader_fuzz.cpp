@@ -1,6 +1,7 @@
 // The whole menu reader: the input is a menu file with sections. It is
 // read into the restart cycle's table, the configuration of its first
 // entries is extracted, and the table goes through the menu cache and back.
+#include <memory>
 #include <string>
 
 #include "fuzz_machine.h"

@@ -37,11 +37,32 @@ bool endsWithBackslash(const std::string& s) {
   return !s.empty() && last == s.size() - 1;
 }
 
+// Dot components are gone, except the ".." a relative directory given as
+// is may begin with.
+bool dotComponentsRemoved(const std::string& directory) {
+  bool leading = directory.empty() || directory[0] != '\\';
+  size_t start = leading ? 0 : 1;
+  for (size_t i = start; i < directory.size(); ++i) {
+    if (sjis::isLeadByte(static_cast<unsigned char>(directory[i])) && i + 1 < directory.size()) {
+      ++i;
+      continue;
+    }
+    if (directory[i] != '\\') continue;
+    std::string_view c(directory.data() + start, i - start);
+    bool dots = !c.empty() && c.find_first_not_of('.') == std::string_view::npos;
+    if (dots && !(leading && c.size() >= 2)) return false;
+    leading = leading && dots;
+    start = i + 1;
+  }
+  return true;
+}
+
 void checkParts(int16_t mode, int16_t result, const std::string& path, const std::string& drive,
                 const std::string& directory, const std::string& name, const std::string& extension) {
   zzfuzz::expect(result >= filer::PATH_NOT_FOUND && result <= filer::PATH_PATTERN, "a known result");
   zzfuzz::expect(drive.empty() || (drive.size() == 2 && drive[1] == ':'), "drive A: or none");
   zzfuzz::expect(directory.empty() || endsWithBackslash(directory), "a directory ends in a backslash");
+  zzfuzz::expect(dotComponentsRemoved(directory), "no dot components in the directory");
   zzfuzz::expect(name.size() <= 8, "a name of at most 8 bytes");
   zzfuzz::expect(extension.empty() || (extension[0] == '.' && extension.size() <= 4), "a dot and 3 bytes");
   zzfuzz::expect(path == drive + directory + (name.empty() ? "" : name + extension), "the path is its parts");

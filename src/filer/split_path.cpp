@@ -179,12 +179,13 @@ int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::stri
     case -1:
       return PATH_NOT_FOUND;
     case 1:
-      // A directory the first look missed ("\ZKV\...\DOS"): the parts
-      // follow the path, as when the first look found it.
-      directory += name + extension + BACKSLASH;
+      // A directory the first look missed ("\ZKV\...\DOS", or a name of
+      // dots that the cut made into one): the parts follow the path, as
+      // when the first look found it, with its dot components removed too.
+      directory = removeDotComponents(directory + name + extension + BACKSLASH);
       name.clear();
       extension.clear();
-      path += BACKSLASH;
+      path = drive + directory;
       return PATH_DIRECTORY;
     default:
       return PATH_FILE;

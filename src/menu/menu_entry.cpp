@@ -7,8 +7,8 @@ namespace menu {
 namespace {
 
 // One free list for the whole program (there is one thread). Under the
-// address sanitizer every entry goes to the heap, so that it still sees
-// each use of a deleted entry.
+// address sanitizer every entry and every text goes to the heap, so that
+// it still sees each use of a deleted one.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool POOLED = false;
 #else
@@ -43,7 +43,9 @@ std::vector<std::string>& spareTexts() {
   return *spare;
 }
 
+// Bounds on what is kept: menu texts come from lines of at most 255 bytes.
 constexpr size_t MAX_SPARE_TEXTS = 16384;
+constexpr size_t MAX_SPARE_CAPACITY = 512;
 constexpr size_t LOCAL_CAPACITY = std::string().capacity();  // longer texts need a heap buffer
 
 void keepSpare(std::string& text) noexcept {
@@ -57,7 +59,7 @@ void keepSpare(std::string& text) noexcept {
 }
 
 void keepBuffer(std::string& text) noexcept {
-  if (POOLED && text.capacity() > LOCAL_CAPACITY) keepSpare(text);
+  if (POOLED && text.capacity() > LOCAL_CAPACITY && text.capacity() <= MAX_SPARE_CAPACITY) keepSpare(text);
 }
 
 std::string copyToSpare(std::string_view text) {

@@ -32,7 +32,8 @@ class ZkvOptionTBL : public ui::UI_ELEMENT {
   ~ZkvOptionTBL() override;
 
   // Entries come and go by the thousand on every pass of a large menu: they
-  // are kept on a free list instead of going back to the heap each time.
+  // are kept on a free list instead of going back to the heap each time,
+  // and the heap buffers of their long texts are kept for the next ones.
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size);
 

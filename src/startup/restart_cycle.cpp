@@ -185,8 +185,8 @@ void RestartCycle::restart() {
     menu::extractSections(*menuTable_, *chosen_, menuPath_, target, EXTRACTED_EXTENSION);
     extension = EXTRACTED_EXTENSION;
   }
-  std::string command = restartCommand(state_.bootToolRecord, state_.settingsRecord[rec::RESTART_TYPE],
-                                       *chosen_, extension, where);
+  std::string command =
+      restartCommand(state_.bootToolRecord, state_.settingsRecord[rec::RESTART_TYPE], *chosen_, extension, where);
   platform::machine().dos().writeStderr(command + "\n");
   deliver(command);
 }

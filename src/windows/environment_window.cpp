@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "filer/split_path.h"
-#include "platform/sjis.h"
 #include "settings/records.h"
 #include "ui/edit_item.h"
 #include "ui/screen.h"
@@ -68,16 +67,6 @@ constexpr HelpRow HELP_LINES[] = {
     {22, " 使用するエディタ名  ﾌｧｲﾙの編集時に使用するエディタの起動名を登録します"},
     {24, "ｴﾃﾞｨﾀの行指定ｵﾌﾟｼｮﾝ  起動時のｵﾌﾟｼｮﾝを登録します。(VZ:\" -\" Mifes:\"+\")"},
 };
-
-bool endsWithBackslash(const std::string& text) {
-  bool last = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    bool lead = sjis::isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
-    last = !lead && text[i] == '\\';
-    if (lead) ++i;
-  }
-  return last;
-}
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 #include "filer/split_path.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
-#include "platform/sjis.h"
 #include "settings/records.h"
 #include "ui/edit_item.h"
 #include "ui/screen.h"
@@ -52,16 +51,6 @@ constexpr PlacedText HELP_LINES[] = {
 };
 
 platform::Dos& dos() { return platform::machine().dos(); }
-
-bool endsWithBackslash(const std::string& text) {
-  bool last = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    bool lead = sjis::isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
-    last = !lead && text[i] == '\\';
-    if (lead) ++i;
-  }
-  return last;
-}
 
 bool opens(const char* path) {
   int handle = dos().open(path, platform::OpenMode::read);

@@ -2,6 +2,7 @@
 #include "windows/zkv_edit_window.h"
 
 #include "filer/filer_window.h"
+#include "platform/sjis.h"
 #include "ui/screen.h"
 #include "windows/confirm_dialog.h"
 
@@ -45,6 +46,16 @@ int16_t ZKV_EditWindow::pickPath() {
   ui::cursorOn();
   if (r == 0 || r == 1) return 2;
   return r == -1 ? 1 : r;
+}
+
+bool endsWithBackslash(std::string_view path) {
+  bool last = false;
+  for (size_t i = 0; i < path.size(); ++i) {
+    bool lead = sjis::isLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size();
+    last = !lead && path[i] == '\\';
+    if (lead) ++i;
+  }
+  return last;
 }
 
 }  // namespace windows

@@ -5,13 +5,14 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "keyboard/key_codes.h"
 #include "ui/edit_window.h"
 
 namespace windows {
 
-// Where a form's PF2 filer lies and how it looks.
+// Where a form opens its PF2 filer (screen column and row).
 struct FilerPlace {
   int16_t x = 1, y = 6;
 };
@@ -41,5 +42,9 @@ class ZKV_EditWindow : public ui::EditWindow {
   // them: 2; cancelled: 1.
   int16_t pickPath();
 };
+
+// Whether a path ends in a backslash (a trail byte 5Ch of a double-byte
+// character is none).
+bool endsWithBackslash(std::string_view path);
 
 }  // namespace windows

@@ -124,6 +124,8 @@ TEST_F(SplitPathTest, DotComponents) {
        "..\\..\\ZKV\\ZKV.MEN", PATH_FILE},
       {AS_GIVEN, 'C', "", "ZKV", "..\\", "", "..\\", "", "", "..\\", PATH_DIRECTORY},
       {AS_GIVEN, 'C', "", "ZKV", ".\\", "", "", "", "", "", PATH_NOT_FOUND},
+      // A name of dots that only the 8.3 cut turns into a directory climbs too.
+      {AS_GIVEN, 'C', "", "", "C:\\A\\B\\........X.", "C:", "\\A\\", "", "", "C:\\A\\", PATH_DIRECTORY},
   };
   checkAll(cases);
 }

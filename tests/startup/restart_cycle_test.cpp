@@ -41,6 +41,9 @@ class Cycle : public zztest::StartupTest {
       startup::start(args);
     } catch (const zztest::ExitCalled& e) {
       return e.status;
+    } catch (const zztest::ScriptedKeyboard::RanDry&) {
+      ADD_FAILURE() << "ran dry with " << (keys ? keys->remaining() : 0) << " keys left";
+      return -1;
     }
     ADD_FAILURE() << "start() returned";
     return -1;
@@ -214,6 +217,17 @@ TEST_F(Cycle, MenuFileArgumentShowsThatMenuAndTheKeyRestartsItsEntry) {
   EXPECT_EQ(runs()[0].args, (std::vector<std::string>{"DIR=\\X", "B:WIN", "C&"}));
 }
 
+// PF2: the path typed into the change window is the next pass's menu.
+TEST_F(Cycle, ChangedMenuPathIsReadNext) {
+  withScreen();
+  m.writeFile('A', "ZKV.MEN", "WIN @W Windows\r\n");
+  m.writeFile('A', "OTHER/ZKV.MEN", "STD @S Standard\r\nNEW @N Other\r\n");
+  // Enter, then yes to "この設定でよろしいですか？".
+  keys->function(2).type("other\\zkv.men").key(platform::HostKey::enter).key(platform::HostKey::enter).type("n");
+  EXPECT_EQ(runToEnd({}), 3);
+  EXPECT_EQ(echo(), "ZKV DIR=\\OTHER A:NEW C&\n");
+}
+
 TEST_F(Cycle, QuitEndsWith255WithoutACommand) {
   withScreen();
   m.writeFile('A', "ZKV.MEN", "WIN @W Windows\r\n");
@@ -359,6 +373,51 @@ TEST_F(UnderLoader, ShellRequestEndsWith251AndKeepsTheMenuPath) {
   EXPECT_EQ(word(block::CURSOR_ID), 1);  // the next start comes back to this row
   EXPECT_EQ(field(block::COMMAND), "");
   EXPECT_TRUE(runs().empty());
+}
+
+// The switched menu comes back when the loader starts the program again.
+TEST_F(UnderLoader, SwitchedMenuPathGoesToTheFieldWithAnEditorRequest) {
+  withScreen();
+  m.writeFile('A', "MENU/OTHER/ZKV.MEN", "NEW @N Other\r\n");
+  keys->function(2).type("other\\zkv.men").key(platform::HostKey::enter).key(platform::HostKey::enter);
+  keys->function(6).key(platform::HostKey::enter);
+  EXPECT_EQ(runUnderLoader(), 250);
+  EXPECT_EQ(field(block::MENU_PATH), "A:\\MENU\\OTHER\\ZKV.MEN");
+  EXPECT_EQ(field(block::COMMAND), "VZ A:\\MENU\\OTHER\\ZKV.MEN");
+}
+
+// PF5, the option window, one option toggled and the settings menu left.
+void toggleOption(zztest::ScriptedKeyboard& keys, int row) {
+  keys.function(5).key(platform::HostKey::down).key(platform::HostKey::enter);
+  for (int i = 0; i < row; ++i) keys.key(platform::HostKey::down);
+  keys.key(platform::HostKey::enter).key(platform::HostKey::tab).key(platform::HostKey::enter);
+  keys.key(platform::HostKey::escape).key(platform::HostKey::escape);
+}
+constexpr int OPTION_SHOW_EXTENSION = 4;
+
+// The settings menu edits the records it finds in the loader's program file.
+void writeLoaderFile(zztest::TestMachine& m) {
+  std::string file(4000, 'L');
+  file += std::string(reinterpret_cast<const char*>(settings::builtinSettingsRecord()), settings::SETTINGS_RECORD_SIZE);
+  file += std::string(reinterpret_cast<const char*>(settings::builtinZkvRecord()), settings::TOOL_RECORD_SIZE);
+  file += std::string(reinterpret_cast<const char*>(settings::builtinWmtRecord()), settings::TOOL_RECORD_SIZE);
+  m.writeFile('A', "ZIVIZUZ.COM", file + std::string(4000, 'L'));
+}
+
+// Changed settings rebuild the path from the settings, except that a
+// change of the show-extension option keeps the remembered menu (the
+// settings name A:\MENU\ZKV.MEN, which has no entry N).
+TEST_F(UnderLoader, ShowExtensionChangeKeepsTheRememberedMenu) {
+  withScreen();
+  m.writeFile('A', "OTHER/ZKV.MEN", "NEW @N Other\r\n");
+  setMenuPathField("A:\\OTHER\\ZKV.MEN");
+  writeLoaderFile(m);
+  program = m.hostPath('A', "ZIVIZUZ.EXE");
+  toggleOption(*keys, OPTION_SHOW_EXTENSION);
+  keys->type("n");
+  EXPECT_EQ(runUnderLoader(), 0);
+  EXPECT_EQ(loaderSettings[rec::SHOW_EXTENSION], 0);
+  EXPECT_EQ(field(block::COMMAND), "ZKV DIR=\\OTHER A:NEW C&");
 }
 
 // A field of 80 characters has no terminator; it is not written back cut.

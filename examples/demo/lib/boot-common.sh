@@ -58,6 +58,14 @@ find_file() {
   fi
 }
 
+# A DOS path or name never leaves its drive: no "..", no host "/".
+stays_on_drive() {
+  case $1 in
+    */* | *..*) return 1 ;;
+  esac
+  return 0
+}
+
 # place_configuration <tool> <folder of the files> <extension> <drive root>
 # Copies CONFIG.<ext> and AUTOEXEC.<ext> over CONFIG.SYS and AUTOEXEC.BAT
 # at the drive's root, as a boot tool does before it restarts the machine.

@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
+#include "windows/confirm_dialog.h"
 
 namespace filer {
 
@@ -22,26 +23,6 @@ FileListWin::FileListWin(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t fl
     : MenuWindow(x, y, w, h, flags, style, colour, help) {}
 
 FileListWin::~FileListWin() = default;
-
-namespace {
-
-bool cancels(uint16_t code) {
-  switch (code) {
-    case keyboard::KEY_PF1:
-    case keyboard::KEY_PF2:
-    case keyboard::KEY_PF3:
-    case keyboard::KEY_PF5:
-    case keyboard::KEY_PF6:
-    case keyboard::KEY_PF7:
-    case keyboard::KEY_PF8:
-    case keyboard::KEY_PF10:
-      return true;
-    default:
-      return false;  // PF4 and PF9 end up ignored
-  }
-}
-
-}  // namespace
 
 int16_t FileListWin::chooseDrive(int16_t drive) {
   driveText = std::string{static_cast<char>('A' + drive - 1), ':'};
@@ -56,7 +37,8 @@ int16_t FileListWin::filterEvent(keyboard::InputEvent& event) {
     command = COMMAND_CHOOSE;
     return 0;
   }
-  if (cancels(event.code)) return ui::FILTER_CANCEL;
+  // The PF keys close the list as they close a confirmation.
+  if (windows::closesConfirmation(event.code)) return ui::FILTER_CANCEL;
   char ch = sjis::asciiUpper(static_cast<char>(event.code & 0xFF));
   if (ch >= '1' && ch <= '9') {
     if (ch - '0' > lastDrive()) return 0;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +18,12 @@ namespace zze2e {
 namespace {
 
 void sleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
+
+long long monotonicMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 std::string readAll(int fd) {
   std::string s;
@@ -54,14 +61,19 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& in
   std::string o, e;
   fcntl(out[0], F_SETFL, O_NONBLOCK);
   fcntl(err[0], F_SETFL, O_NONBLOCK);
-  int waited = 0, ws = 0;
+  // Real elapsed time: once the child has closed its pipes, poll returns
+  // at once, so counting turns would kill it after a few milliseconds.
+  const long long deadline = monotonicMs() + timeoutMs;
+  int ws = 0;
   for (;;) {
     pollfd p[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    poll(p, 2, 10);
+    if (poll(p, 2, 10) > 0 && ((p[0].revents | p[1].revents) & POLLHUP) && !(p[0].revents & POLLIN) &&
+        !(p[1].revents & POLLIN))
+      sleepMs(1);  // both streams closed: only the exit is left to wait for
     o += readAll(out[0]);
     e += readAll(err[0]);
     if (waitpid(pid, &ws, WNOHANG) == pid) break;
-    if ((waited += 10) > timeoutMs) {
+    if (monotonicMs() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &ws, 0);
       break;

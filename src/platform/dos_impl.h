@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,17 @@ struct VisibleEntry {
   std::string dosName;   // "NAME.EXT", upper case, Shift-JIS
   std::string hostName;  // the host's own bytes
   bool isDirectory = false;
+};
+
+// The visible entries of one host directory, sorted by DOS name, each DOS
+// name once.
+using VisibleListing = std::vector<VisibleEntry>;
+
+// A listing kept with the version of the directory it was read at.
+struct KeptListing {
+  std::string hostDir;
+  HostDirectoryVersion version;
+  std::shared_ptr<const VisibleListing> entries;
 };
 
 // A DOS path taken apart: the drive, the directory walked from the root
@@ -61,11 +73,16 @@ struct OpenFile {
 struct FindData::State {
   struct Candidate {
     std::string dosName;
-    std::string hostPath;
+    std::string hostPath;  // an entry's own name in hostDir; a whole path for ".", ".." and the label
     uint8_t attribute = 0;  // directory or volume; the rest is read when reported
+    bool inDirectory = false;  // hostPath is a name in hostDir
   };
   std::vector<Candidate> candidates;
   size_t next = 0;
+  std::string hostDir;
+  // hostDir as opened when the search began; gone once a newer search
+  // opened its own (then the entries are looked up by path).
+  std::weak_ptr<HostDirectory> directory;
 };
 
 struct Dos::Impl {
@@ -80,6 +97,8 @@ struct Dos::Impl {
   std::vector<std::string> devices{"NUL", "CON", "AUX", "PRN"};
   std::function<void()> criticalHandler;
   std::function<void(int, std::string_view)> outputRedirect;
+  std::vector<KeptListing> keptListings;  // most recently used last
+  std::shared_ptr<HostDirectory> searchDirectory;  // of the newest search
 
   // dos_paths.cpp
   int critical(int error);
@@ -87,14 +106,17 @@ struct Dos::Impl {
   int checkWritable(int drive);  // 0 or (critical) -DOS_WRITE_PROTECTED
   // dotsAsName keeps a last "." or ".." as a name (a search pattern).
   ParsedPath parse(std::string_view path, bool dotsAsName = false) const;
-  bool listVisible(int drive, const std::string& hostDir, std::vector<VisibleEntry>& out);
-  std::optional<VisibleEntry> lookup(int drive, const std::string& hostDir, std::string_view dosName);
   int walk(int drive, const std::vector<std::string>& dirs, std::string& hostDir,
            std::vector<std::string>* dosDirs = nullptr);
   int resolve(std::string_view path, ResolvedPath& out);
   std::optional<std::string> newHostName(std::string_view dosName);
   std::optional<std::string> deviceName(const ParsedPath& p) const;
   void startInWorkingDirectory();
+  // Null when the directory cannot be read. A listing is kept while the
+  // directory's version stays the same, unless it holds a link (whose
+  // target may change without the directory).
+  std::shared_ptr<const VisibleListing> listVisible(int drive, const std::string& hostDir);
+  std::optional<VisibleEntry> lookup(int drive, const std::string& hostDir, std::string_view dosName);
 
   // dos_files.cpp
   OpenFile* file(int handle);

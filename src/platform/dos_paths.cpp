@@ -1,6 +1,7 @@
 // DOS paths over the drive map: parsing, confinement to the drive root,
 // case-insensitive look-up of the visible (8.3, CP932) host names.
 #include <algorithm>
+#include <memory>
 
 #include "platform/dos_impl.h"
 #include "platform/dos_names.h"
@@ -107,10 +108,16 @@ ParsedPath Dos::Impl::parse(std::string_view path, bool dotsAsName) const {
   return p;
 }
 
-bool Dos::Impl::listVisible(int drive, const std::string& hostDir, std::vector<VisibleEntry>& out) {
-  out.clear();
+namespace {
+
+constexpr size_t KEPT_LISTINGS = 8;
+
+// The directory as DOS sees it; hasLink tells whether a link was followed.
+std::shared_ptr<VisibleListing> readVisible(HostServices& host, const DriveMapping& mapping,
+                                            const std::string& hostDir, bool& hasLink) {
   std::vector<HostEntry> entries;
-  if (!host.listDirectory(hostDir, entries)) return false;
+  if (!host.listDirectory(hostDir, entries)) return nullptr;
+  auto out = std::make_shared<VisibleListing>();
   std::optional<std::string> rootReal;
   for (HostEntry& e : entries) {
     std::optional<std::string> sj = host.toShiftJis(e.name);
@@ -119,29 +126,55 @@ bool Dos::Impl::listVisible(int drive, const std::string& hostDir, std::vector<V
     if (!dn) continue;
     if (e.isSymlink) {
       // A link is followed only while it stays inside the drive.
-      if (!rootReal) rootReal = host.realPath(drives.drive(drive)->hostRoot);
+      hasLink = true;
+      if (!rootReal) rootReal = host.realPath(mapping.hostRoot);
       std::optional<std::string> target = host.realPath(joinHost(hostDir, e.name));
       if (!rootReal || !target || !insideRoot(*target, *rootReal)) continue;
     }
-    out.push_back({std::move(*dn), std::move(e.name), e.isDirectory});
+    out->push_back({std::move(*dn), std::move(e.name), e.isDirectory});
   }
   // Deterministic order; of two host names with one DOS name the first wins.
-  std::sort(out.begin(), out.end(), [](const VisibleEntry& a, const VisibleEntry& b) {
-    return a.dosName != b.dosName ? a.dosName < b.dosName : a.hostName < b.hostName;
+  std::sort(out->begin(), out->end(), [](const VisibleEntry& a, const VisibleEntry& b) {
+    int byDos = a.dosName.compare(b.dosName);
+    return byDos != 0 ? byDos < 0 : a.hostName < b.hostName;
   });
-  out.erase(std::unique(out.begin(), out.end(),
-                        [](const VisibleEntry& a, const VisibleEntry& b) { return a.dosName == b.dosName; }),
-            out.end());
-  return true;
+  out->erase(std::unique(out->begin(), out->end(),
+                         [](const VisibleEntry& a, const VisibleEntry& b) { return a.dosName == b.dosName; }),
+             out->end());
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<const VisibleListing> Dos::Impl::listVisible(int drive, const std::string& hostDir) {
+  // The version is taken before reading, so that a change made while the
+  // directory is read shows as a new version the next time.
+  std::optional<HostDirectoryVersion> version = host.directoryVersion(hostDir);
+  auto kept = std::find_if(keptListings.begin(), keptListings.end(),
+                           [&](const KeptListing& k) { return k.hostDir == hostDir; });
+  if (kept != keptListings.end()) {
+    if (version && kept->version == *version) {
+      std::rotate(kept, kept + 1, keptListings.end());
+      return keptListings.back().entries;
+    }
+    keptListings.erase(kept);
+  }
+  bool hasLink = false;
+  std::shared_ptr<const VisibleListing> entries = readVisible(host, *drives.drive(drive), hostDir, hasLink);
+  if (entries && version && !hasLink) {
+    if (keptListings.size() >= KEPT_LISTINGS) keptListings.erase(keptListings.begin());
+    keptListings.push_back({hostDir, *version, entries});
+  }
+  return entries;
 }
 
 std::optional<VisibleEntry> Dos::Impl::lookup(int drive, const std::string& hostDir, std::string_view dosName) {
-  std::vector<VisibleEntry> entries;
-  if (!listVisible(drive, hostDir, entries)) return std::nullopt;
-  for (VisibleEntry& e : entries) {
-    if (e.dosName == dosName) return std::move(e);
-  }
-  return std::nullopt;
+  std::shared_ptr<const VisibleListing> entries = listVisible(drive, hostDir);
+  if (!entries) return std::nullopt;
+  auto it = std::lower_bound(entries->begin(), entries->end(), dosName,
+                             [](const VisibleEntry& e, std::string_view name) { return e.dosName < name; });
+  if (it == entries->end() || it->dosName != dosName) return std::nullopt;
+  return *it;
 }
 
 int Dos::Impl::walk(int drive, const std::vector<std::string>& dirs, std::string& hostDir,
@@ -229,11 +262,11 @@ void Dos::Impl::startInWorkingDirectory() {
     size_t slash = rest.find('/', start);
     std::string comp = rest.substr(start, slash == std::string::npos ? slash : slash - start);
     start = slash == std::string::npos ? rest.size() : slash + 1;
-    std::vector<VisibleEntry> entries;
-    if (!listVisible(best, hostDir, entries)) break;
-    auto it = std::find_if(entries.begin(), entries.end(),
+    std::shared_ptr<const VisibleListing> entries = listVisible(best, hostDir);
+    if (!entries) break;
+    auto it = std::find_if(entries->begin(), entries->end(),
                            [&](const VisibleEntry& e) { return e.hostName == comp && e.isDirectory; });
-    if (it == entries.end() || dir.size() + 1 + it->dosName.size() > 63) break;
+    if (it == entries->end() || dir.size() + 1 + it->dosName.size() > 63) break;
     dir += (dir.empty() ? "" : "\\") + it->dosName;
     hostDir = joinHost(hostDir, it->hostName);
   }

@@ -16,6 +16,13 @@ std::string joinHost(const std::string& dir, const std::string& name) {
   return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
+std::optional<HostFileInfo> infoOf(HostServices& host, const FindData::State& s,
+                                   const FindData::State::Candidate& c) {
+  if (!c.inDirectory) return host.fileInfo(c.hostPath);
+  if (std::shared_ptr<HostDirectory> dir = s.directory.lock()) return dir->fileInfo(c.hostPath);
+  return host.fileInfo(joinHost(s.hostDir, c.hostPath));
+}
+
 std::string parentOf(const std::string& hostDir) {
   size_t slash = hostDir.rfind('/');
   return slash == 0 || slash == std::string::npos ? "/" : hostDir.substr(0, slash);
@@ -73,17 +80,22 @@ int Dos::findFirst(std::string_view pattern, uint8_t attributes, FindData& found
         }
       }
     }
-    std::vector<VisibleEntry> entries;
-    if (!d.listVisible(p.drive, hostDir, entries)) return -DOS_PATH_NOT_FOUND;
-    for (VisibleEntry& e : entries) {
+    std::shared_ptr<const VisibleListing> entries = d.listVisible(p.drive, hostDir);
+    if (!entries) return -DOS_PATH_NOT_FOUND;
+    for (const VisibleEntry& e : *entries) {
       uint8_t attr = e.isDirectory ? ATTR_DIRECTORY : 0;
       if (!maskAccepts(attributes, attr)) continue;
       std::optional<std::string> name = dosname::toFcb(e.dosName, false);
-      if (name && dosname::fcbMatches(*fcb, *name)) {
-        state->candidates.push_back({e.dosName, joinHost(hostDir, e.hostName), attr});
-      }
+      if (name && dosname::fcbMatches(*fcb, *name)) state->candidates.push_back({e.dosName, e.hostName, attr, true});
+    }
+    // Held open while the search runs: the entries are then looked up
+    // without walking the whole path for each.
+    if (!state->candidates.empty() && state->candidates.back().inDirectory) {
+      d.searchDirectory = d.host.openDirectory(hostDir);
+      state->directory = d.searchDirectory;
     }
   }
+  state->hostDir = hostDir;
   found.state = std::move(state);
   return findNext(found);
 }
@@ -94,7 +106,7 @@ int Dos::findNext(FindData& found) {
   FindData::State& s = *found.state;
   while (s.next < s.candidates.size()) {
     const FindData::State::Candidate& c = s.candidates[s.next++];
-    std::optional<HostFileInfo> info = d.host.fileInfo(c.hostPath);
+    std::optional<HostFileInfo> info = infoOf(d.host, s, c);
     if (!info) continue;  // gone since the search began
     int64_t seconds = info->mtimeNanoseconds / NS - (info->mtimeNanoseconds % NS < 0 ? 1 : 0);
     DosDateTime stamp = packDateTime(d.host.toLocal(seconds));
@@ -105,6 +117,10 @@ int Dos::findNext(FindData& found) {
     found.size = (c.attribute & (ATTR_DIRECTORY | ATTR_VOLUME)) ? 0 : uint32_t(info->size);
     found.name = c.dosName;
     return 0;
+  }
+  // Done: the directory need not stay open.
+  if (std::shared_ptr<HostDirectory> dir = s.directory.lock(); dir && dir == d.searchDirectory) {
+    d.searchDirectory.reset();
   }
   return -DOS_NO_MORE_FILES;
 }

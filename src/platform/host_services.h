@@ -2,6 +2,7 @@
 // platform/host/ implements it; the emulation above sees no Linux API.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,24 @@ struct HostFileInfo {
   int64_t mtimeNanoseconds = 0;  // since the epoch
 };
 
+// What changes whenever an entry is added to, removed from or renamed in a
+// directory: its identity, size, link count and both timestamps.
+struct HostDirectoryVersion {
+  uint64_t device = 0, inode = 0, size = 0, links = 0;
+  int64_t mtimeNanoseconds = 0, ctimeNanoseconds = 0;
+  bool operator==(const HostDirectoryVersion&) const = default;
+};
+
+// A directory held open for looking its entries up by name: the look-ups
+// stay in the directory that was opened and skip walking the path again.
+// Destroying it closes it; it needs nothing of the host that opened it.
+class HostDirectory {
+ public:
+  virtual ~HostDirectory() = default;
+  // As HostServices::fileInfo of the entry (links are followed).
+  virtual std::optional<HostFileInfo> fileInfo(const std::string& name) = 0;
+};
+
 struct LocalDateTime {
   int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };
@@ -37,6 +56,13 @@ class HostServices {
   // Files: host paths in host bytes. Descriptors are the host's.
   virtual bool listDirectory(const std::string& path, std::vector<HostEntry>& out) = 0;
   virtual std::optional<HostFileInfo> fileInfo(const std::string& path) = 0;
+  // Null when the directory cannot be opened.
+  virtual std::unique_ptr<HostDirectory> openDirectory(const std::string& path) = 0;
+  // The directory's version, for keeping what was read of it while the
+  // version stays the same. nullopt when it is no directory, and while its
+  // last change is so recent that a further change could still leave the
+  // timestamps as they are (their granularity).
+  virtual std::optional<HostDirectoryVersion> directoryVersion(const std::string& path) = 0;
   virtual int openFile(const std::string& path, bool write, bool create, bool truncate) = 0;  // -1 on failure
   virtual int64_t readFile(int fd, void* buffer, size_t count) = 0;
   virtual int64_t writeFile(int fd, const void* buffer, size_t count) = 0;

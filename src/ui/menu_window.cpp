@@ -2,7 +2,9 @@
 #include "ui/menu_window.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "keyboard/keyboard.h"
 
@@ -29,13 +31,16 @@ UI_LIST& MenuWindow::addItem(MenuItem* item) {
 }
 
 void MenuWindow::addCopies(const UI_LIST& list) {
-  for (UI_ELEMENT* e = list.head(); e != nullptr; e = e->next()) {
+  // Counted once: each copy adds one item (nextLayoutRow would count them all again).
+  int16_t count = items.count();
+  for (UI_ELEMENT* e = list.head(); e != nullptr; e = e->next(), ++count) {
     const auto* source = static_cast<const MenuItem*>(e);
     auto* copy = new MenuItem(0, 0, nullptr, 0);
     copy->copyFrom(*source);
     if (menuFlags & MENU_LAYOUT) {
       int16_t w = copy->width > innerWidth() ? innerWidth() : static_cast<int16_t>(-1);
-      copy->setText(source->text(), static_cast<int16_t>(originX + leftMargin), nextLayoutRow(), w);
+      copy->setText(source->text(), static_cast<int16_t>(originX + leftMargin),
+                    static_cast<int16_t>(topMargin + count + 1), w);
     }
     items.add(copy);
   }
@@ -73,7 +78,9 @@ void MenuWindow::startOnInitialId(const CursorLimits& limits) {
   if (initialId == ID_STATIC) return;
   MenuItem* p = findById(initialId);
   if (p == nullptr) return;
-  for (;;) {
+  const std::vector<int16_t> middle = middlePages(*p, limits);
+  for (int page = 0;; ++page) {
+    if (page == 1 && !middle.empty()) takePagesAtOnce(middle);
     currentId = p->y;
     int16_t before = p->y;
     if (currentId > limits.bottom) pageForward();
@@ -81,6 +88,47 @@ void MenuWindow::startOnInitialId(const CursorLimits& limits) {
     else break;
     if (p->y == before) break;  // paging cannot bring it any closer
   }
+}
+
+// The selectable lines all move together, so the pages the loop above
+// will turn follow from the rows of the topmost and bottommost line alone.
+// Pages between the first and the last can then be taken in one move when
+// they draw nothing that stays: both rows they would redraw lie outside
+// the window, and the pages all go one way, so the scroll marks change at
+// most once and the last page leaves them as the loop would.
+std::vector<int16_t> MenuWindow::middlePages(const MenuItem& target, const CursorLimits& limits) const {
+  MenuItem* first = topmostSelectable();
+  if (first == nullptr) return {};
+  auto drawn = [&](int row) { return originY < row && row < originY + height - bottomMargin; };
+  int top = first->y, bottom = bottommostSelectable()->y, row = target.y;
+  std::vector<int16_t> shifts, rows;
+  constexpr size_t MAX_PAGES = 1 << 16;  // no end in sight: leave it to the loop
+  while (shifts.size() < MAX_PAGES) {
+    int16_t n = 0;
+    if (row > limits.bottom) n = pageForwardShift(int16_t(top), int16_t(bottom));
+    else if (row < limits.top) n = pageBackShift(int16_t(top), int16_t(bottom));
+    if (n == 0) break;
+    if (top + n < INT16_MIN || bottom + n > INT16_MAX) return {};  // a line would wrap
+    shifts.push_back(n);
+    rows.push_back(int16_t(row));
+    top += n;
+    bottom += n;
+    row += n;
+  }
+  if (shifts.size() < 3 || shifts.size() == MAX_PAGES || drawn(-1)) return {};
+  for (size_t i = 0; i < shifts.size(); ++i) {
+    if ((shifts[i] > 0) != (shifts[0] > 0)) return {};
+    if (i > 0 && i + 1 < shifts.size() && drawn(rows[i])) return {};
+  }
+  return std::vector<int16_t>(shifts.begin() + 1, shifts.end() - 1);
+}
+
+void MenuWindow::takePagesAtOnce(const std::vector<int16_t>& shifts) {
+  int total = 0;
+  for (int16_t n : shifts) total += n;
+  shiftItems(static_cast<int16_t>(total));
+  for (int16_t n : shifts) scrollInside(n);
+  previousId = -1;
 }
 
 int16_t MenuWindow::eventLoop(keyboard::InputEvent& event) {

@@ -13,6 +13,7 @@
 //   int16_t id = menu.run();  // the chosen line's id, or -1
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "keyboard/key_codes.h"
 #include "ui/dialog.h"
@@ -93,6 +94,17 @@ class MenuWindow : public DialogMSG {
   CursorLimits cursorLimits();
   // Pages until the initialId line is visible and puts the cursor on it.
   void startOnInitialId(const CursorLimits& limits);
+  // The moves of the pages startOnInitialId can take at once (between its
+  // first and last page), or none; taking them.
+  std::vector<int16_t> middlePages(const MenuItem& target, const CursorLimits& limits) const;
+  void takePagesAtOnce(const std::vector<int16_t>& shifts);
+  // How far pageBack / pageForward move the lines, from the rows of the
+  // topmost and bottommost selectable line; 0 when they would not.
+  int16_t pageBackShift(int16_t topRow, int16_t bottomRow) const;
+  int16_t pageForwardShift(int16_t topRow, int16_t bottomRow) const;
+  // Moves the inside of the window n rows on the console, blanking the rows
+  // that enter.
+  void scrollInside(int16_t n);
   // What a key does to the cursor and the lines (not ESC or RET).
   void actOnKey(uint16_t code, const CursorLimits& limits);
   void lineUp(const CursorLimits& limits);

@@ -120,6 +120,13 @@ void MenuWindow::shiftItems(int16_t n) {
 void MenuWindow::scroll(int16_t n) {
   if (n == 0) return;
   shiftItems(n);
+  scrollInside(n);
+  drawRow(previousId);
+  drawRow(currentId);
+  drawScrollMarks();
+}
+
+void MenuWindow::scrollInside(int16_t n) {
   const int left = screenX + leftMargin;
   const int top = screenY + topMargin;
   const platform::Rect inside{left, top, left + width - leftMargin - rightMargin - 1, top + visibleRows() - 1};
@@ -128,16 +135,22 @@ void MenuWindow::scroll(int16_t n) {
   // those of the cursor bar written last.
   con.setAttribute(consoleAttribute(display.colour, display.style));
   con.scrollRect(inside, std::abs(n), n > 0 ? platform::ScrollDirection::down : platform::ScrollDirection::up);
-  drawRow(previousId);
-  drawRow(currentId);
-  drawScrollMarks();
+}
+
+int16_t MenuWindow::pageBackShift(int16_t topRow, int16_t bottomRow) const {
+  if (!(topRow < visibleTop() || bottomRow > visibleRows())) return 0;
+  return std::min(static_cast<int16_t>(visibleTop() - topRow), visibleRows());
+}
+
+int16_t MenuWindow::pageForwardShift(int16_t topRow, int16_t bottomRow) const {
+  if (!(topRow < visibleTop() || bottomRow > visibleRows())) return 0;
+  return static_cast<int16_t>(-std::min(static_cast<int16_t>(bottomRow - visibleBottom()), visibleRows()));
 }
 
 void MenuWindow::pageBack() {
   MenuItem* first = topmostSelectable();
   if (first == nullptr) return;
-  if (!(first->y < visibleTop() || bottommostSelectable()->y > visibleRows())) return;
-  int16_t n = std::min(static_cast<int16_t>(visibleTop() - first->y), visibleRows());
+  int16_t n = pageBackShift(first->y, bottommostSelectable()->y);
   if (n == 0) return;
   scroll(n);
   previousId = -1;
@@ -146,10 +159,9 @@ void MenuWindow::pageBack() {
 void MenuWindow::pageForward() {
   MenuItem* last = bottommostSelectable();
   if (last == nullptr) return;
-  if (!(topmostSelectable()->y < visibleTop() || last->y > visibleRows())) return;
-  int16_t n = std::min(static_cast<int16_t>(last->y - visibleBottom()), visibleRows());
+  int16_t n = pageForwardShift(topmostSelectable()->y, last->y);
   if (n == 0) return;
-  scroll(static_cast<int16_t>(-n));
+  scroll(n);
   previousId = -1;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include "platform/dos_time.h"
 #include "support/test_machine.h"
@@ -119,6 +121,82 @@ TEST_F(DosSearch, VolumeLabel) {
   m.writeFile('A', "ROOT.TXT", "r");
   m.setDosVersion(2, 11);
   EXPECT_EQ(names("A:\\*.*", ATTR_VOLUME), (Names{"ZIVIZUZD.ISK", "ROOT.TXT"}));
+}
+
+// Every match of a search for files and directories but "." and "..", with
+// its size.
+Names sizedNames(zztest::TestMachine& m, std::string_view pattern) {
+  Names out;
+  FindData f;
+  for (int r = m.dos().findFirst(pattern, ATTR_DIRECTORY, f); r == 0; r = m.dos().findNext(f)) {
+    if (f.name != "." && f.name != "..") out.push_back(f.name + " " + std::to_string(f.size));
+  }
+  return out;
+}
+
+// A listing read once may serve later searches, but only while its
+// directory is unchanged: whatever changes right after a search shows in
+// the next one.
+TEST(DosSearchListing, ChangesRightAfterASearchShowInTheNext) {
+  namespace fs = std::filesystem;
+  constexpr int64_t LONG_AGO = 1000000000;  // 2001: settled, so the listing may be kept
+  struct Case {
+    const char* what;
+    std::function<void(zztest::TestMachine&)> change;
+    Names want;  // "NAME size", after the change
+  } cases[] = {
+      {"nothing", [](zztest::TestMachine&) {}, {"A.B 3", "README 6", "SUB 0"}},
+      {"a file created", [](zztest::TestMachine& m) { m.writeFile('A', "DIR/NEW.TXT", "new"); },
+       {"A.B 3", "NEW.TXT 3", "README 6", "SUB 0"}},
+      {"a file deleted", [](zztest::TestMachine& m) { fs::remove(m.hostPath('A', "DIR/README")); },
+       {"A.B 3", "SUB 0"}},
+      {"a file renamed",
+       [](zztest::TestMachine& m) { fs::rename(m.hostPath('A', "DIR/A.B"), m.hostPath('A', "DIR/C.D")); },
+       {"C.D 3", "README 6", "SUB 0"}},
+      {"a file created and the directory's time put back",
+       [&](zztest::TestMachine& m) {
+         m.writeFile('A', "DIR/NEW.TXT", "new");
+         m.setModificationTime('A', "DIR", LONG_AGO);
+       },
+       {"A.B 3", "NEW.TXT 3", "README 6", "SUB 0"}},
+      {"the directory replaced by one of the same time",
+       [&](zztest::TestMachine& m) {
+         fs::rename(m.hostPath('A', "DIR"), m.hostPath('A', "OLD"));
+         m.writeFile('A', "DIR/OTHER", "other");
+         m.setModificationTime('A', "DIR", LONG_AGO);
+         m.setModificationTime('A', "", LONG_AGO);
+       },
+       {"OTHER 5"}},
+      {"a file written in place", [](zztest::TestMachine& m) { m.writeFile('A', "DIR/README", "longer text"); },
+       {"A.B 3", "README 11", "SUB 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zztest::TestMachine m;
+    m.writeFile('A', "DIR/README", "readme");
+    m.writeFile('A', "DIR/A.B", "a.b");
+    m.makeDirectory('A', "DIR/SUB");
+    m.setModificationTime('A', "DIR", LONG_AGO);
+    m.setModificationTime('A', "", LONG_AGO);
+    ASSERT_EQ(sizedNames(m, "A:\\DIR\\*.*"), (Names{"A.B 3", "README 6", "SUB 0"}));
+    ASSERT_EQ(sizedNames(m, "A:\\DIR\\*.*"), (Names{"A.B 3", "README 6", "SUB 0"}));
+    c.change(m);
+    EXPECT_EQ(sizedNames(m, "A:\\DIR\\*.*"), c.want);
+  }
+}
+
+// A link's target may come and go without its directory changing.
+TEST(DosSearchListing, ALinkIsFollowedAfreshInEverySearch) {
+  namespace fs = std::filesystem;
+  zztest::TestMachine m;
+  m.makeDirectory('A', "DIR");
+  fs::create_directory_symlink("../TARGET", m.hostPath('A', "DIR/LINK"));
+  m.setModificationTime('A', "DIR", 1000000000);
+  EXPECT_EQ(sizedNames(m, "A:\\DIR\\*.*"), (Names{}));  // dangling
+  m.makeDirectory('A', "TARGET");
+  EXPECT_EQ(sizedNames(m, "A:\\DIR\\*.*"), (Names{"LINK 0"}));
+  fs::remove(m.hostPath('A', "TARGET"));
+  EXPECT_EQ(sizedNames(m, "A:\\DIR\\*.*"), (Names{}));
 }
 
 }  // namespace

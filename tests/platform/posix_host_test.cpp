@@ -3,6 +3,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
 #include "platform/host/host_main.h"
 #include "platform/shared_image.h"
 #include "support/test_machine.h"
@@ -70,4 +74,43 @@ TEST(HostMain, IgnoresDescriptorsWithoutAnImage) {
   close(fds[0]);
   close(fds[1]);
   EXPECT_FALSE(platform::host::mapSharedImage(999, mem));
+}
+
+TEST(PosixHost, ADirectoryVersionOnlyOnceItsLastChangeHasSettled) {
+  zztest::TestMachine m;
+  PosixHost& host = m.testHost();
+  m.makeDirectory('A', "DIR");
+  EXPECT_EQ(host.directoryVersion(m.hostPath('A', "DIR")), std::nullopt);  // made just now
+  m.setModificationTime('A', "DIR", time(nullptr) - 3600);
+  std::optional<platform::HostDirectoryVersion> settled = host.directoryVersion(m.hostPath('A', "DIR"));
+  ASSERT_TRUE(settled.has_value());
+  EXPECT_EQ(settled->mtimeNanoseconds, m.modificationTimeNs('A', "DIR"));
+  EXPECT_EQ(host.directoryVersion(m.hostPath('A', "DIR")), settled);
+  m.setModificationTime('A', "DIR", time(nullptr) + 3600);  // in the future: not settled either
+  EXPECT_EQ(host.directoryVersion(m.hostPath('A', "DIR")), std::nullopt);
+  m.writeFile('A', "F.TXT", "f");
+  m.setModificationTime('A', "F.TXT", time(nullptr) - 3600);
+  EXPECT_EQ(host.directoryVersion(m.hostPath('A', "F.TXT")), std::nullopt);  // no directory
+  EXPECT_EQ(host.directoryVersion(m.hostPath('A', "NONE")), std::nullopt);
+}
+
+TEST(PosixHost, AnOpenDirectoryLooksEntriesUpWhereItWasOpened) {
+  zztest::TestMachine m;
+  PosixHost& host = m.testHost();
+  m.writeFile('A', "DIR/F.TXT", "12345");
+  m.setReadOnly('A', "DIR/F.TXT");
+  EXPECT_EQ(host.openDirectory(m.hostPath('A', "NONE")), nullptr);
+  std::unique_ptr<platform::HostDirectory> dir = host.openDirectory(m.hostPath('A', "DIR"));
+  ASSERT_NE(dir, nullptr);
+  std::optional<platform::HostFileInfo> byName = dir->fileInfo("F.TXT");
+  std::optional<platform::HostFileInfo> byPath = host.fileInfo(m.hostPath('A', "DIR/F.TXT"));
+  ASSERT_TRUE(byName.has_value() && byPath.has_value());
+  EXPECT_EQ(byName->size, 5u);
+  EXPECT_FALSE(byName->writable);
+  EXPECT_EQ(byName->mtimeNanoseconds, byPath->mtimeNanoseconds);
+  EXPECT_EQ(dir->fileInfo("NONE"), std::nullopt);
+  // Renamed meanwhile: still the directory that was opened.
+  std::filesystem::rename(m.hostPath('A', "DIR"), m.hostPath('A', "MOVED"));
+  ASSERT_TRUE(dir->fileInfo("F.TXT").has_value());
+  EXPECT_EQ(dir->fileInfo("F.TXT")->size, 5u);
 }

@@ -39,31 +39,71 @@ std::string localeCharset() {
   return s;
 }
 
+// A directory's last change must lie this far back before what was read of
+// it may be kept: timestamps have a granularity (two seconds on FAT), and a
+// change within the same tick would leave them as they were.
+constexpr int64_t SETTLED_NS = 2 * NS;
+
+int64_t nanosecondsOf(const timespec& t) { return int64_t(t.tv_sec) * NS + t.tv_nsec; }
+
+}  // namespace
+
+struct ProcessCredentials {
+  uid_t user = 0;
+  gid_t group = 0;
+  std::vector<gid_t> groups;
+};
+
+namespace {
+
+ProcessCredentials readCredentials() {
+  ProcessCredentials c;
+  c.user = geteuid();
+  c.group = getegid();
+  int n = getgroups(0, nullptr);
+  c.groups.resize(size_t(n > 0 ? n : 0));
+  n = c.groups.empty() ? 0 : getgroups(int(c.groups.size()), c.groups.data());
+  c.groups.resize(size_t(n > 0 ? n : 0));
+  return c;
+}
+
 // The read-only attribute follows the write permission bits, also for root
 // (who could write anyway), so that a chmod a-w file is read-only on DOS.
-bool userMayWrite(const struct stat& st) {
-  uid_t uid = geteuid();
-  if (uid == 0) return (st.st_mode & 0222) != 0;
-  if (st.st_uid == uid) return (st.st_mode & S_IWUSR) != 0;
-  bool inGroup = st.st_gid == getegid();
-  if (!inGroup) {
-    int n = getgroups(0, nullptr);
-    std::vector<gid_t> groups(size_t(n > 0 ? n : 0));
-    n = groups.empty() ? 0 : getgroups(int(groups.size()), groups.data());
-    inGroup = n > 0 && std::find(groups.begin(), groups.begin() + n, st.st_gid) != groups.begin() + n;
-  }
+bool userMayWrite(const struct stat& st, const ProcessCredentials& who) {
+  if (who.user == 0) return (st.st_mode & 0222) != 0;
+  if (st.st_uid == who.user) return (st.st_mode & S_IWUSR) != 0;
+  bool inGroup = st.st_gid == who.group ||
+                 std::find(who.groups.begin(), who.groups.end(), st.st_gid) != who.groups.end();
   if (inGroup) return (st.st_mode & S_IWGRP) != 0;
   return (st.st_mode & S_IWOTH) != 0;
 }
 
-HostFileInfo infoOf(const struct stat& st) {
+HostFileInfo infoOf(const struct stat& st, const ProcessCredentials& who) {
   HostFileInfo info;
   info.isDirectory = S_ISDIR(st.st_mode);
-  info.writable = userMayWrite(st);
+  info.writable = userMayWrite(st, who);
   info.size = uint64_t(st.st_size);
-  info.mtimeNanoseconds = int64_t(st.st_mtim.tv_sec) * NS + st.st_mtim.tv_nsec;
+  info.mtimeNanoseconds = nanosecondsOf(st.st_mtim);
   return info;
 }
+
+class PosixDirectory : public HostDirectory {
+ public:
+  PosixDirectory(int fd, std::shared_ptr<const ProcessCredentials> who) : fd_(fd), who_(std::move(who)) {}
+  ~PosixDirectory() override { ::close(fd_); }
+  PosixDirectory(const PosixDirectory&) = delete;
+  PosixDirectory& operator=(const PosixDirectory&) = delete;
+
+  std::optional<HostFileInfo> fileInfo(const std::string& name) override {
+    struct stat st;
+    if (::fstatat(fd_, name.c_str(), &st, 0) != 0) return std::nullopt;
+    return infoOf(st, *who_);
+  }
+
+ private:
+  int fd_;
+  std::shared_ptr<const ProcessCredentials> who_;
+};
 
 void writeAll(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -86,7 +126,8 @@ size_t badCharLength(std::string_view in, bool fromSjis, bool utf8) {
 
 }  // namespace
 
-PosixHost::PosixHost() : charset_(localeCharset()) {
+PosixHost::PosixHost()
+    : charset_(localeCharset()), credentials_(std::make_shared<const ProcessCredentials>(readCredentials())) {
   toSjis_ = iconv_open("CP932", charset_.c_str());
   fromSjis_ = iconv_open(charset_.c_str(), "CP932");
   if (toSjis_ == reinterpret_cast<void*>(-1)) toSjis_ = iconv_open("CP932", "UTF-8");
@@ -122,13 +163,31 @@ bool PosixHost::listDirectory(const std::string& path, std::vector<HostEntry>& o
 std::optional<HostFileInfo> PosixHost::fileInfo(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return infoOf(st);
+  return infoOf(st, *credentials_);
+}
+
+std::unique_ptr<HostDirectory> PosixHost::openDirectory(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  return std::make_unique<PosixDirectory>(fd, credentials_);
+}
+
+std::optional<HostDirectoryVersion> PosixHost::directoryVersion(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  // Every change sets the modification time to the present, so once that
+  // time lies settled in the past the next change will show.
+  timespec now;
+  if (clock_gettime(CLOCK_REALTIME, &now) != 0) return std::nullopt;
+  if (nanosecondsOf(st.st_mtim) > nanosecondsOf(now) - SETTLED_NS) return std::nullopt;
+  return HostDirectoryVersion{uint64_t(st.st_dev), uint64_t(st.st_ino),    uint64_t(st.st_size),
+                              uint64_t(st.st_nlink), nanosecondsOf(st.st_mtim), nanosecondsOf(st.st_ctim)};
 }
 
 std::optional<HostFileInfo> PosixHost::fileInfo(int fd) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return std::nullopt;
-  return infoOf(st);
+  return infoOf(st, *credentials_);
 }
 
 int PosixHost::openFile(const std::string& path, bool write, bool create, bool truncate) {

@@ -1,11 +1,14 @@
 // HostServices over POSIX and glibc iconv: the Linux end of the emulation.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/host_services.h"
 
 namespace platform::host {
+
+struct ProcessCredentials;  // posix_host.cpp
 
 class PosixHost : public HostServices {
  public:
@@ -18,6 +21,8 @@ class PosixHost : public HostServices {
 
   bool listDirectory(const std::string& path, std::vector<HostEntry>& out) override;
   std::optional<HostFileInfo> fileInfo(const std::string& path) override;
+  std::unique_ptr<HostDirectory> openDirectory(const std::string& path) override;
+  std::optional<HostDirectoryVersion> directoryVersion(const std::string& path) override;
   int openFile(const std::string& path, bool write, bool create, bool truncate) override;
   int64_t readFile(int fd, void* buffer, size_t count) override;
   int64_t writeFile(int fd, const void* buffer, size_t count) override;
@@ -62,6 +67,8 @@ class PosixHost : public HostServices {
   void* toSjis_;    // iconv_t: host charset -> CP932
   void* fromSjis_;  // iconv_t: CP932 -> host charset
   std::function<void()> beforeChild_, afterChild_;
+  // Read once: the process never changes its user or groups.
+  std::shared_ptr<const ProcessCredentials> credentials_;
 };
 
 }  // namespace platform::host

@@ -153,6 +153,17 @@ TEST_F(Cycle, RestartTypeOneUsesTheWmtRecordAndForm) {
   EXPECT_EQ(runs()[0].args, (std::vector<std::string>{m.hostPath('A', "MENU/WIN"), "/X"}));
 }
 
+// Menu text reaches the boot tool only as words of its command line: shell
+// metacharacters in an option or the DOS field start nothing else.
+TEST_F(Cycle, MetacharactersInTheMenuReachTheBootToolAsPlainWords) {
+  m.writeFile('A', "ZKV.MEN", "WIN @W @\"; rm -rf x | cat & y > z $(id) `id` 'q'\" @dos=6.2;ls Windows\r\n");
+  EXPECT_EQ(runToEnd({"WIN"}), 252);
+  ASSERT_EQ(runs().size(), 1u);
+  EXPECT_EQ(runs()[0].program, "ZKV");
+  EXPECT_EQ(runs()[0].args, (std::vector<std::string>{"DIR=\\", "A:WIN,6.2;ls", "C&", ";", "rm", "-rf", "x", "|",
+                                                      "cat", "&", "y", ">", "z", "$(id)", "`id`", "'q'"}));
+}
+
 // NET extends STD, a plain entry whose texts are the files CONFIG.STD and
 // AUTOEXEC.STD; both are written out in the menu's directory.
 TEST_F(Cycle, MultiFileEntryIsExtractedAndRestartedAsAmpersands) {

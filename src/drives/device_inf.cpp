@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "platform/dos_tables.h"
 #include "platform/machine.h"
 
@@ -46,10 +47,7 @@ const uint8_t* DeviceInf::findBlock(int d, uint16_t linkOffset, size_t size) {
   return nullptr;
 }
 
-void DeviceInf::setWord(size_t at, uint16_t v) {
-  record_[at] = uint8_t(v);
-  record_[at + 1] = uint8_t(v >> 8);
-}
+void DeviceInf::setWord(size_t at, uint16_t v) { bytes::putLe16(record_.data() + at, v); }
 
 DOS2X_Inf::~DOS2X_Inf() = default;
 
@@ -69,8 +67,8 @@ bool DOS3X_Inf::readParams(int d) {
   const uint8_t* block = findBlock(d, platform::DPB2_NEXT, DOS3_BLOCK);
   if (!block) return false;
   copyDos2Fields(block, record_);
-  setWord(0x1D, uint16_t(block[0x1C] | (block[0x1D] << 8)));
-  setWord(0x1F, uint16_t(block[0x1E] | (block[0x1F] << 8)));
+  setWord(0x1D, bytes::le16(block + 0x1C));
+  setWord(0x1F, bytes::le16(block + 0x1E));
   return true;
 }
 

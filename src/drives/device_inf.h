@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/byte_order.h"
 #include "platform/memory.h"
 
 namespace drives {
@@ -38,7 +39,7 @@ class DeviceInf {
   // at linkOffset; the address of its first size bytes, or null.
   const uint8_t* findBlock(int d, uint16_t linkOffset, size_t size);
   void setWord(size_t at, uint16_t v);
-  uint16_t word(size_t at) const { return uint16_t(record_[at] | (record_[at + 1] << 8)); }
+  uint16_t word(size_t at) const { return bytes::le16(record_.data() + at); }
 
   std::array<uint8_t, RECORD_SIZE> record_{};
 };

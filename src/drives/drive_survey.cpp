@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "drives/device_inf.h"
+#include "platform/byte_order.h"
 #include "platform/disk_bios.h"
 #include "platform/dos_tables.h"
 #include "platform/machine.h"
@@ -114,7 +115,7 @@ std::optional<CdsEntry> readCds(int d, int major) {
   const uint8_t* e = mem.bytes(array->linear() + uint32_t(d) * size, size);
   if (!e) return std::nullopt;
   CdsEntry c;
-  c.flags = uint16_t(e[platform::CDS_FLAGS] | (e[platform::CDS_FLAGS + 1] << 8));
+  c.flags = bytes::le16(e + platform::CDS_FLAGS);
   for (size_t i = 0; i < platform::CDS_PATH_SIZE && e[i]; ++i) c.path += char(e[i]);
   return c;
 }

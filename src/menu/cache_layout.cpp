@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "platform/sjis.h"
 
 namespace menu {
@@ -28,18 +29,7 @@ constexpr TextField R_KEYS{2, 4}, R_OPTIONS{6, 40}, R_EXTENSION{46, 4}, R_DOS{50
 constexpr size_t R_CONFIG = 174, R_AUTOEXEC = 182;  // first line, offset, size
 static_assert(R_AUTOEXEC + 8 == CACHE_RECORD_SIZE);
 
-void put16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-
-void put32(uint8_t* p, uint32_t v) {
-  put16(p, uint16_t(v));
-  put16(p + 2, uint16_t(v >> 16));
-}
-
-uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t get32(const uint8_t* p) { return get16(p) | (uint32_t(get16(p + 2)) << 16); }
+using bytes::le16, bytes::le32, bytes::putLe16, bytes::putLe32;
 
 // The longest prefix of text within width that ends on a character boundary.
 size_t fittingLength(std::string_view text, size_t width) {
@@ -89,12 +79,12 @@ std::string_view getText(const uint8_t* record) {
 }
 
 void putRange(uint8_t* p, const TextRange& r) {
-  put16(p, r.firstLine);
-  put32(p + 2, r.offset);
-  put16(p + 6, r.size);
+  putLe16(p, r.firstLine);
+  putLe32(p + 2, r.offset);
+  putLe16(p + 6, r.size);
 }
 
-TextRange getRange(const uint8_t* p) { return TextRange{get16(p), get32(p + 2), get16(p + 6)}; }
+TextRange getRange(const uint8_t* p) { return TextRange{le16(p), le32(p + 2), le16(p + 6)}; }
 
 }  // namespace
 
@@ -103,30 +93,30 @@ bool isCacheMagic(std::string_view bytes) { return bytes.substr(0, CACHE_MAGIC_S
 void encodeHeader(const CacheHeader& header, uint8_t* out) {
   std::memset(out, 0, CACHE_HEADER_SIZE);
   std::memcpy(out, MAGIC, CACHE_MAGIC_SIZE);
-  put16(out + H_VERSION, CACHE_VERSION);
+  putLe16(out + H_VERSION, CACHE_VERSION);
   // The path keeps a terminator: callers give no path of 80 bytes or more.
   std::memcpy(out + H_PATH.offset, header.sourcePath.data(), std::min(header.sourcePath.size(), H_PATH.width - 1));
-  put16(out + H_DATE, header.date);
-  put16(out + H_TIME, header.time);
-  put32(out + H_SIZE, header.size);
-  put16(out + H_COUNT, header.count);
+  putLe16(out + H_DATE, header.date);
+  putLe16(out + H_TIME, header.time);
+  putLe32(out + H_SIZE, header.size);
+  putLe16(out + H_COUNT, header.count);
 }
 
 CacheHeader decodeHeader(const uint8_t* in) {
   CacheHeader h;
   h.magic = isCacheMagic(std::string_view(reinterpret_cast<const char*>(in), CACHE_MAGIC_SIZE));
-  h.version = get16(in + H_VERSION);
+  h.version = le16(in + H_VERSION);
   h.sourcePath = getText<H_PATH>(in);
-  h.date = get16(in + H_DATE);
-  h.time = get16(in + H_TIME);
-  h.size = get32(in + H_SIZE);
-  h.count = get16(in + H_COUNT);
+  h.date = le16(in + H_DATE);
+  h.time = le16(in + H_TIME);
+  h.size = le32(in + H_SIZE);
+  h.count = le16(in + H_COUNT);
   return h;
 }
 
 void encodeRecord(const ZkvOptionTBL& entry, uint8_t* out) {
   std::memset(out, 0, CACHE_RECORD_SIZE);
-  put16(out + R_TYPE, entry.type);
+  putLe16(out + R_TYPE, entry.type);
   putText(out, R_KEYS, entry.keyChars);
   putText(out, R_OPTIONS, entry.options);
   putText(out, R_EXTENSION, entry.extension);
@@ -138,7 +128,7 @@ void encodeRecord(const ZkvOptionTBL& entry, uint8_t* out) {
 }
 
 ZkvOptionTBL* decodeRecord(const uint8_t* in) {
-  auto* e = new ZkvOptionTBL(get16(in + R_TYPE), getText<R_KEYS>(in), getText<R_OPTIONS>(in),
+  auto* e = new ZkvOptionTBL(le16(in + R_TYPE), getText<R_KEYS>(in), getText<R_OPTIONS>(in),
                              getText<R_EXTENSION>(in), getText<R_DOS>(in), getText<R_TITLE>(in));
   setSections(*e, getText<R_LINK>(in), getRange(in + R_CONFIG), getRange(in + R_AUTOEXEC));
   return e;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "platform/dos.h"
 #include "platform/dos_impl.h"
 
@@ -30,7 +31,8 @@ class Writer {
   bool ok() const { return p_ != nullptr; }
   void byte(size_t o, uint8_t v) { put(o, &v, 1); }
   void word(size_t o, uint16_t v) {
-    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    uint8_t b[2];
+    bytes::putLe16(b, v);
     put(o, b, 2);
   }
   void far(size_t o, FarPointer v) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/byte_order.h"
+
 namespace platform {
 
 namespace {
@@ -56,13 +58,13 @@ std::optional<uint8_t> MemoryImage::readByte(FarPointer p) {
 std::optional<uint16_t> MemoryImage::readWord(FarPointer p) {
   const uint8_t* b = bytes(p, 2);
   if (!b) return std::nullopt;
-  return uint16_t(b[0] | (b[1] << 8));
+  return bytes::le16(b);
 }
 
 std::optional<FarPointer> MemoryImage::readFar(FarPointer p) {
   const uint8_t* b = bytes(p, 4);
   if (!b) return std::nullopt;
-  return FarPointer{uint16_t(b[2] | (b[3] << 8)), uint16_t(b[0] | (b[1] << 8))};
+  return FarPointer{bytes::le16(b + 2), bytes::le16(b)};
 }
 
 bool MemoryImage::writeByte(FarPointer p, uint8_t v) {
@@ -75,18 +77,15 @@ bool MemoryImage::writeByte(FarPointer p, uint8_t v) {
 bool MemoryImage::writeWord(FarPointer p, uint16_t v) {
   uint8_t* b = bytes(p, 2);
   if (!b) return false;
-  b[0] = uint8_t(v);
-  b[1] = uint8_t(v >> 8);
+  bytes::putLe16(b, v);
   return true;
 }
 
 bool MemoryImage::writeFar(FarPointer p, FarPointer v) {
   uint8_t* b = bytes(p, 4);
   if (!b) return false;
-  b[0] = uint8_t(v.offset);
-  b[1] = uint8_t(v.offset >> 8);
-  b[2] = uint8_t(v.segment);
-  b[3] = uint8_t(v.segment >> 8);
+  bytes::putLe16(b, v.offset);
+  bytes::putLe16(b + 2, v.segment);
   return true;
 }
 

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/byte_order.h"
+
 namespace platform {
 
 constexpr char SHARED_IMAGE_MAGIC[16] = "ZIVIZUZ-IMAGE";
@@ -25,22 +27,14 @@ struct SharedImageLayout {
   uint32_t size = 0;
 };
 
-namespace detail {
-inline uint32_t readLe32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-inline void writeLe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-}  // namespace detail
 
 // The layout of an image of length bytes; nullopt for a bad header or data
 // that does not fit the file or the real-mode address space.
 inline std::optional<SharedImageLayout> readSharedImageHeader(const uint8_t* bytes, size_t length) {
   if (!bytes || length < SHARED_IMAGE_HEADER_SIZE) return std::nullopt;
   if (std::memcmp(bytes, SHARED_IMAGE_MAGIC, sizeof SHARED_IMAGE_MAGIC) != 0) return std::nullopt;
-  if (detail::readLe32(bytes + 16) != SHARED_IMAGE_VERSION) return std::nullopt;
-  SharedImageLayout l{detail::readLe32(bytes + 20), detail::readLe32(bytes + 24)};
+  if (bytes::le32(bytes + 16) != SHARED_IMAGE_VERSION) return std::nullopt;
+  SharedImageLayout l{bytes::le32(bytes + 20), bytes::le32(bytes + 24)};
   if (l.size == 0 || l.size > length - SHARED_IMAGE_HEADER_SIZE) return std::nullopt;
   if (uint64_t(l.base) + l.size > SHARED_IMAGE_LIMIT) return std::nullopt;
   return l;
@@ -50,9 +44,9 @@ inline std::optional<SharedImageLayout> readSharedImageHeader(const uint8_t* byt
 inline void writeSharedImageHeader(uint8_t* out, SharedImageLayout l) {
   std::memset(out, 0, SHARED_IMAGE_HEADER_SIZE);
   std::memcpy(out, SHARED_IMAGE_MAGIC, sizeof SHARED_IMAGE_MAGIC);
-  detail::writeLe32(out + 16, SHARED_IMAGE_VERSION);
-  detail::writeLe32(out + 20, l.base);
-  detail::writeLe32(out + 24, l.size);
+  bytes::putLe32(out + 16, SHARED_IMAGE_VERSION);
+  bytes::putLe32(out + 20, l.base);
+  bytes::putLe32(out + 24, l.size);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "platform/machine.h"
 
 namespace startup {
@@ -67,13 +68,8 @@ std::optional<SharedBlock> resolveBlock(FarPointer address) {
 
 SharedBlock builtinBlock() { return *resolveBlock(builtinBlockAddress()); }
 
-uint16_t blockWord(const uint8_t* bytes, uint16_t offset) {
-  return uint16_t(bytes[offset] | (bytes[offset + 1] << 8));
-}
+uint16_t blockWord(const uint8_t* block, uint16_t offset) { return bytes::le16(block + offset); }
 
-void setBlockWord(uint8_t* bytes, uint16_t offset, uint16_t value) {
-  bytes[offset] = uint8_t(value);
-  bytes[offset + 1] = uint8_t(value >> 8);
-}
+void setBlockWord(uint8_t* block, uint16_t offset, uint16_t value) { bytes::putLe16(block + offset, value); }
 
 }  // namespace startup

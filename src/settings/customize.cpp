@@ -80,6 +80,10 @@ int Customize::writeBack() {
   if (position_ < 0) return -1;
   int from = dos().open(path_, OpenMode::read);
   if (from < 0) return -1;
+  if (!recordStillThere(from)) {
+    dos().close(from);
+    return -1;
+  }
   platform::FileStamp stamp;
   std::string replacement;
   if (dos().getFileStamp(from, stamp) < 0 || dos().createReplacement(path_, replacement) < 0) {
@@ -98,6 +102,18 @@ int Customize::writeBack() {
   return ok ? 0 : -1;
 }
 
+// The file may have been replaced or cut since find. Another copy of the
+// same program has the tag at the same place and is written as usual; a
+// file without it there would only be damaged by the record.
+bool Customize::recordStillThere(int handle) {
+  const int64_t end = dos().seek(handle, 0, SeekFrom::end);
+  if (end < int64_t(position_) + size_ || dos().seek(handle, position_, SeekFrom::start) != position_) return false;
+  std::string found(tag_.size(), '\0');
+  const auto length = static_cast<int32_t>(found.size());
+  bool same = dos().read(handle, found.data(), uint32_t(length)) == length && found == tag_;
+  return dos().seek(handle, 0, SeekFrom::start) == 0 && same;
+}
+
 bool Customize::copyWithRecord(int from, int to) {
   std::vector<uint8_t> chunk(64 * 1024);
   for (;;) {
@@ -106,8 +122,6 @@ bool Customize::copyWithRecord(int from, int to) {
     if (got == 0) break;
     if (!writeAll(to, chunk.data(), static_cast<size_t>(got))) return false;
   }
-  // A file that has become shorter since find is still written at the old
-  // position, as an in-place write would.
   return dos().seek(to, position_, SeekFrom::start) == position_ && writeAll(to, copy_.data(), size_);
 }
 

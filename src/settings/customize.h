@@ -22,7 +22,8 @@ class Customize {
 
   // 0 when the record was found and read into the working copy, else -1.
   int find(int32_t window);
-  // 0 when the whole working copy is in the file at its position, else -1.
+  // 0 when the whole working copy is in the file at its position, else -1;
+  // also -1, writing nothing, when the tag is no longer at that position.
   int writeBack();
 
   uint8_t* record() { return copy_.data(); }
@@ -34,6 +35,7 @@ class Customize {
 
  private:
   int64_t searchBlocks(int handle, int64_t fileSize, int64_t block);
+  bool recordStillThere(int handle);
   bool copyWithRecord(int from, int to);
 
   std::string tag_;

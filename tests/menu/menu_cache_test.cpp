@@ -333,3 +333,67 @@ TEST_F(Cache, MenuFileIsNeverTakenForItsCache) {
 }
 
 }  // namespace
+
+// The menu file changes after the freshness test said the cache is fresh:
+// between the test and the read, or just as the read opens the cache. The
+// read sees the change, never the old entries, and the stale cache goes.
+struct MenuChange {
+  const char* name;
+  void (*apply)(zztest::TestMachine& m);
+  std::vector<std::string> extensions;  // what the read gives
+  int16_t state;
+};
+
+void PrintTo(const MenuChange& c, std::ostream* os) { *os << c.name; }
+
+class CacheRace : public Cache, public testing::WithParamInterface<std::tuple<MenuChange, bool>> {};
+
+TEST_P(CacheRace, ReadAfterAFreshTestSeesTheMenuFileAsItIsNow) {
+  const auto& [change, atOpen] = GetParam();
+  writeMenuAt("STD Standard\r\nWIN Windows\r\n", T);
+  pass();
+  table = newTable();
+  ASSERT_FALSE(stale());
+  if (atOpen) {
+    const std::string cacheHost = m.hostPath('A', CACHE_FILE);
+    m.testHost().beforeAccess = [this, cacheHost, apply = change.apply](std::string_view call, const std::string& p) {
+      if (call != "openFile" || p != cacheHost) return;
+      apply(m);
+      m.testHost().beforeAccess = [](std::string_view, const std::string&) {};  // once
+    };
+  } else {
+    change.apply(m);
+  }
+  EXPECT_EQ(table->readMenuFile(menu::cacheName(*table, MENU_PATH)), int(change.extensions.size()));
+  m.testHost().beforeAccess = nullptr;
+  EXPECT_EQ(menutest::extensionsOf(*table), change.extensions);
+  EXPECT_EQ(table->state(), change.state);
+  EXPECT_FALSE(m.exists('A', CACHE_FILE));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CacheRace,
+    testing::Combine(
+        testing::Values(
+            MenuChange{"deleted", [](zztest::TestMachine& m) { std::filesystem::remove(m.hostPath('A', MENU_FILE)); },
+                       {}, menu::TABLE_NO_FILE},
+            MenuChange{"rewritten", [](zztest::TestMachine& m) { m.writeFile('A', MENU_FILE, "DOS MS-DOS\r\n"); },
+                       {"DOS"}, 0},
+            // Same size, same two-second step: only the full times tell.
+            MenuChange{"same_size_same_step",
+                       [](zztest::TestMachine& m) {
+                         m.writeFile('A', MENU_FILE, "STD Standard\r\nW95 Windows\r\n");
+                         m.setModificationTime('A', MENU_FILE, T + 1, 900 * MS);
+                         m.setModificationTime('A', CACHE_FILE, T + 1);
+                       },
+                       {"STD", "W95"}, 0},
+            MenuChange{"replaced_by_a_folder",
+                       [](zztest::TestMachine& m) {
+                         std::filesystem::remove(m.hostPath('A', MENU_FILE));
+                         m.makeDirectory('A', MENU_FILE);
+                       },
+                       {}, menu::TABLE_NO_FILE}),
+        testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<MenuChange, bool>>& i) {
+      return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) ? "_as_the_cache_opens" : "_before_the_read");
+    });

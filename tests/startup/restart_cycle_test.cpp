@@ -363,16 +363,25 @@ TEST_F(UnderLoader, CommandOf79CharactersFitsTheField) {
   EXPECT_EQ(field(block::COMMAND), "ZKV DIR=\\MENU A:LNG C& " + option);
 }
 
-TEST_F(UnderLoader, LongerCommandIsRefusedNotCut) {
+// 80 characters and far beyond: refused whole, and nothing past the
+// field's 80 bytes is touched.
+class LongCommand : public UnderLoader, public testing::WithParamInterface<size_t> {};
+
+TEST_P(LongCommand, IsRefusedNotCut) {
   withScreen();
-  std::string option(80 - 23, 'x');
+  std::string option(GetParam() - 23, 'x');
   m.writeFile('A', "MENU/ZKV.MEN", "LNG @L @\"" + option + "\" Long\r\n");
+  startup::setBlockWord(image, block::CURSOR_ID, 0);
+  std::vector<uint8_t> after(image + block::REOPEN, image + 0x400);
   keys->type("l");
   EXPECT_EQ(runUnderLoader(), 255);
   EXPECT_EQ(field(block::COMMAND), "");
+  EXPECT_EQ(std::vector<uint8_t>(image + block::REOPEN, image + 0x400), after);
   EXPECT_EQ(echo(), "ZKV DIR=\\MENU A:LNG C& " + option + "\n" + startup::COMMAND_TOO_LONG_ERROR);
   EXPECT_TRUE(runs().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongCommand, testing::Values(80, 200));
 
 TEST_F(UnderLoader, ShellRequestEndsWith251AndKeepsTheMenuPath) {
   withScreen();

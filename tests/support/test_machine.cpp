@@ -41,6 +41,31 @@ void TestHost::clearTerminal() { ++clears; }
 
 std::string TestHost::workingDirectory() { return workingDirectoryText; }
 
+// The hook is taken out while it runs: the test's own disk changes do not
+// call it again.
+void TestHost::noteAccess(std::string_view call, const std::string& hostPath) {
+  if (!beforeAccess) return;
+  auto hook = std::move(beforeAccess);
+  beforeAccess = nullptr;
+  hook(call, hostPath);
+  if (!beforeAccess) beforeAccess = std::move(hook);
+}
+
+int TestHost::openFile(const std::string& path, bool write, bool create, bool truncate) {
+  noteAccess("openFile", path);
+  return PosixHost::openFile(path, write, create, truncate);
+}
+
+bool TestHost::listDirectory(const std::string& path, std::vector<platform::HostEntry>& out) {
+  noteAccess("listDirectory", path);
+  return PosixHost::listDirectory(path, out);
+}
+
+std::unique_ptr<platform::HostDirectory> TestHost::openDirectory(const std::string& path) {
+  noteAccess("openDirectory", path);
+  return PosixHost::openDirectory(path);
+}
+
 namespace detail {
 
 namespace {

@@ -7,6 +7,7 @@
 //   int h = m.dos().open("A:\\MENU\\ZKV.MEN", platform::OpenMode::read);
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ class TestHost : public platform::host::PosixHost {
   int runStatus = 0;  // what a recorded run returns
   int clears = 0;     // "cls" commands
   std::string workingDirectoryText;  // what workingDirectory() reports
+  // Called before the host opens a file or lists or opens a directory, with
+  // the call's name ("openFile", "listDirectory", "openDirectory") and the
+  // host path: a fault test changes the disk at that moment.
+  std::function<void(std::string_view call, const std::string& hostPath)> beforeAccess;
 
   // The captured streams converted back to Shift-JIS.
   std::string stdoutSjis();
@@ -55,6 +60,12 @@ class TestHost : public platform::host::PosixHost {
   int runProgram(const std::string& program, const std::vector<std::string>& args) override;
   void clearTerminal() override;
   std::string workingDirectory() override;
+  int openFile(const std::string& path, bool write, bool create, bool truncate) override;
+  bool listDirectory(const std::string& path, std::vector<platform::HostEntry>& out) override;
+  std::unique_ptr<platform::HostDirectory> openDirectory(const std::string& path) override;
+
+ private:
+  void noteAccess(std::string_view call, const std::string& hostPath);
 };
 
 namespace detail {

@@ -1,0 +1,191 @@
+// The program file changing under a save: replaced, cut, made read-only or
+// removed between find and writeBack, and a save killed half way.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "settings/program_file_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using settings::SEARCH_WINDOW;
+using settings::SETTINGS_RECORD_SIZE;
+using zztest::fileText;
+using zztest::namesIn;
+using zztest::programFile;
+
+constexpr size_t FILE_SIZE = 20000, RECORD_AT = 5000;
+
+std::string withRecord(std::string file, const uint8_t* record, size_t at) {
+  file.replace(at, SETTINGS_RECORD_SIZE, reinterpret_cast<const char*>(record), SETTINGS_RECORD_SIZE);
+  return file;
+}
+
+struct Change {
+  const char* name;
+  void (*apply)(zztest::TestMachine& m, const std::string& path);
+  bool written;  // the record still lies at its place: the save goes ahead
+};
+
+void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
+
+class ChangedBeforeWriteBack : public zztest::CustomizeTest, public testing::WithParamInterface<Change> {};
+
+TEST_P(ChangedBeforeWriteBack, WritesOnlyWhereTheRecordStillIsAndLeavesNoCopy) {
+  const Change& c = GetParam();
+  writeProgram(programFile(FILE_SIZE, {RECORD_AT}));
+  settings::Customize r = settingsRecord(path);
+  ASSERT_EQ(r.find(SEARCH_WINDOW), 0);
+  ASSERT_EQ(r.position(), int32_t(RECORD_AT));
+  settings::setFieldText(r.record(), settings::rec::EDITOR_NAME, "MIFES");
+
+  c.apply(m, path);
+  const bool existed = fs::is_regular_file(path);
+  const std::string changed = existed ? fileText(path) : "";
+  fs::permissions(m.root('A'), fs::perms::owner_all);  // a read-only file must not hide behind its folder
+
+  EXPECT_EQ(r.writeBack(), c.written ? 0 : -1);
+  if (c.written) {
+    EXPECT_EQ(fileText(path), withRecord(changed, r.record(), RECORD_AT));
+  } else if (existed) {
+    EXPECT_EQ(fileText(path), changed);
+  } else {
+    EXPECT_FALSE(fs::is_regular_file(path));
+  }
+  for (const std::string& name : namesIn(m.root('A'))) EXPECT_EQ(name.find(".zivizuz-new"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangedBeforeWriteBack,
+    testing::Values(
+        // Another copy of the same program (a new inode, other filler bytes).
+        Change{"replaced_by_the_same_layout",
+               [](zztest::TestMachine& m, const std::string& path) {
+                 fs::remove(path);
+                 std::string copy = programFile(FILE_SIZE + 3000, {RECORD_AT});
+                 copy[100] = 'X';
+                 m.writeFile('A', "ZIVIZUZ.COM", copy);
+               },
+               true},
+        Change{"replaced_by_a_build_with_the_record_elsewhere",
+               [](zztest::TestMachine& m, const std::string&) {
+                 m.writeFile('A', "ZIVIZUZ.COM", programFile(FILE_SIZE + 4000, {RECORD_AT + 4000}));
+               },
+               false},
+        Change{"replaced_by_a_file_without_the_record",
+               [](zztest::TestMachine& m, const std::string&) {
+                 m.writeFile('A', "ZIVIZUZ.COM", programFile(FILE_SIZE, {}));
+               },
+               false},
+        Change{"cut_before_the_record",
+               [](zztest::TestMachine&, const std::string& path) { fs::resize_file(path, RECORD_AT - 1000); },
+               false},
+        Change{"cut_inside_the_record",
+               [](zztest::TestMachine&, const std::string& path) { fs::resize_file(path, RECORD_AT + 20); },
+               false},
+        Change{"made_read_only", [](zztest::TestMachine& m, const std::string&) { m.setReadOnly('A', "ZIVIZUZ.COM"); },
+               false},
+        Change{"removed", [](zztest::TestMachine&, const std::string& path) { fs::remove(path); }, false},
+        Change{"replaced_by_a_folder",
+               [](zztest::TestMachine& m, const std::string& path) {
+                 fs::remove(path);
+                 m.makeDirectory('A', "ZIVIZUZ.COM");
+               },
+               false}),
+    [](const testing::TestParamInfo<Change>& i) { return std::string(i.param.name); });
+
+// --- a save killed half way ---
+
+int64_t nowNs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+class KilledSave : public zztest::CustomizeTest {
+ protected:
+  static constexpr size_t BIG = 8 * 1024 * 1024, BIG_RECORD_AT = BIG - 3000;
+  std::string original = programFile(BIG, {BIG_RECORD_AT});
+  settings::Customize r = settingsRecord(path);
+
+  void SetUp() override {
+    writeProgram(original);
+    fs::permissions(path, fs::perms(0755));
+    m.setModificationTime('A', "ZIVIZUZ.COM", 1234567890);
+    ASSERT_EQ(r.find(SEARCH_WINDOW), 0);
+  }
+
+  std::string saved(const char* editor) {
+    settings::setFieldText(r.record(), settings::rec::EDITOR_NAME, editor);
+    return withRecord(original, r.record(), BIG_RECORD_AT);
+  }
+
+  // A child that saves the two values in turn until it is killed.
+  pid_t startSaving() {
+    pid_t pid = fork();
+    if (pid == 0) {
+      for (int i = 0; i < 100000; ++i) {
+        settings::setFieldText(r.record(), settings::rec::EDITOR_NAME, i % 2 ? "EDITOR_B" : "EDITOR_A");
+        r.writeBack();
+      }
+      _exit(0);
+    }
+    return pid;
+  }
+
+  int removeLeftovers() {
+    int n = 0;
+    for (const std::string& name : namesIn(m.root('A'))) {
+      if (name.rfind(".zivizuz-new-", 0) == 0) n += fs::remove(m.hostPath('A', name)) ? 1 : 0;
+    }
+    return n;
+  }
+};
+
+TEST_F(KilledSave, LeavesTheOldOrTheNewProgramFileNeverABrokenOne) {
+  const std::string a = saved("EDITOR_A"), b = saved("EDITOR_B");
+  // One save timed, so that the kills fall inside saves.
+  int64_t start = nowNs();
+  ASSERT_EQ(r.writeBack(), 0);
+  const int64_t saveNs = std::max<int64_t>(nowNs() - start, 1000000);
+  writeProgram(original);
+  m.setModificationTime('A', "ZIVIZUZ.COM", 1234567890);
+
+  std::mt19937 random(20261220);
+  std::uniform_int_distribution<int64_t> delay(0, saveNs * 3);
+  int interrupted = 0;
+  for (int round = 0; round < 30; ++round) {
+    pid_t child = startSaving();
+    ASSERT_GT(child, 0);
+    int64_t wakeAt = nowNs() + delay(random);
+    while (nowNs() < wakeAt) {
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    std::string now = fileText(path);
+    EXPECT_TRUE(now == original || now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0755));
+    EXPECT_EQ(m.modificationTimeNs('A', "ZIVIZUZ.COM"), 1234567890LL * 1000000000);
+    interrupted += removeLeftovers();
+  }
+  // Most kills land in the middle of a copy, which leaves that copy behind.
+  EXPECT_GT(interrupted, 0);
+
+  // A later save still works, and a copy left by a crash is not reused.
+  saved("AFTER");
+  m.writeFile('A', ".zivizuz-new-0", "left by a crash");
+  ASSERT_EQ(r.writeBack(), 0);
+  EXPECT_EQ(fileText(path), withRecord(original, r.record(), BIG_RECORD_AT));
+  EXPECT_EQ(m.readFile('A', ".zivizuz-new-0"), "left by a crash");
+}
+
+}  // namespace

@@ -38,8 +38,10 @@ bool endsWithBackslash(const std::string& s) {
 }
 
 // Dot components are gone, except the ".." a relative directory given as
-// is may begin with.
+// is may begin with and the ".\" a relative directory that cancels out
+// becomes.
 bool dotComponentsRemoved(const std::string& directory) {
+  if (directory == ".\\") return true;
   bool leading = directory.empty() || directory[0] != '\\';
   size_t start = leading ? 0 : 1;
   for (size_t i = start; i < directory.size(); ++i) {

@@ -90,6 +90,9 @@ std::string removeDotComponents(std::string_view directory) {
       ++unresolved;
     }
   }
+  // A relative directory that cancels out is the current one; "" would
+  // read as no directory at all.
+  if (!absolute && kept.empty() && !directory.empty()) return ".\\";
   std::string result = absolute ? "\\" : "";
   for (std::string_view c : kept) {
     result += c;

@@ -123,7 +123,10 @@ TEST_F(SplitPathTest, DotComponents) {
       {AS_GIVEN, 'C', "", "A\\C.D", "X\\..\\..\\..\\ZKV\\ZKV.MEN", "", "..\\..\\ZKV\\", "ZKV", ".MEN",
        "..\\..\\ZKV\\ZKV.MEN", PATH_FILE},
       {AS_GIVEN, 'C', "", "ZKV", "..\\", "", "..\\", "", "", "..\\", PATH_DIRECTORY},
-      {AS_GIVEN, 'C', "", "ZKV", ".\\", "", "", "", "", "", PATH_NOT_FOUND},
+      // A relative directory that cancels out is the current one, ".\".
+      {AS_GIVEN, 'C', "", "ZKV", ".\\", "", ".\\", "", "", ".\\", PATH_DIRECTORY},
+      {AS_GIVEN, 'C', "", "", "A\\........X.", "", ".\\", "", "", ".\\", PATH_DIRECTORY},
+      {AS_GIVEN, 'C', "", "", "C:A\\B\\..\\..\\DOS\\..", "C:", ".\\", "", "", "C:.\\", PATH_DIRECTORY},
       // A name of dots that only the 8.3 cut turns into a directory climbs too.
       {AS_GIVEN, 'C', "", "", "C:\\A\\B\\........X.", "C:", "\\A\\", "", "", "C:\\A\\", PATH_DIRECTORY},
   };

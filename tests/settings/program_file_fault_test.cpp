@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -179,6 +180,8 @@ TEST_F(KilledSave, LeavesTheOldOrTheNewProgramFileNeverABrokenOne) {
   }
   // Most kills land in the middle of a copy, which leaves that copy behind.
   EXPECT_GT(interrupted, 0);
+  std::printf("[ figures  ] one save of 8 MB: %.1f ms; 30 kills, %d of them inside a copy\n", saveNs / 1e6,
+              interrupted);
 
   // A later save still works, and a copy left by a crash is not reused.
   saved("AFTER");

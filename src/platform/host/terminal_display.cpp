@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -247,6 +248,13 @@ void TerminalDisplay::idle() {
   pollfd p{streams_.input, POLLIN, 0};
   poll(&p, 1, WAIT_MILLISECONDS);
   handleSignals();
+  // A terminal that is gone (closed, hung up) wakes every poll at once and
+  // never gives a key again; its hangup signal may never come (only the
+  // session leader gets it, and nohup ignores it): end as it would.
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    restore();
+    sig::terminateBy(SIGHUP);
+  }
   if (depth_ > 0 && !detached_ && readInput() > 0) flush();
 }
 

@@ -21,9 +21,8 @@ namespace {
 using zze2e::Screen;
 using zze2e::TmuxSession;
 
-std::string u8s(std::u8string_view s) { return std::string(s.begin(), s.end()); }
-
-const std::string DEMO = std::string(ZIVIZUZ_SOURCE_DIR) + "/examples/demo";
+using zze2e::u8s;
+using zze2e::DEMO;
 const std::string EDITOR_SCRIPT = std::string(ZIVIZUZ_SOURCE_DIR) + "/tests/e2e/demo_editor.sh";
 constexpr int WAIT_MS = 10000;
 

@@ -20,9 +20,8 @@ namespace {
 using zze2e::Screen;
 using zze2e::TmuxSession;
 
-std::string u8s(std::u8string_view s) { return std::string(s.begin(), s.end()); }
-
-const std::string DEMO = std::string(ZIVIZUZ_SOURCE_DIR) + "/examples/demo";
+using zze2e::u8s;
+using zze2e::DEMO;
 constexpr int WAIT_MS = 10000;
 constexpr int ROW_STD = 4, BOTTOM_ROW = 11;
 

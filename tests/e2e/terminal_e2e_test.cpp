@@ -16,8 +16,7 @@ using zze2e::Screen;
 using zze2e::TmuxSession;
 
 // UTF-8 from a u8"" literal (plain literals are Shift-JIS in this build).
-std::string u8s(std::u8string_view s) { return std::string(s.begin(), s.end()); }
-
+using zze2e::u8s;
 // The probe under a shell that records the terminal modes before and
 // after it and its exit status. A locale that is not UTF-8: the terminal
 // is used as UTF-8 all the same.

@@ -23,9 +23,8 @@ namespace {
 using zze2e::Screen;
 using zze2e::TmuxSession;
 
-std::string u8s(std::u8string_view s) { return std::string(s.begin(), s.end()); }
-
-const std::string DEMO = std::string(ZIVIZUZ_SOURCE_DIR) + "/examples/demo";
+using zze2e::u8s;
+using zze2e::DEMO;
 constexpr int WAIT_MS = 10000;
 // A program that notices its end has long gone by then.
 constexpr int GONE_WITHIN_MS = 3000;

@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zze2e {
@@ -66,5 +67,13 @@ class TmuxSession {
 
 // The text of a file, "" when it cannot be read.
 std::string readText(const std::string& path);
+
+// Screen text from a u8"" literal (plain literals are Shift-JIS).
+inline std::string u8s(std::u8string_view s) { return std::string(s.begin(), s.end()); }
+
+#ifdef ZIVIZUZ_SOURCE_DIR
+// The demo drive the end-to-end tests copy.
+inline const std::string DEMO = std::string(ZIVIZUZ_SOURCE_DIR) + "/examples/demo";
+#endif
 
 }  // namespace zze2e

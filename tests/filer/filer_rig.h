@@ -1,7 +1,8 @@
 // The filer on the headless screen: the window rig of one profile with the
-// drive of filer_fixture.h, and a script of keys and screen checks. A check
-// runs when the filer waits for the next key, so it sees the windows that
-// are open at that moment (they are gone once run() returns).
+// drive of filer_fixture.h, and a script of keys and screen checks on the
+// rig's scripted keyboard. A check runs when the filer waits for the next
+// key, so it sees the windows that are open at that moment (they are gone
+// once run() returns).
 //
 //   filertest::FilerRig f("pc98");
 //   f.type("S").then([&] { EXPECT_TRUE(f.screen().contains(u8" F ファイル名")); }).key(HostKey::escape);
@@ -10,11 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <utility>
 #include <vector>
 
 #include "drives/drive_survey.h"
@@ -34,7 +34,7 @@ class FilerRig {
   explicit FilerRig(const char* profile) : rig(profile) {
     makeZkvDrive(rig.machine);
     rebuildTables();
-    rig.keys.bios().setIdleHook([this] { onIdle(); });
+    rig.keys.pauseBeforeFirst();
   }
   ~FilerRig() { drives::resetDriveSurvey(); }
 
@@ -47,15 +47,15 @@ class FilerRig {
   }
 
   FilerRig& key(platform::HostKey k, uint8_t modifiers = 0) {
-    steps_.emplace_back(platform::HostKeyStroke::of(k, modifiers));
+    rig.keys.key(k, modifiers);
     return *this;
   }
   FilerRig& function(int n) {
-    steps_.emplace_back(platform::HostKeyStroke::function(n));
+    rig.keys.function(n);
     return *this;
   }
   FilerRig& type(std::string_view ascii) {
-    for (char c : ascii) steps_.emplace_back(platform::HostKeyStroke::text(c));
+    rig.keys.type(ascii);
     return *this;
   }
   FilerRig& down(int times = 1) {
@@ -63,7 +63,7 @@ class FilerRig {
     return *this;
   }
   FilerRig& then(std::function<void()> check) {
-    steps_.emplace_back(std::move(check));
+    rig.keys.then(std::move(check));
     return *this;
   }
 
@@ -72,11 +72,11 @@ class FilerRig {
     filer::FileList f(FILER_X, FILER_Y, FILER_HEIGHT, start, FILER_STYLE, FILER_COLOUR);
     int16_t r = f.run();
     path = f.path;
-    EXPECT_EQ(steps_.size(), 0u) << "steps left over";
+    EXPECT_EQ(remaining(), 0u) << "steps left over";
     EXPECT_EQ(ui::openWindows(), 0);
     return r;
   }
-  size_t remaining() const { return steps_.size(); }
+  size_t remaining() const { return rig.keys.remaining(); }
 
   // --- the list window on screen ---
   std::string title() const { return rig.screen.row(FILER_Y); }
@@ -132,34 +132,6 @@ class FilerRig {
 
   zztest::WindowRig rig;
   std::string path;
-
- private:
-  using Step = std::variant<platform::HostKeyStroke, std::function<void()>>;
-  static constexpr int PAUSE = 8;  // more polls than the key-repeat damping takes
-  static constexpr int DRY_LIMIT = 20000;
-
-  void onIdle() {
-    platform::KeyboardBios& bios = rig.keys.bios();
-    if (bios.hasPendingInput() || steps_.empty()) {
-      waited_ = 0;
-      if (++idle_ < DRY_LIMIT) return;
-      ADD_FAILURE() << (steps_.empty() ? "the script ran dry" : "a key was never taken");
-      throw zztest::ScriptedKeyboard::RanDry{};
-    }
-    idle_ = 0;
-    if (waited_++ < PAUSE) return;
-    waited_ = 0;
-    Step step = std::move(steps_.front());
-    steps_.pop_front();
-    if (auto* k = std::get_if<platform::HostKeyStroke>(&step))
-      bios.press(*k);
-    else
-      std::get<std::function<void()>>(step)();
-  }
-
-  std::deque<Step> steps_;
-  int waited_ = 0;
-  int idle_ = 0;
 };
 
 }  // namespace filertest

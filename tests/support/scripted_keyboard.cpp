@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "keyboard/keyboard.h"
 
 namespace zztest {
@@ -35,8 +37,8 @@ ScriptedKeyboard& ScriptedKeyboard::function(int n, uint8_t modifiers) {
   return key(platform::HostKeyStroke::function(n, modifiers));
 }
 
-ScriptedKeyboard& ScriptedKeyboard::type(std::string_view ascii) {
-  for (char c : ascii) key(platform::HostKeyStroke::text(c));
+ScriptedKeyboard& ScriptedKeyboard::type(std::string_view ascii, uint8_t modifiers) {
+  for (char c : ascii) key(platform::HostKeyStroke::text(c, modifiers));
   return *this;
 }
 
@@ -55,6 +57,11 @@ ScriptedKeyboard& ScriptedKeyboard::inputMethodText(std::string_view sjis) {
   return *this;
 }
 
+ScriptedKeyboard& ScriptedKeyboard::then(std::function<void()> probe) {
+  script_.emplace_back(std::move(probe));
+  return *this;
+}
+
 void ScriptedKeyboard::deliver(const Step& step) {
   if (auto* s = std::get_if<platform::HostKeyStroke>(&step)) {
     bios_->press(*s);
@@ -62,9 +69,10 @@ void ScriptedKeyboard::deliver(const Step& step) {
     bios_->pressPc98(*k);
   } else if (auto* t = std::get_if<std::string>(&step)) {
     bios_->typeInputMethodText(*t);
+  } else if (auto* packed = std::get_if<uint32_t>(&step)) {
+    bios_->pressIbm(static_cast<uint16_t>(*packed >> 8), static_cast<uint8_t>(*packed));
   } else {
-    const uint32_t packed = std::get<uint32_t>(step);
-    bios_->pressIbm(static_cast<uint16_t>(packed >> 8), static_cast<uint8_t>(packed));
+    std::get<std::function<void()>>(step)();
   }
 }
 
@@ -78,10 +86,12 @@ void ScriptedKeyboard::onIdle() {
     waited_ = 0;
   } else if (!script_.empty()) {
     if (waited_++ < pause_) return;
-    deliver(script_.front());
+    // Off the script before it runs: a probe may queue further steps.
+    Step step = std::move(script_.front());
     script_.pop_front();
     waited_ = 0;
     idleWithoutProgress_ = 0;
+    deliver(step);
     return;
   }
   if (++idleWithoutProgress_ < dryLimit_) return;
@@ -90,7 +100,7 @@ void ScriptedKeyboard::onIdle() {
     if (bios_->hasPendingInput()) {
       ADD_FAILURE() << "the code polled " << dryLimit_ << " times without taking the waiting key";
     } else {
-      ADD_FAILURE() << "the scripted keyboard ran dry: " << dryLimit_ << " polls after the last key";
+      ADD_FAILURE() << "the scripted keyboard ran dry: " << dryLimit_ << " polls after the last step";
     }
   }
   throw RanDry{};

@@ -1,19 +1,23 @@
 // A scripted keyboard for tests, on either profile: the test queues keys
-// (with shift state) and input-method text; they reach the machine's
-// keyboard BIOS one at a time as the code polls, each after a short pause
-// of polls (so the key-repeat damping of the windows does not eat them).
-// When the code keeps polling without anything to take, or leaves a key
-// untaken for that long, the test fails and ScriptedKeyboard::RanDry is
-// thrown to end the loop instead of spinning forever.
+// (with shift state), input-method text and probes (looks at the screen);
+// they reach the machine's keyboard BIOS one at a time as the code polls,
+// each after a short pause of polls (so the key-repeat damping of the
+// windows does not eat them). When the code keeps polling without anything
+// to take, or leaves a key untaken for that long, the test fails and
+// ScriptedKeyboard::RanDry is thrown to end the loop instead of spinning
+// forever.
 //
 //   zztest::TestMachine m;
 //   zztest::ScreenHarness screen(m, profile);
 //   zztest::ScriptedKeyboard keys(m);       // attaches the keyboard BIOS
-//   keys.key(platform::HostKey::down).function(1).type("W");
+//   keys.key(platform::HostKey::down)
+//       .then([&] { EXPECT_TRUE(screen.contains(u8"...")); })  // the window after the move
+//       .function(1).type("W");
 #pragma once
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,15 +50,23 @@ class ScriptedKeyboard {
   ScriptedKeyboard& key(platform::HostKey k, uint8_t modifiers = 0);
   ScriptedKeyboard& key(const platform::HostKeyStroke& stroke);
   ScriptedKeyboard& function(int n, uint8_t modifiers = 0);  // PF1-PF10
-  ScriptedKeyboard& type(std::string_view ascii);            // one key per byte
+  ScriptedKeyboard& type(std::string_view ascii, uint8_t modifiers = 0);  // one key per byte
   // Keys in the machine's own terms.
   ScriptedKeyboard& ibm(uint16_t entry, uint8_t shiftFlags = 0);
   ScriptedKeyboard& pc98(const platform::Pc98Key& key);
   // Converted text from the input method (Shift-JIS).
   ScriptedKeyboard& inputMethodText(std::string_view sjis);
+  // A probe, taking the place of an input: it runs at the poll where the
+  // next input would arrive (the step before it delivered and taken, the
+  // pause over), so it sees the code waiting for the input after it. It
+  // counts as progress: the run-dry count starts again.
+  ScriptedKeyboard& then(std::function<void()> probe);
 
   // Polls between one input being taken and the next arriving (0: at once).
   void setPause(int polls) { pause_ = polls; }
+  // The first step waits the pause too (otherwise it comes at the first
+  // poll); before the code polls.
+  void pauseBeforeFirst() { waited_ = 0; }
 
   size_t remaining() const { return script_.size(); }
   bool ranDry() const { return ranDry_; }
@@ -62,7 +74,8 @@ class ScriptedKeyboard {
   void setFailOnDry(bool fail) { failOnDry_ = fail; }
 
  private:
-  using Step = std::variant<platform::HostKeyStroke, platform::Pc98Key, std::string, uint32_t>;
+  using Step =
+      std::variant<platform::HostKeyStroke, platform::Pc98Key, std::string, uint32_t, std::function<void()>>;
   void onIdle();
   void deliver(const Step& step);
 

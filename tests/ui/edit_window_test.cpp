@@ -178,7 +178,7 @@ TEST(EditWindow, InputMethodTextArrivesInAField) {
     ui::EditItem* empty = f.field(8, 2, "", 10);
     ui::EditItem* letters = f.field(8, 4, "abcdef", 10);
     ui::EditItem* kana = f.field(8, 6, "あいう", 10);
-    f.keys.inputMethod("漢字")
+    f.keys.inputMethodText("漢字")
         .then([&] {
           EXPECT_EQ(f.text(empty), "漢字      ");
           EXPECT_EQ(f.shown(empty), utf8(u8"漢字      "));
@@ -187,14 +187,14 @@ TEST(EditWindow, InputMethodTextArrivesInAField) {
         .key(HostKey::insert)  // overwrite
         .key(HostKey::tab)
         .key(HostKey::home)
-        .inputMethod("漢字")
+        .inputMethodText("漢字")
         .then([&] {
           EXPECT_EQ(f.text(letters), "漢字ef    ");
           EXPECT_EQ(f.offsetIn(letters), 4);
         })
         .key(HostKey::tab)
         .key(HostKey::home)
-        .inputMethod("亜")
+        .inputMethodText("亜")
         .then([&] {
           EXPECT_EQ(f.text(kana), "亜いう    ");
           EXPECT_EQ(f.shown(kana), utf8(u8"亜いう    "));
@@ -210,12 +210,12 @@ TEST(EditWindow, ADoubleByteCharacterThatDoesNotFitIsDropped) {
     FormRig f;
     ui::EditItem* field = f.field(8, 2, "abcd", 5);
     if (mode == HostKey::insert) f.keys.key(HostKey::insert);
-    f.keys.inputMethod("漢")  // on the last column: no room for it
+    f.keys.inputMethodText("漢")  // on the last column: no room for it
         .then([&] { EXPECT_EQ(f.text(field), "abcd "); })
         .type("x")  // a letter after it is typed as usual
         .then([&] { EXPECT_EQ(f.text(field), "abcdx"); })
         .key(HostKey::left)
-        .inputMethod("亜")  // one column before the last: it fits
+        .inputMethodText("亜")  // one column before the last: it fits
         .then([&] { EXPECT_EQ(f.text(field), "abc亜"); })
         .key(HostKey::escape);
     f.run();

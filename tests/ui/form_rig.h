@@ -1,6 +1,6 @@
 // The form window on the headless screen for the window tests: a form
-// whose hook the test may set, and keys, input-method text and probes
-// presented one at a time as the form polls.
+// whose hook the test may set, and the rig's scripted keyboard for keys,
+// input-method text and probes presented one at a time as the form polls.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <variant>
 
 #include "keyboard/key_codes.h"
 #include "ui/edit_window.h"
@@ -36,60 +35,9 @@ class Form : public ui::EditWindow {
   std::function<int16_t(keyboard::InputEvent&)> hook;
 };
 
-// Keys, input-method text and probes presented one at a time as the form
-// polls; a probe runs once every step before it has been taken and the
-// form has gone on polling for a while (past the key-repeat damping).
-class FormKeys {
- public:
-  explicit FormKeys(platform::KeyboardBios& bios) : bios_(bios) { bios_.setIdleHook([this] { onIdle(); }); }
-  ~FormKeys() { bios_.setIdleHook(nullptr); }
-
-  FormKeys& key(platform::HostKey k, uint8_t modifiers = 0) { return add(platform::HostKeyStroke::of(k, modifiers)); }
-  FormKeys& function(int n) { return add(platform::HostKeyStroke::function(n)); }
-  FormKeys& type(std::string_view ascii) {
-    for (char c : ascii) add(platform::HostKeyStroke::text(c));
-    return *this;
-  }
-  FormKeys& ibm(uint16_t entry) { return add(entry); }
-  FormKeys& inputMethod(std::string sjis) { return add(std::move(sjis)); }
-  FormKeys& then(std::function<void()> probe) { return add(std::move(probe)); }
-  size_t remaining() const { return steps_.size(); }
-
- private:
-  using Step = std::variant<platform::HostKeyStroke, uint16_t, std::string, std::function<void()>>;
-  static constexpr int PAUSE = 8;  // polls before the next step, past the key-repeat damping
-  static constexpr int DRY_LIMIT = 10000;
-
-  FormKeys& add(Step s) {
-    steps_.push_back(std::move(s));
-    return *this;
-  }
-  void onIdle() {
-    if (bios_.hasPendingInput() || steps_.empty()) {
-      waited_ = 0;
-      if (++idle_ < DRY_LIMIT) return;
-      ADD_FAILURE() << (steps_.empty() ? "the script ran dry" : "a key was never taken");
-      throw zztest::ScriptedKeyboard::RanDry{};
-    }
-    idle_ = 0;
-    if (waited_++ < PAUSE) return;
-    waited_ = 0;
-    Step step = std::move(steps_.front());
-    steps_.pop_front();
-    if (auto* k = std::get_if<platform::HostKeyStroke>(&step)) bios_.press(*k);
-    else if (auto* e = std::get_if<uint16_t>(&step)) bios_.pressIbm(*e);
-    else if (auto* t = std::get_if<std::string>(&step)) bios_.typeInputMethodText(*t);
-    else std::get<std::function<void()>>(step)();
-  }
-
-  platform::KeyboardBios& bios_;
-  std::deque<Step> steps_;
-  int waited_ = 0;
-  int idle_ = 0;
-};
-
 struct FormRig {
-  explicit FormRig(const char* profile = "pc98") : rig(profile), keys(rig.keys.bios()) {
+  explicit FormRig(const char* profile = "pc98") : rig(profile), keys(rig.keys) {
+    keys.pauseBeforeFirst();
     form = std::make_unique<Form>();
     helpCalls = 0;
   }
@@ -137,7 +85,10 @@ struct FormRig {
   static std::string text(const ui::MenuItem* f) { return f->text(); }
 
   zztest::WindowRig rig;
-  FormKeys keys;
+  // Every step waits the pause, the first too; a probe runs once the step
+  // before it has been taken and the form has gone on polling past the
+  // key-repeat damping.
+  zztest::ScriptedKeyboard& keys;
   std::deque<std::array<char, 81>> buffers;
   std::unique_ptr<Form> form;
   ui::EditItem *a = nullptr, *b = nullptr, *c = nullptr;

@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "menu/menu_entry.h"
@@ -22,58 +20,9 @@
 #include "ui/window_rig.h"
 
 using platform::HostKey;
-using platform::HostKeyStroke;
 using zztest::WindowRig;
 
 namespace {
-
-// Keys, and looks at the screen between them: a look runs when the code
-// polls after the key before it was taken, so it sees the window that
-// waits for the next key.
-class Script {
- public:
-  explicit Script(WindowRig& rig) : bios_(rig.keys.bios()) {
-    bios_.setIdleHook([this] { idle(); });
-  }
-  ~Script() { bios_.setIdleHook(nullptr); }
-  Script(const Script&) = delete;
-  Script& operator=(const Script&) = delete;
-  Script& key(HostKey k, uint8_t modifiers = 0) {
-    steps_.emplace_back(HostKeyStroke::of(k, modifiers));
-    return *this;
-  }
-  Script& function(int n) {
-    steps_.emplace_back(HostKeyStroke::function(n));
-    return *this;
-  }
-  Script& look(std::function<void()> f) {
-    steps_.emplace_back(std::move(f));
-    return *this;
-  }
-  size_t remaining() const { return steps_.size(); }
-
- private:
-  static constexpr int LIMIT = 10000;
-  void idle() {
-    if (bios_.hasPendingInput() || steps_.empty()) {
-      if (++idleWithoutStep_ < LIMIT) return;
-      ADD_FAILURE() << (steps_.empty() ? "the script ran dry" : "a key was never taken");
-      throw zztest::ScriptedKeyboard::RanDry{};
-    }
-    idleWithoutStep_ = 0;
-    auto step = std::move(steps_.front());
-    steps_.pop_front();
-    if (auto* f = std::get_if<std::function<void()>>(&step)) {
-      (*f)();
-    } else {
-      bios_.press(std::get<HostKeyStroke>(step));
-    }
-  }
-
-  platform::KeyboardBios& bios_;
-  std::deque<std::variant<HostKeyStroke, std::function<void()>>> steps_;
-  int idleWithoutStep_ = 0;
-};
 
 // A restart-menu row: the item with its entry as userData.
 struct Row {
@@ -94,12 +43,13 @@ constexpr char MENU[] = "A:\\ZKV.MEN";
 constexpr int16_t MENU_DIR = 3;  // "A:\"
 
 struct Launch {
-  explicit Launch(const char* profile = "pc98") : rig(profile), keys(rig) {
+  explicit Launch(const char* profile = "pc98") : rig(profile), keys(rig.keys) {
+    keys.setPause(0);
     settings::copyRecord(record.data(), settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
     windows::setLaunchContext({record.data(), nullptr});
   }
   ~Launch() {
-    EXPECT_EQ(keys.remaining(), 0u) << "keys or looks left over";
+    EXPECT_EQ(keys.remaining(), 0u) << "keys or probes left over";
     windows::resetLaunchContext();
   }
 
@@ -131,7 +81,9 @@ struct Launch {
   }
 
   WindowRig rig;
-  Script keys;
+  // Keys at once (no script here moves a line, which would damp the keys
+  // after it), so a probe looks at the first poll after the step before.
+  zztest::ScriptedKeyboard& keys;
   std::array<uint8_t, settings::SETTINGS_RECORD_SIZE> record{};
   std::array<uint8_t, startup::SHARED_BLOCK_SIZE> block{};
 };
@@ -222,7 +174,7 @@ TEST(EditorLaunch, TheEntryConfirmationShowsBothFilesAndRunsTheEditorOnYes) {
     Row abc(menu::ENTRY_MENU, "ABC");
     Window w;
     // "A:\AUTOEXEC.ABC" is 15 columns, so the box is 20 + 14 wide at column 23.
-    l.keys.look([&] {
+    l.keys.then([&] {
       EXPECT_EQ(l.bytesAt(29, 7, 15), "A:\\AUTOEXEC.ABC");
       EXPECT_EQ(l.bytesAt(29, 8, 13), "A:\\CONFIG.ABC");
       EXPECT_EQ(l.bytesAt(29, 10, 20), "の編集を行いますか？");
@@ -258,7 +210,7 @@ TEST(EditorLaunch, AMultiFileEntryShowsTheMenuPathWithTheLineAndNoSecondLine) {
   auto multi = multiFileRow(40, 12);
   Window w;
   l.keys
-      .look([&] {
+      .then([&] {
         EXPECT_EQ(l.bytesAt(29, 7, 16), "A:\\ZKV.MEN  -12 ");
         EXPECT_EQ(l.bytesAt(29, 8, 20), std::string(20, ' '));
         EXPECT_EQ(l.bytesAt(29, 10, 20), "の編集を行いますか？");
@@ -285,7 +237,7 @@ TEST(EditorLaunch, TheMenuFileConfirmationIsAsWideAsThePath) {
     Window w;
     const int x = c.column + 6;
     l.keys
-        .look([&] {
+        .then([&] {
           EXPECT_EQ(l.bytesAt(x, 7, 10), c.path.substr(0, 10));
           EXPECT_EQ(l.bytesAt(x, 9, 20), "の修正を行いますか？");
           auto yes = l.rig.screen.find(u8"は　い");
@@ -303,7 +255,7 @@ TEST(EditorLaunch, HelpInTheConfirmationShowsTheEditorPage) {
   Row abc(menu::ENTRY_MENU, "ABC");
   Window w;
   l.keys.key(HostKey::end)  // HELP
-      .look([&] {
+      .then([&] {
         for (auto [row, text] : {std::pair{14, "表示されているファイルでエディタを起動します"},
                                  std::pair{15, "     使用するエディタのコマンド名は 「PF5 設定」"},
                                  std::pair{16, "   で変更することが出来ます"}}) {
@@ -311,7 +263,7 @@ TEST(EditorLaunch, HelpInTheConfirmationShowsTheEditorPage) {
         }
       })
       .key(HostKey::escape)  // closes the help page only
-      .look([&] { EXPECT_EQ(l.bytesAt(29, 10, 20), "の編集を行いますか？"); })
+      .then([&] { EXPECT_EQ(l.bytesAt(29, 10, 20), "の編集を行いますか？"); })
       .key(HostKey::enter);
   EXPECT_EQ(windows::launchEditor(true, w.window, MENU, MENU_DIR, &abc.item), windows::LAUNCH_RAN);
 }
@@ -332,7 +284,7 @@ TEST(EditorLaunch, TheRestartConfirmationShowsTheFilesOfTheRow) {
     Row drive(menu::ENTRY_DRIVE, "C:");
     // "C:\AUTOEXEC.BAT" is 15 columns: 22 + 14 wide at column 22.
     l.keys
-        .look([&] {
+        .then([&] {
           EXPECT_EQ(l.bytesAt(28, 7, 15), "C:\\AUTOEXEC.BAT");
           EXPECT_EQ(l.bytesAt(28, 8, 13), "C:\\CONFIG.SYS");
           EXPECT_EQ(l.bytesAt(28, 10, 22), "で再起動を行いますか？");
@@ -538,7 +490,7 @@ TEST(EditorLaunch, ACommandLongerThanTheFieldIsRefusedNotCut) {
     Window w;
     if (!fits) {
       l.keys
-          .look([&] {
+          .then([&] {
             EXPECT_TRUE(l.rig.screen.contains(u8"コマンドが長すぎます"));
             EXPECT_TRUE(l.rig.screen.contains(u8"ＲＥＴキーを押して下さい"));
           })

@@ -1,25 +1,21 @@
 // The restart menu on the headless screen: entries made by the test, a live
 // settings record of the test's own, standalone or under a loader's block,
-// and a keyboard that can also look at the screen between two keys (while
-// a dialog or the help page is open).
+// and a scripted keyboard whose probes look at the screen between two keys
+// (while a dialog or the help page is open).
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include <gtest/gtest.h>
 
-#include "keyboard/keyboard.h"
 #include "menu/menu_entry.h"
-#include "platform/keyboard_bios.h"
 #include "settings/records.h"
 #include "startup/shared_block.h"
 #include "support/screen_harness.h"
+#include "support/scripted_keyboard.h"
 #include "support/test_machine.h"
 #include "ui/dialog.h"
 #include "ui/screen.h"
@@ -28,72 +24,8 @@
 
 namespace zztest {
 
-// Keys presented one at a time as the code polls, like the scripted
-// keyboard of the support code, with probes in between: a probe runs once
-// every key before it has been taken and the code polls for the next.
-class ProbeKeys {
- public:
-  struct RanDry : std::exception {};
-
-  explicit ProbeKeys(platform::Machine& machine)
-      : bios_(std::make_shared<platform::KeyboardBios>(machine.profile().kind)) {
-    machine.attachKeyboard(bios_);
-    bios_->setIdleHook([this] { onIdle(); });
-    keyboard::resetKeyboard();
-  }
-  ~ProbeKeys() {
-    bios_->setIdleHook(nullptr);
-    keyboard::resetKeyboard();
-  }
-
-  ProbeKeys& key(platform::HostKey k, uint8_t modifiers = 0) {
-    steps_.emplace_back(platform::HostKeyStroke::of(k, modifiers));
-    return *this;
-  }
-  ProbeKeys& function(int n, uint8_t modifiers = 0) {
-    steps_.emplace_back(platform::HostKeyStroke::function(n, modifiers));
-    return *this;
-  }
-  ProbeKeys& type(std::string_view ascii, uint8_t modifiers = 0) {
-    for (char c : ascii) steps_.emplace_back(platform::HostKeyStroke::text(c, modifiers));
-    return *this;
-  }
-  ProbeKeys& then(std::function<void()> probe) {
-    steps_.emplace_back(std::move(probe));
-    return *this;
-  }
-  size_t remaining() const { return steps_.size(); }
-  platform::KeyboardBios& bios() { return *bios_; }
-
- private:
-  static constexpr int PAUSE = 8;  // polls before the next key, past the key-repeat damping
-  static constexpr int DRY_LIMIT = 10000;
-
-  void onIdle() {
-    if (bios_->hasPendingInput()) {
-      waited_ = 0;
-      return;
-    }
-    if (!steps_.empty()) {
-      if (waited_++ < PAUSE) return;
-      waited_ = 0;
-      dry_ = 0;
-      auto step = std::move(steps_.front());
-      steps_.pop_front();
-      if (auto* probe = std::get_if<std::function<void()>>(&step)) (*probe)();
-      else bios_->press(std::get<platform::HostKeyStroke>(step));
-      return;
-    }
-    if (++dry_ < DRY_LIMIT) return;
-    ADD_FAILURE() << "the keys ran out while the window still polled";
-    throw RanDry{};
-  }
-
-  std::shared_ptr<platform::KeyboardBios> bios_;
-  std::deque<std::variant<platform::HostKeyStroke, std::function<void()>>> steps_;
-  int waited_ = 0;
-  int dry_ = 0;
-};
+// The menu tests' keyboard: every step, the first too, waits the pause.
+using ProbeKeys = ScriptedKeyboard;
 
 // Rows windows may use on each profile.
 inline int16_t windowRowsOf(std::string_view profile) {
@@ -105,6 +37,7 @@ inline int16_t windowRowsOf(std::string_view profile) {
 struct MenuRig {
   explicit MenuRig(const char* profileName = "pc98")
       : profile(profileName), screen(machine, *platform::MachineProfile::parse(profileName)), keys(machine) {
+    keys.pauseBeforeFirst();
     ui::resetWindowState();
     settings::copyRecord(record.data(), settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
     windows::setLaunchContext({record.data(), nullptr});

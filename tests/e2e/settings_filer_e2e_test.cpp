@@ -75,10 +75,8 @@ class SettingsFilerE2e : public ::testing::Test {
   // The drives are made and removed here, not by child programs, so that
   // their exit status does not matter.
   void SetUp() override {
-    char tmpl[] = "/tmp/zze2e-drives-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    drives_ = tmpl;
-    std::filesystem::copy(DEMO + "/drive", drives_ + "/A", std::filesystem::copy_options::recursive);
+    drives_ = zze2e::copyOfDemoDrive("drives");
+    ASSERT_FALSE(drives_.empty());
     std::ofstream(drives_ + "/A/ZOTHER.MEN", std::ios::binary) << OTHER_MENU;
     std::filesystem::create_directory(drives_ + "/B");
     for (const auto& [name, size] : {std::pair{"ALPHA.TXT", 300}, {"BETA.TXT", 10}, {"GAMMA.TXT", 100}})

@@ -47,10 +47,8 @@ bool processEnded(int pid) {
 class TerminalFaultE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zze2e-fault-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    work_ = tmpl;
-    std::filesystem::copy(DEMO + "/drive", work_ + "/A", std::filesystem::copy_options::recursive);
+    work_ = zze2e::copyOfDemoDrive("fault");
+    ASSERT_FALSE(work_.empty());
     std::filesystem::create_directory(work_ + "/bin");
     std::filesystem::copy_file(ZIVIZUZ_BINARY, program());
     chmod(program().c_str(), 0755);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -87,6 +88,14 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& in
   r.out = o;
   r.err = e;
   return r;
+}
+
+std::string copyOfDemoDrive(const std::string& what) {
+  std::string dir = "/tmp/zze2e-" + what + "-XXXXXX";
+  if (!mkdtemp(dir.data())) return "";
+  std::error_code failed;
+  std::filesystem::copy(DEMO + "/drive", dir + "/A", std::filesystem::copy_options::recursive, failed);
+  return failed ? "" : dir;
 }
 
 std::string readText(const std::string& path) {

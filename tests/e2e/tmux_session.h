@@ -74,6 +74,10 @@ inline std::string u8s(std::u8string_view s) { return std::string(s.begin(), s.e
 #ifdef ZIVIZUZ_SOURCE_DIR
 // The demo drive the end-to-end tests copy.
 inline const std::string DEMO = std::string(ZIVIZUZ_SOURCE_DIR) + "/examples/demo";
+
+// A new folder /tmp/zze2e-<what>-XXXXXX holding a copy of the demo drive
+// as A/; "" when it cannot be made.
+std::string copyOfDemoDrive(const std::string& what);
 #endif
 
 }  // namespace zze2e

@@ -8,21 +8,14 @@
 #include <vector>
 
 #include "ui/menu_window.h"
+#include "ui/menu_window_layout.h"
 #include "ui/window_rig.h"
 
 using zztest::WindowRig;
 
 namespace {
 
-// Window rows 2-9 (screen rows 4-11) show eight lines.
-constexpr int16_t WX = 11, WY = 3, WW = 30, WH = 10;
-constexpr int16_t WINDOW_STYLE = 0, WINDOW_COLOUR = 2;
-
-std::string lineText(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "Line %02d", n);
-  return buf;
-}
+using namespace menutestlayout;
 
 // Starts on the initial line as the loop did turning every page itself:
 // the reference for the pages taken at once.

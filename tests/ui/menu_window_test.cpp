@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "keyboard/key_codes.h"
+#include "ui/menu_window_layout.h"
 #include "ui/window_rig.h"
 
 using platform::HostKey;
@@ -20,16 +21,7 @@ using zztest::WindowRig;
 
 namespace {
 
-// The window of most tests: screen column 11, row 3, 30 columns, 10 rows,
-// so window rows 2-9 (screen rows 4-11) show eight lines.
-constexpr int16_t WX = 11, WY = 3, WW = 30, WH = 10;
-constexpr int16_t WINDOW_STYLE = 0, WINDOW_COLOUR = 2;
-
-std::string lineText(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "Line %02d", n);
-  return buf;
-}
+using namespace menutestlayout;
 
 // A menu that counts the items it draws and shows the test every key it
 // is about to act on.

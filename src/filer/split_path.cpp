@@ -28,10 +28,6 @@ size_t lastOf(std::string_view s, char c) {
   return found;
 }
 
-bool endsWithBackslash(std::string_view s) {
-  return !s.empty() && lastOf(s, BACKSLASH) == s.size() - 1;
-}
-
 // The longest prefix of at most max bytes that ends on a character boundary.
 std::string_view cutBytes(std::string_view s, size_t max) {
   size_t end = 0;
@@ -149,6 +145,10 @@ bool completeDirectory(Parts& p) {
 }
 
 }  // namespace
+
+bool endsWithBackslash(std::string_view path) {
+  return !path.empty() && lastOf(path, BACKSLASH) == path.size() - 1;
+}
 
 int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::string& directory,
                   std::string& name, std::string& extension) {

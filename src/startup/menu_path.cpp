@@ -9,20 +9,6 @@ namespace startup {
 
 namespace {
 
-// A trail byte may be 5Ch, so only a backslash that is a character of its
-// own counts.
-bool endsWithBackslash(std::string_view s) {
-  bool last = false;
-  for (size_t i = 0; i < s.size(); ++i) {
-    last = s[i] == '\\';
-    if (sjis::isLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
-      ++i;
-      last = false;
-    }
-  }
-  return last;
-}
-
 std::string currentDirectoryOf(std::string_view drive) {
   std::string dir;
   int number = sjis::asciiUpper(drive.empty() ? '@' : drive[0]) - 'A' + 1;
@@ -51,7 +37,7 @@ void completeDirectory(MenuPathParts& p, const uint8_t* settingsRecord) {
     }
     p.directory = absolute;
   }
-  if (p.directory.size() > 1 && endsWithBackslash(p.directory)) p.directory.pop_back();
+  if (p.directory.size() > 1 && filer::endsWithBackslash(p.directory)) p.directory.pop_back();
 }
 
 }  // namespace
@@ -65,7 +51,7 @@ void MenuPathParts::clear() {
 
 std::string MenuPathParts::path() const {
   std::string p = drive + directory;
-  if (!p.empty() && !endsWithBackslash(p)) p += "\\";
+  if (!p.empty() && !filer::endsWithBackslash(p)) p += "\\";
   return p + name;
 }
 

@@ -70,16 +70,6 @@ constexpr HelpRow HELP_LINES[] = {
 
 }  // namespace
 
-Env_Edit::Env_Edit(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour,
-                   ui::HelpCallback help)
-    : ZKV_EditWindow(x, y, w, h, style, colour, help) {
-  functionKeys.setLabels(nullptr, "Filer", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-}
-
-Env_Edit::~Env_Edit() { functionKeys.restoreLabels(); }
-
-int16_t Env_Edit::filterEvent(keyboard::InputEvent& event) { return filerFilter(event); }
-
 std::string Env_Edit::filerStartPath() {
   std::string start;
   if (ui::MenuItem* drive = findByTag(TAG_MENU_DRIVE)) {
@@ -87,7 +77,7 @@ std::string Env_Edit::filerStartPath() {
     if (!start.empty()) start += ":";
   }
   if (ui::MenuItem* directory = findByTag(TAG_MENU_DIRECTORY)) start += directory->trimmedText();
-  if (!start.empty() && !endsWithBackslash(start)) start += "\\";
+  if (!start.empty() && !filer::endsWithBackslash(start)) start += "\\";
   return start;
 }
 

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "keyboard/function_keys.h"
 #include "windows/zkv_edit_window.h"
 
 namespace windows {
@@ -19,17 +18,9 @@ constexpr int16_t TAG_MENU_DRIVE = 1;
 constexpr int16_t TAG_MENU_DIRECTORY = 2;
 constexpr int16_t TAG_MENU_NAME = 3;
 
-class Env_Edit : public ZKV_EditWindow {
+class Env_Edit : public FilerEditWindow {
  public:
-  // Shows the single label PF2 "Filer".
-  Env_Edit(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour, ui::HelpCallback help);
-  // Puts back the labels that were there before.
-  ~Env_Edit() override;
-
-  // PF2: the filer; other function keys are ignored.
-  int16_t filterEvent(keyboard::InputEvent& event) override;
-
-  keyboard::PC_PFKey functionKeys;
+  using FilerEditWindow::FilerEditWindow;
 
  protected:
   // Drive and ":" (when there is a drive), then the directory, then "\"

@@ -74,16 +74,6 @@ bool changeAnyway(const std::string& path) {
 
 }  // namespace
 
-Menu_ChangeEdit::Menu_ChangeEdit(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour,
-                                 ui::HelpCallback help)
-    : ZKV_EditWindow(x, y, w, h, style, colour, help) {
-  functionKeys.setLabels(nullptr, "Filer", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-}
-
-Menu_ChangeEdit::~Menu_ChangeEdit() { functionKeys.restoreLabels(); }
-
-int16_t Menu_ChangeEdit::filterEvent(keyboard::InputEvent& event) { return filerFilter(event); }
-
 // The drive and directory of whatever the field holds, as it stands.
 std::string Menu_ChangeEdit::filerStartPath() {
   ui::MenuItem* field = findByTag(FIELD_TAG);
@@ -103,7 +93,7 @@ std::string menuFileStartText() {
   if (text.empty()) text = std::string(1, static_cast<char>('A' + dos().currentDrive()));
   text += ":";
   text += settings::fieldText(s, rec::MENU_DIRECTORY);
-  if (!endsWithBackslash(text)) text += "\\";
+  if (!filer::endsWithBackslash(text)) text += "\\";
   return text;
 }
 

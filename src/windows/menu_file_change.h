@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "keyboard/function_keys.h"
 #include "windows/zkv_edit_window.h"
 
 namespace windows {
@@ -19,18 +18,9 @@ class MenuManager;
 constexpr int16_t MENU_FILE_CHANGED = -3;    // a new path is in changeBuffer, trailing blanks removed
 constexpr int16_t MENU_FILE_CANCELLED = -1;  // changeBuffer is as it was
 
-class Menu_ChangeEdit : public ZKV_EditWindow {
+class Menu_ChangeEdit : public FilerEditWindow {
  public:
-  // Shows the single label PF2 "Filer".
-  Menu_ChangeEdit(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour, ui::HelpCallback help);
-  // Puts back the labels that were there before.
-  ~Menu_ChangeEdit() override;
-
-  // PF2: the filer in the directory the field names; other function keys
-  // are ignored.
-  int16_t filterEvent(keyboard::InputEvent& event) override;
-
-  keyboard::PC_PFKey functionKeys;
+  using FilerEditWindow::FilerEditWindow;
 
  protected:
   std::string filerStartPath() override;

@@ -2,7 +2,6 @@
 #include "windows/zkv_edit_window.h"
 
 #include "filer/filer_window.h"
-#include "platform/sjis.h"
 #include "ui/screen.h"
 #include "windows/confirm_dialog.h"
 
@@ -17,6 +16,14 @@ bool isFunctionKey(uint16_t code) { return code >= keyboard::KEY_PF1 && code <= 
 }  // namespace
 
 ZKV_EditWindow::~ZKV_EditWindow() = default;
+
+FilerEditWindow::FilerEditWindow(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour,
+                                 ui::HelpCallback help)
+    : ZKV_EditWindow(x, y, w, h, style, colour, help) {
+  functionKeys.setLabels(nullptr, "Filer", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+FilerEditWindow::~FilerEditWindow() { functionKeys.restoreLabels(); }
 
 int16_t ZKV_EditWindow::filterEvent(keyboard::InputEvent& event) {
   if (event.kind == keyboard::EVENT_KEY && closesConfirmation(event.code)) return ui::FILTER_CANCEL;
@@ -46,16 +53,6 @@ int16_t ZKV_EditWindow::pickPath() {
   ui::cursorOn();
   if (r == 0 || r == 1) return 2;
   return r == -1 ? 1 : r;
-}
-
-bool endsWithBackslash(std::string_view path) {
-  bool last = false;
-  for (size_t i = 0; i < path.size(); ++i) {
-    bool lead = sjis::isLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size();
-    last = !lead && path[i] == '\\';
-    if (lead) ++i;
-  }
-  return last;
 }
 
 }  // namespace windows

@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 
+#include "keyboard/function_keys.h"
 #include "keyboard/key_codes.h"
 #include "ui/edit_window.h"
 
@@ -43,8 +43,17 @@ class ZKV_EditWindow : public ui::EditWindow {
   int16_t pickPath();
 };
 
-// Whether a path ends in a backslash (a trail byte 5Ch of a double-byte
-// character is none).
-bool endsWithBackslash(std::string_view path);
+// A form whose filer is its only function key: the single label PF2
+// "Filer" while it lives, the labels before it put back at the end.
+class FilerEditWindow : public ZKV_EditWindow {
+ public:
+  FilerEditWindow(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour, ui::HelpCallback help);
+  ~FilerEditWindow() override;
+
+  // PF2: the filer; other function keys are ignored.
+  int16_t filterEvent(keyboard::InputEvent& event) override { return filerFilter(event); }
+
+  keyboard::PC_PFKey functionKeys;
+};
 
 }  // namespace windows

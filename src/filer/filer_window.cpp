@@ -88,16 +88,11 @@ const FileInfo* findEntry(const ui::UI_LIST& entries, int16_t id) {
 // The text between the last two backslashes of "\ZKV\SUB\" (trail bytes
 // may be 5Ch).
 std::string lastComponent(const std::string& dir) {
-  size_t start = 0, last = std::string::npos;
-  for (size_t i = 0; i < dir.size(); ++i) {
-    if (sjis::isLeadByte(static_cast<unsigned char>(dir[i])) && i + 1 < dir.size()) {
-      ++i;
-    } else if (dir[i] == '\\') {
-      if (last != std::string::npos) start = last + 1;
-      last = i;
-    }
-  }
-  return last == std::string::npos ? std::string() : dir.substr(start, last - start);
+  const size_t last = sjis::findLast(dir, '\\');
+  if (last == std::string::npos) return "";
+  const size_t before = sjis::findLast(std::string_view(dir).substr(0, last), '\\');
+  const size_t start = before == std::string::npos ? 0 : before + 1;
+  return dir.substr(start, last - start);
 }
 
 }  // namespace

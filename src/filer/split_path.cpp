@@ -15,29 +15,11 @@ constexpr size_t NAME_BYTES = 8;
 constexpr size_t EXTENSION_BYTES = 3;
 constexpr uint8_t ANY_ENTRY = 0x3F;
 
-// Byte length of the character at s[i]: a trail byte may be 5Ch, so every
-// scan for a backslash or a dot steps over whole characters.
-size_t charLength(std::string_view s, size_t i) {
-  return sjis::isLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
-}
+using sjis::charLength;
 
-size_t lastOf(std::string_view s, char c) {
-  size_t found = std::string_view::npos;
-  for (size_t i = 0; i < s.size(); i += charLength(s, i))
-    if (s[i] == c) found = i;
-  return found;
-}
+size_t lastOf(std::string_view s, char c) { return sjis::findLast(s, c); }
 
-// The longest prefix of at most max bytes that ends on a character boundary.
-std::string_view cutBytes(std::string_view s, size_t max) {
-  size_t end = 0;
-  while (end < s.size()) {
-    size_t next = end + charLength(s, end);
-    if (next > max) break;
-    end = next;
-  }
-  return s.substr(0, end);
-}
+std::string_view cutBytes(std::string_view s, size_t max) { return s.substr(0, sjis::fittingPrefix(s, max)); }
 
 bool hasWildcard(std::string_view s) {
   return s.find_first_of("*?") != std::string_view::npos;

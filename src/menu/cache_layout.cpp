@@ -31,19 +31,8 @@ static_assert(R_AUTOEXEC + 8 == CACHE_RECORD_SIZE);
 
 using bytes::le16, bytes::le32, bytes::putLe16, bytes::putLe32;
 
-// The longest prefix of text within width that ends on a character boundary.
-size_t fittingLength(std::string_view text, size_t width) {
-  size_t n = 0;
-  while (n < text.size()) {
-    size_t step = sjis::isLeadByte(static_cast<unsigned char>(text[n])) && n + 1 < text.size() ? 2 : 1;
-    if (n + step > width) break;
-    n += step;
-  }
-  return n;
-}
-
 void putText(uint8_t* record, TextField f, std::string_view text) {
-  std::memcpy(record + f.offset, text.data(), fittingLength(text, f.width));
+  std::memcpy(record + f.offset, text.data(), sjis::fittingPrefix(text, f.width));
 }
 
 // Flags the zero bytes of a word: the lowest flag is exact.

@@ -118,16 +118,14 @@ bool loadRecords(int handle, ZkvMultiMenu& table, uint16_t count, const uint8_t*
 }  // namespace
 
 std::string cacheFileName(std::string_view menuPath) {
-  size_t dot = std::string_view::npos;
-  for (size_t i = 0; i < menuPath.size(); ++i) {
-    char c = menuPath[i];
-    if (c == '\\' || c == '/')
-      dot = std::string_view::npos;
-    else if (c == '.')
-      dot = i;
-    else if (sjis::isLeadByte(static_cast<unsigned char>(c)))
-      ++i;  // a trail byte 5Ch is no separator
+  // Only a dot after the last separator starts the extension.
+  size_t nameAt = 0;
+  for (char separator : {'\\', '/'}) {
+    if (size_t at = sjis::findLast(menuPath, separator); at != std::string_view::npos)
+      nameAt = std::max(nameAt, at + 1);
   }
+  size_t dot = sjis::findLast(menuPath.substr(nameAt), '.');
+  if (dot != std::string_view::npos) dot += nameAt;
   std::string name(menuPath.substr(0, dot));
   name += ".BIN";
   return name;

@@ -1,5 +1,6 @@
 #include "menu/same_file.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -13,12 +14,8 @@ namespace {
 // Position after the last separator ("\", "/" or a drive's ":").
 size_t nameStart(std::string_view path) {
   size_t start = 0;
-  for (size_t i = 0; i < path.size(); ++i) {
-    char c = path[i];
-    if (c == '\\' || c == '/' || c == ':')
-      start = i + 1;
-    else if (sjis::isLeadByte(static_cast<unsigned char>(c)))
-      ++i;
+  for (char separator : {'\\', '/', ':'}) {
+    if (size_t at = sjis::findLast(path, separator); at != std::string_view::npos) start = std::max(start, at + 1);
   }
   return start;
 }

@@ -26,16 +26,7 @@ std::vector<std::string> splitWords(std::string_view line) {
   return words;
 }
 
-bool hasBackslash(std::string_view s) {
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (sjis::isLeadByte(static_cast<unsigned char>(s[i]))) {
-      ++i;
-    } else if (s[i] == '\\') {
-      return true;
-    }
-  }
-  return false;
-}
+bool hasBackslash(std::string_view s) { return sjis::findLast(s, '\\') != std::string_view::npos; }
 
 bool hasDrive(std::string_view s) {
   char c = sjis::asciiUpper(s.size() >= 2 ? s[0] : 0);

@@ -16,6 +16,29 @@ constexpr bool isTrailByte(unsigned char c) {
   return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
 }
 
+// Bytes of the character at s[i]: a lead byte with a byte after it starts
+// a double-byte character.
+constexpr size_t charLength(std::string_view s, size_t i) {
+  return isLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+}
+
+// Where the last character c (ASCII) of s stands, npos if none: a trail
+// byte equal to c (5Ch is one) is no character of its own.
+constexpr size_t findLast(std::string_view s, char c) {
+  size_t found = std::string_view::npos;
+  for (size_t i = 0; i < s.size(); i += charLength(s, i))
+    if (s[i] == c) found = i;
+  return found;
+}
+
+// The length of the longest prefix of s within max bytes that does not end
+// inside a double-byte character.
+constexpr size_t fittingPrefix(std::string_view s, size_t max) {
+  size_t n = 0;
+  while (n < s.size() && n + charLength(s, n) <= max) n += charLength(s, n);
+  return n;
+}
+
 constexpr char asciiUpper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }

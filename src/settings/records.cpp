@@ -65,13 +65,8 @@ std::string fieldText(const uint8_t* record, Field f) {
 }
 
 void setFieldText(uint8_t* record, Field f, std::string_view text) {
-  size_t n = 0;
-  while (n < text.size() && n + 1 < f.size) {
-    bool lead = sjis::isLeadByte(static_cast<unsigned char>(text[n]));
-    if (lead && n + 2 >= f.size) break;
-    n += lead ? 2 : 1;
-  }
-  n = std::min(n, text.size());
+  // The last byte stays zero: the text ends there at the latest.
+  const size_t n = f.size > 0 ? sjis::fittingPrefix(text, f.size - 1u) : 0;
   std::memset(record + f.offset, 0, f.size);
   std::memcpy(record + f.offset, text.data(), n);
 }

@@ -17,13 +17,7 @@ constexpr int16_t NO_BUTTON_OFFSET = 10;
 // At most limit bytes of text, never ending inside a double-byte character.
 std::string cutToBytes(const char* text, int16_t limit) {
   std::string_view t(text);
-  size_t keep = 0;
-  while (keep < t.size()) {
-    size_t step = (sjis::isLeadByte(static_cast<unsigned char>(t[keep])) && keep + 1 < t.size()) ? 2 : 1;
-    if (static_cast<int>(keep + step) > limit) break;
-    keep += step;
-  }
-  return std::string(t.substr(0, keep));
+  return std::string(t.substr(0, limit > 0 ? sjis::fittingPrefix(t, size_t(limit)) : 0));
 }
 
 }  // namespace

@@ -38,15 +38,8 @@ constexpr size_t EXTENSION_COLUMN = 3;  // bytes the extension part is padded to
 // The characters before the path's file name, up to and including its last
 // backslash (a trail byte 5Ch of a double-byte character is no backslash).
 int16_t directoryLength(const std::string& path) {
-  size_t length = 0;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (sjis::isLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
-      ++i;
-    } else if (path[i] == '\\') {
-      length = i + 1;
-    }
-  }
-  return static_cast<int16_t>(length);
+  const size_t slash = sjis::findLast(path, '\\');
+  return static_cast<int16_t>(slash == std::string::npos ? 0 : slash + 1);
 }
 
 std::string wideLine(const char* left, const char* line, const char* right, int count) {

@@ -107,10 +107,10 @@ void ConsoleModel::applyCsi(char final, char privateMark, const std::vector<int>
       setCursorRaw(std::max(1, curX_ - param(p, 0, 1)), curY_);
       break;
     case 'J':
-      eraseInDisplay(p.empty() || p[0] < 0 ? 0 : p[0]);
+      eraseInDisplay(param(p, 0, 0));
       break;
     case 'K':
-      eraseInLine(p.empty() || p[0] < 0 ? 0 : p[0]);
+      eraseInLine(param(p, 0, 0));
       break;
     case 's':
       savedX_ = curX_;

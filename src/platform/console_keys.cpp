@@ -135,9 +135,7 @@ void ConsoleModel::setLabelLineVisible(bool on) {
     savedY_ = std::min(savedY_, textRows());
     drawLabelLine();
   } else {
-    Cell b{0x20, CellKind::single, defaultAttribute()};
-    std::fill_n(cells_.begin() + static_cast<ptrdiff_t>((rows_ - 1) * COLUMNS), COLUMNS, b);
-    touchRow(rows_);
+    fill(Rect{1, rows_, COLUMNS, rows_}, Cell{0x20, CellKind::single, defaultAttribute()});
   }
 }
 
@@ -145,8 +143,7 @@ void ConsoleModel::setLabelLineVisible(bool on) {
 // A key without a label shows the start of what it sends.
 void ConsoleModel::drawLabelLine() {
   if (!profile_.isPc98() || !labelLine_) return;
-  std::fill_n(cells_.begin() + static_cast<ptrdiff_t>((rows_ - 1) * COLUMNS), COLUMNS,
-              Cell{0x20, CellKind::single, defaultAttribute()});
+  fill(Rect{1, rows_, COLUMNS, rows_}, Cell{0x20, CellKind::single, defaultAttribute()});
   int saveX = curX_, saveY = curY_;
   bool saveWrap = wrapPending_, saveDouble = doubleByte_;
   uint16_t saveAttribute = attribute_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/byte_order.h"
 #include "platform/sjis.h"
 
 namespace platform {
@@ -16,6 +17,14 @@ constexpr uint16_t IBM_GREY = 0x07;
 bool isNarrowPair(const MachineProfile& p, uint8_t first, uint8_t second) {
   return p.isPc98() && first == 0x86 && second >= 0x40 && second <= 0x9E;
 }
+
+// A rectangle of at least one cell, inside columns 1-80 and rows 1-lastRow.
+bool fits(const Rect& r, int lastRow) {
+  return r.left >= 1 && r.top >= 1 && r.right <= ConsoleModel::COLUMNS && r.bottom <= lastRow && r.left <= r.right &&
+         r.top <= r.bottom;
+}
+
+size_t rectBytes(const Rect& r) { return static_cast<size_t>(r.width()) * r.height() * CELL_BYTES; }
 
 }  // namespace
 
@@ -35,11 +44,11 @@ CellAppearance appearanceOf(const MachineProfile& profile, uint16_t attribute) {
 
 ConsoleModel::ConsoleModel(const MachineProfile& profile)
     : profile_(profile),
-      rows_(profile.isPc98() && profile.highResolution ? 31 : 25),
+      rows_(profile.isHighResolution() ? 31 : 25),
       cells_(static_cast<size_t>(rows_) * COLUMNS),
       rowVersion_(rows_, 0),
       attribute_(profile.isPc98() ? PC98_WHITE : IBM_GREY),
-      textMode_(profile.isPc98() ? (profile.highResolution ? 0x52 : 0x50) : 0x03),
+      textMode_(profile.isIbm() ? 0x03 : profile.isHighResolution() ? 0x52 : 0x50),
       labelLine_(profile.isPc98()) {
   std::fill(cells_.begin(), cells_.end(), blank());
   window_ = textArea();
@@ -78,8 +87,9 @@ const Cell& ConsoleModel::cell(int x, int y) const { return at(x, y); }
 // --- window and cursor ------------------------------------------------------------
 
 void ConsoleModel::setWindow(int left, int top, int right, int bottom) {
-  if (left < 1 || top < 1 || right > COLUMNS || bottom > textRows() || left > right || top > bottom) return;
-  window_ = Rect{left, top, right, bottom};
+  Rect r{left, top, right, bottom};
+  if (!fits(r, textRows())) return;
+  window_ = r;
   setCursorRaw(left, top);
 }
 
@@ -127,7 +137,7 @@ TextInfo ConsoleModel::textInfo() const {
 }
 
 uint8_t ConsoleModel::biosFlag0501() const {
-  return (profile_.isPc98() && profile_.highResolution) ? 0x08 : 0x00;
+  return profile_.isHighResolution() ? 0x08 : 0x00;
 }
 
 // --- cells ------------------------------------------------------------------------
@@ -282,32 +292,27 @@ void ConsoleModel::writeBytes(std::string_view text, const Region& region) {
 // --- rectangles -----------------------------------------------------------------------
 
 bool ConsoleModel::readRect(const Rect& r, std::span<uint8_t> buffer) const {
-  if (r.left < 1 || r.top < 1 || r.right > COLUMNS || r.bottom > rows_ || r.left > r.right || r.top > r.bottom)
-    return false;
-  if (buffer.size() < static_cast<size_t>(r.width()) * r.height() * CELL_BYTES) return false;
+  if (!fits(r, rows_) || buffer.size() < rectBytes(r)) return false;
   uint8_t* p = buffer.data();
   for (int y = r.top; y <= r.bottom; ++y) {
-    for (int x = r.left; x <= r.right; ++x) {
+    for (int x = r.left; x <= r.right; ++x, p += CELL_BYTES) {
       const Cell& c = at(x, y);
-      *p++ = c.byte;
-      *p++ = static_cast<uint8_t>(c.kind);
-      *p++ = static_cast<uint8_t>(c.attribute & 0xFF);
-      *p++ = static_cast<uint8_t>(c.attribute >> 8);
+      p[0] = c.byte;
+      p[1] = static_cast<uint8_t>(c.kind);
+      bytes::putLe16(p + 2, c.attribute);
     }
   }
   return true;
 }
 
 bool ConsoleModel::writeRect(const Rect& r, std::span<const uint8_t> buffer) {
-  if (r.left < 1 || r.top < 1 || r.right > COLUMNS || r.bottom > rows_ || r.left > r.right || r.top > r.bottom)
-    return false;
-  if (buffer.size() < static_cast<size_t>(r.width()) * r.height() * CELL_BYTES) return false;
+  if (!fits(r, rows_) || buffer.size() < rectBytes(r)) return false;
   const uint8_t* p = buffer.data();
   for (int y = r.top; y <= r.bottom; ++y) {
     if (y > textRows()) break;  // the label line belongs to the console
     for (int x = r.left; x <= r.right; ++x, p += CELL_BYTES) {
       uint8_t kind = p[1] <= static_cast<uint8_t>(CellKind::narrow) ? p[1] : 0;
-      at(x, y) = Cell{p[0], static_cast<CellKind>(kind), static_cast<uint16_t>(p[2] | (p[3] << 8))};
+      at(x, y) = Cell{p[0], static_cast<CellKind>(kind), bytes::le16(p + 2)};
     }
     repairRow(y);
     touchRow(y);
@@ -316,9 +321,7 @@ bool ConsoleModel::writeRect(const Rect& r, std::span<const uint8_t> buffer) {
 }
 
 void ConsoleModel::scrollRect(const Rect& r, int lines, ScrollDirection direction) {
-  if (r.left < 1 || r.top < 1 || r.right > COLUMNS || r.bottom > textRows() || r.left > r.right || r.top > r.bottom ||
-      lines <= 0)
-    return;
+  if (!fits(r, textRows()) || lines <= 0) return;
   int h = r.height();
   int n = std::min(lines, h);
   size_t w = static_cast<size_t>(r.width());

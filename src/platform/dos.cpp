@@ -9,12 +9,6 @@
 
 namespace platform {
 
-namespace {
-
-constexpr size_t MAX_DIRECTORY = 63;  // the current directory structure holds 67 bytes
-
-}  // namespace
-
 Dos::Dos(HostServices& host, const DriveMap& drives) : impl_(std::make_unique<Impl>(host, drives)) {
   // The standard handles: input, output, error, auxiliary, printer.
   for (int h = 0; h < 5; ++h) {
@@ -49,7 +43,7 @@ int Dos::setCurrentDrive(int drive) {
 }
 
 int Dos::currentDirectory(int drive, std::string& dir) const {
-  int d = drive == 0 ? impl_->currentDrive : drive - 1;
+  int d = impl_->driveIndex(drive);
   if (!impl_->drives.drive(d)) return -DOS_INVALID_DRIVE;
   dir = impl_->currentDirs[d];
   return 0;
@@ -61,15 +55,17 @@ int Dos::changeDirectory(std::string_view path) {
   if (int e = d.resolve(path, r)) return e;
   if (r.drive < 0 || !r.info || !r.info->isDirectory) return -DOS_PATH_NOT_FOUND;
   std::string dir;
-  for (const std::string& c : r.dosDirs) dir += (dir.empty() ? "" : "\\") + c;
-  if (!r.dosName.empty()) dir += (dir.empty() ? "" : "\\") + r.dosName;
+  for (const std::string& c : r.dosDirs) dir = joinDos(dir, c);
+  if (!r.dosName.empty()) dir = joinDos(dir, r.dosName);
   if (dir.size() > MAX_DIRECTORY) return -DOS_PATH_NOT_FOUND;
   d.currentDirs[r.drive] = dir;
   return 0;
 }
 
 void Dos::addDeviceName(std::string_view name) {
-  std::string n = sjis::upper(name.substr(0, 8));
+  // Upper-cased as deviceName upper-cases what it looks up.
+  std::string n(name.substr(0, 8));
+  sjis::upperNameInPlace(n);
   if (std::find(impl_->devices.begin(), impl_->devices.end(), n) == impl_->devices.end()) {
     impl_->devices.push_back(n);
   }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/dos_impl.h"
+#include "platform/dos_names.h"
 #include "platform/sjis.h"
 
 namespace platform {
@@ -28,13 +29,6 @@ std::vector<std::string> splitWords(std::string_view line) {
 
 bool hasBackslash(std::string_view s) { return sjis::findLast(s, '\\') != std::string_view::npos; }
 
-bool hasDrive(std::string_view s) {
-  char c = sjis::asciiUpper(s.size() >= 2 ? s[0] : 0);
-  return c >= 'A' && c <= 'Z' && s[1] == ':';
-}
-
-bool isAbsoluteDosPath(std::string_view s) { return hasDrive(s) && s.size() >= 3 && s[2] == '\\'; }
-
 bool isFile(const ResolvedPath& r) { return r.info && !r.info->isDirectory && !r.hostPath.empty(); }
 
 }  // namespace
@@ -49,10 +43,9 @@ std::optional<std::string> Dos::Impl::hostPathOfArgument(std::string_view word) 
   ResolvedPath r;
   if (d.resolve(word, r) == 0 && !r.hostPath.empty()) return r.hostPath;
   ParsedPath p = d.parse(word);
-  std::string path = m->hostRoot == "/" ? "" : m->hostRoot;
-  for (const std::string& c : p.dirs) path += "/" + d.host.fromShiftJis(c);
-  path += "/" + d.host.fromShiftJis(p.last);
-  return path;
+  std::string path = m->hostRoot;
+  for (const std::string& c : p.dirs) path = joinHost(path, d.host.fromShiftJis(c));
+  return joinHost(path, d.host.fromShiftJis(p.last));
 }
 
 // A program named by a DOS path; without an extension the command
@@ -80,12 +73,12 @@ int Dos::runCommand(std::string_view commandLine) {
   std::vector<std::string> args;
   for (size_t i = 1; i < words.size(); ++i) {
     std::optional<std::string> hostPath;
-    if (isAbsoluteDosPath(words[i])) hostPath = d.hostPathOfArgument(words[i]);
+    if (dosname::isAbsolutePath(words[i])) hostPath = d.hostPathOfArgument(words[i]);
     args.push_back(hostPath ? *hostPath : d.host.fromShiftJis(words[i]));
   }
   const std::string& first = words[0];
   int status = -1;
-  if (first[0] != '/' && (hasDrive(first) || hasBackslash(first))) {
+  if (first[0] != '/' && (dosname::hasDriveLetter(first) || hasBackslash(first))) {
     if (std::optional<std::string> program = d.hostPathOfProgram(first)) status = d.host.runProgram(*program, args);
   } else {
     std::string program = d.host.fromShiftJis(first);

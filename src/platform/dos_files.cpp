@@ -22,10 +22,6 @@ uint16_t deviceBits(const std::string& name) {
   return 0x80C0;
 }
 
-int64_t floorSeconds(int64_t ns) { return ns >= 0 ? ns / NS : -((-ns + NS - 1) / NS); }
-
-DosDateTime packHostTime(HostServices& host, int64_t ns) { return packDateTime(host.toLocal(floorSeconds(ns))); }
-
 // Puts the read-ahead back: the host offset becomes the logical one.
 void dropBuffer(HostServices& host, OpenFile& f) {
   if (!f.bufferValid) return;
@@ -84,15 +80,19 @@ int Dos::Impl::openDevice(const std::string& name, OpenMode mode) {
   return addFile(std::move(f));
 }
 
+std::optional<int> Dos::Impl::resolveUnlessDevice(std::string_view path, OpenMode mode, ResolvedPath& r) {
+  ParsedPath p = parse(path);
+  std::optional<std::string> device = deviceName(p);
+  if (device && p.bareName) return openDevice(*device, mode);
+  if (int e = resolve(path, r)) return e;
+  if (device) return openDevice(*device, mode);
+  return std::nullopt;
+}
+
 int Dos::open(std::string_view path, OpenMode mode) {
   Impl& d = *impl_;
-  ParsedPath p = d.parse(path);
-  if (p.bareName) {
-    if (std::optional<std::string> dev = d.deviceName(p)) return d.openDevice(*dev, mode);
-  }
   ResolvedPath r;
-  if (int e = d.resolve(path, r)) return e;
-  if (std::optional<std::string> dev = d.deviceName(p)) return d.openDevice(*dev, mode);
+  if (std::optional<int> done = d.resolveUnlessDevice(path, mode, r)) return *done;
   if (!r.info) return -DOS_FILE_NOT_FOUND;
   if (r.info->isDirectory) return -DOS_ACCESS_DENIED;
   bool write = mode != OpenMode::read;
@@ -112,13 +112,8 @@ int Dos::open(std::string_view path, OpenMode mode) {
 
 int Dos::create(std::string_view path, uint8_t /*attribute*/) {
   Impl& d = *impl_;
-  ParsedPath p = d.parse(path);
-  if (p.bareName) {
-    if (std::optional<std::string> dev = d.deviceName(p)) return d.openDevice(*dev, OpenMode::readWrite);
-  }
   ResolvedPath r;
-  if (int e = d.resolve(path, r)) return e;
-  if (std::optional<std::string> dev = d.deviceName(p)) return d.openDevice(*dev, OpenMode::readWrite);
+  if (std::optional<int> done = d.resolveUnlessDevice(path, OpenMode::readWrite, r)) return *done;
   if (int e = d.checkWritable(r.drive)) return e;
   if (r.info && (r.info->isDirectory || !r.info->writable)) return -DOS_ACCESS_DENIED;
   if (r.hostPath.empty() || (r.drive >= 0 && r.dosName.empty())) return -DOS_PATH_NOT_FOUND;

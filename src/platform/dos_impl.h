@@ -15,6 +15,16 @@
 
 namespace platform {
 
+// The current directory structure holds 67 bytes: "X:\", the directory, a zero.
+constexpr size_t MAX_DIRECTORY = 63;
+
+// Host paths: a name inside a directory ("/" included), and the directory
+// that holds a path (its parent, "/" at the top).
+std::string joinHost(std::string_view dir, std::string_view name);
+std::string hostParent(const std::string& hostPath);
+// A DOS directory ("MENU\SUB", empty at the root) with one more component.
+std::string joinDos(const std::string& dir, std::string_view name);
+
 // One directory entry as DOS sees it: a visible host entry.
 struct VisibleEntry {
   std::string dosName;   // "NAME.EXT", upper case, Shift-JIS
@@ -100,6 +110,10 @@ struct Dos::Impl {
   std::vector<KeptListing> keptListings;  // most recently used last
   std::shared_ptr<HostDirectory> searchDirectory;  // of the newest search
 
+  // A drive as the DOS calls number it (0 the current drive, 1 A:, ...) as
+  // a drive index (0 A:).
+  int driveIndex(int drive) const { return drive == 0 ? currentDrive : drive - 1; }
+
   // dos_paths.cpp
   int critical(int error);
   int checkDrive(int drive);  // 0, -DOS_INVALID_DRIVE or (critical) -DOS_NOT_READY
@@ -122,6 +136,11 @@ struct Dos::Impl {
   OpenFile* file(int handle);
   int addFile(OpenFile f);
   int openDevice(const std::string& name, OpenMode mode);
+  // Resolves path into r for open or create, unless it names a device: a
+  // bare device name opens even on a drive that is not ready, one in a
+  // directory once the directory is found. Then the device's handle, or
+  // the error, is the answer; nullopt to go on with r.
+  std::optional<int> resolveUnlessDevice(std::string_view path, OpenMode mode, ResolvedPath& r);
 
   void output(int stream, std::string_view text);
 

@@ -52,11 +52,7 @@ std::optional<Split> splitAtDot(std::string_view s) {
   // The extension starts after the first dot that is not a trail byte;
   // a second dot makes the name invalid.
   Split sp{s, {}, false};
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (sjis::isLeadByte(static_cast<unsigned char>(s[i]))) {
-      ++i;
-      continue;
-    }
+  for (size_t i = 0; i < s.size(); i += sjis::charLength(s, i)) {
     if (s[i] != '.') continue;
     if (sp.dot) return std::nullopt;
     sp.dot = true;
@@ -109,5 +105,12 @@ bool fcbMatches(std::string_view pattern, std::string_view name) {
 }
 
 bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+
+bool hasDriveLetter(std::string_view path) {
+  char letter = path.size() >= 2 ? sjis::asciiUpper(path[0]) : 0;
+  return letter >= 'A' && letter <= 'Z' && path[1] == ':';
+}
+
+bool isAbsolutePath(std::string_view path) { return hasDriveLetter(path) && path.size() >= 3 && path[2] == '\\'; }
 
 }  // namespace platform::dosname

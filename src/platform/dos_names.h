@@ -1,5 +1,6 @@
 // DOS 8.3 file names: validity, the canonical upper-case form, the 11-byte
-// FCB form and wildcard matching in it, as DOS itself matches names.
+// FCB form and wildcard matching in it, as DOS itself matches names; and
+// the drive prefix of a path.
 #pragma once
 #include <optional>
 #include <string>
@@ -26,5 +27,10 @@ bool fcbMatches(std::string_view pattern, std::string_view name);
 
 // True when the text holds "*" or "?".
 bool hasWildcard(std::string_view s);
+
+// A path that begins with a drive letter A-Z (either case) and a colon.
+bool hasDriveLetter(std::string_view path);
+// One that goes on with a backslash: "A:\MENU", an absolute DOS path.
+bool isAbsolutePath(std::string_view path);
 
 }  // namespace platform::dosname

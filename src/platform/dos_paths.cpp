@@ -9,11 +9,22 @@
 
 namespace platform {
 
-namespace {
-
-std::string joinHost(const std::string& dir, std::string_view name) {
-  return dir == "/" ? "/" + std::string(name) : dir + "/" + std::string(name);
+std::string joinHost(std::string_view dir, std::string_view name) {
+  std::string path(dir == "/" ? "" : dir);
+  path += '/';
+  path += name;
+  return path;
 }
+
+std::string hostParent(const std::string& hostPath) {
+  return hostPath.substr(0, std::max<size_t>(1, hostPath.rfind('/')));
+}
+
+std::string joinDos(const std::string& dir, std::string_view name) {
+  return dir.empty() ? std::string(name) : dir + "\\" + std::string(name);
+}
+
+namespace {
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -22,15 +33,13 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 std::vector<std::string> splitComponents(std::string_view s, std::string& last) {
   std::vector<std::string> parts;
   std::string cur;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (sjis::isLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
-      cur += s.substr(i, 2);
-      ++i;
-    } else if (isSeparator(s[i])) {
+  for (size_t i = 0, n; i < s.size(); i += n) {
+    n = sjis::charLength(s, i);
+    if (n == 1 && isSeparator(s[i])) {
       if (!cur.empty()) parts.push_back(std::move(cur));
       cur.clear();
     } else {
-      cur += s[i];
+      cur += s.substr(i, n);
     }
   }
   last = std::move(cur);
@@ -205,7 +214,7 @@ int Dos::Impl::resolve(std::string_view path, ResolvedPath& out) {
   ParsedPath p = parse(path);
   if (p.isHost) {
     out.hostPath = host.fromShiftJis(path);
-    out.hostDir = out.hostPath.substr(0, std::max<size_t>(1, out.hostPath.rfind('/')));
+    out.hostDir = hostParent(out.hostPath);
     out.info = host.fileInfo(out.hostPath);
     return 0;
   }
@@ -266,8 +275,10 @@ void Dos::Impl::startInWorkingDirectory() {
     if (!entries) break;
     auto it = std::find_if(entries->begin(), entries->end(),
                            [&](const VisibleEntry& e) { return e.hostName == comp && e.isDirectory; });
-    if (it == entries->end() || dir.size() + 1 + it->dosName.size() > 63) break;
-    dir += (dir.empty() ? "" : "\\") + it->dosName;
+    if (it == entries->end()) break;
+    std::string deeper = joinDos(dir, it->dosName);
+    if (deeper.size() > MAX_DIRECTORY) break;
+    dir = std::move(deeper);
     hostDir = joinHost(hostDir, it->hostName);
   }
   currentDirs[best] = dir;

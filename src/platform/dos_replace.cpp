@@ -1,6 +1,5 @@
 // Replacing a file whole: a new copy beside it, renamed over it at the end,
 // so that the file is never left half written.
-#include <algorithm>
 #include <string>
 
 #include "platform/dos_impl.h"
@@ -18,10 +17,6 @@ std::string finalTarget(HostServices& host, const std::string& hostPath) {
   return real ? *real : hostPath;
 }
 
-std::string parentOf(const std::string& hostPath) {
-  return hostPath.substr(0, std::max<size_t>(1, hostPath.rfind('/')));
-}
-
 }  // namespace
 
 int Dos::createReplacement(std::string_view path, std::string& replacement) {
@@ -33,13 +28,13 @@ int Dos::createReplacement(std::string_view path, std::string& replacement) {
     if (int e = impl_->checkWritable(r.drive)) return e;
   }
   std::string target = finalTarget(host, r.hostPath);
-  std::string dir = parentOf(target);
+  std::string dir = hostParent(target);
   std::optional<HostFileInfo> dirInfo = host.fileInfo(dir);
   if (!r.info->writable || !dirInfo || !dirInfo->writable) return -DOS_ACCESS_DENIED;
   // The replacement is named by a Shift-JIS host path like any other file.
   std::optional<std::string> dirText = host.toShiftJis(dir);
   if (!dirText || host.fromShiftJis(*dirText) != dir) return -DOS_ACCESS_DENIED;
-  std::string stem = (*dirText == "/" ? "" : *dirText) + "/.zivizuz-new-";
+  std::string stem = joinHost(*dirText, ".zivizuz-new-");
   // A name left behind by an earlier failure is never reused.
   for (int n = 0; n < REPLACEMENT_TRIES; ++n) {
     std::string candidate = stem + std::to_string(n);

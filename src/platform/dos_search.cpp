@@ -9,23 +9,13 @@ namespace platform {
 
 namespace {
 
-constexpr int64_t NS = 1000000000;
 constexpr uint8_t SPECIAL_BITS = ATTR_HIDDEN | ATTR_SYSTEM | ATTR_VOLUME | ATTR_DIRECTORY;
-
-std::string joinHost(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
-}
 
 std::optional<HostFileInfo> infoOf(HostServices& host, const FindData::State& s,
                                    const FindData::State::Candidate& c) {
   if (!c.inDirectory) return host.fileInfo(c.hostPath);
   if (std::shared_ptr<HostDirectory> dir = s.directory.lock()) return dir->fileInfo(c.hostPath);
   return host.fileInfo(joinHost(s.hostDir, c.hostPath));
-}
-
-std::string parentOf(const std::string& hostDir) {
-  size_t slash = hostDir.rfind('/');
-  return slash == 0 || slash == std::string::npos ? "/" : hostDir.substr(0, slash);
 }
 
 // Normal files always match; hidden, system, directory and volume entries
@@ -76,7 +66,7 @@ int Dos::findFirst(std::string_view pattern, uint8_t attributes, FindData& found
     if (!atRoot && maskAccepts(attributes, ATTR_DIRECTORY)) {
       for (const char* dot : {".", ".."}) {
         if (dosname::fcbMatches(*fcb, *dosname::toFcb(dot, false))) {
-          state->candidates.push_back({dot, std::string(dot) == "." ? hostDir : parentOf(hostDir), ATTR_DIRECTORY});
+          state->candidates.push_back({dot, std::string(dot) == "." ? hostDir : hostParent(hostDir), ATTR_DIRECTORY});
         }
       }
     }
@@ -108,8 +98,7 @@ int Dos::findNext(FindData& found) {
     const FindData::State::Candidate& c = s.candidates[s.next++];
     std::optional<HostFileInfo> info = infoOf(d.host, s, c);
     if (!info) continue;  // gone since the search began
-    int64_t seconds = info->mtimeNanoseconds / NS - (info->mtimeNanoseconds % NS < 0 ? 1 : 0);
-    DosDateTime stamp = packDateTime(d.host.toLocal(seconds));
+    DosDateTime stamp = packHostTime(d.host, info->mtimeNanoseconds);
     found.attribute = c.attribute;
     if (c.attribute == 0) found.attribute = ATTR_ARCHIVE | (info->writable ? 0 : ATTR_READ_ONLY);
     found.date = stamp.date;

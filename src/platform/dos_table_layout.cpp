@@ -71,7 +71,7 @@ DosTableLayout dosTableLayout(const DriveMap& drives, const MachineProfile& prof
   DosTableLayout l;
   l.dosMajor = dosMajor;
   l.pc98 = profile.isPc98();
-  l.highResolution = profile.isPc98() && profile.highResolution;
+  l.highResolution = profile.isHighResolution();
   int floppies = 0;
   uint8_t builtinUnits = 0, installedUnits = 0;
   for (int d = 0; d < 26; ++d) {

@@ -239,7 +239,7 @@ int Dos::diskFreeSpace(int drive, DiskSpace& out) {
   Impl& d = *impl_;
   out = DiskSpace{};
   out.sectorsPerCluster = 0xFFFF;  // what AX holds after a failed call
-  int index = drive == 0 ? d.currentDrive : drive - 1;
+  int index = d.driveIndex(drive);
   if (int e = d.checkDrive(index)) return e;
   std::optional<HostSpace> space = d.host.spaceOf(d.drives.drive(index)->hostRoot);
   if (!space) return d.critical(DOS_NOT_READY);

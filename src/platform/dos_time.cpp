@@ -3,6 +3,14 @@
 
 namespace platform {
 
+namespace {
+
+constexpr int64_t NS = 1000000000;
+
+int64_t floorSeconds(int64_t ns) { return ns >= 0 ? ns / NS : -((-ns + NS - 1) / NS); }
+
+}  // namespace
+
 DosDateTime packDateTime(const LocalDateTime& t) {
   if (t.year < 1980) return {uint16_t((1 << 5) | 1), 0};
   if (t.year > 2107) return {uint16_t((127 << 9) | (12 << 5) | 31), uint16_t((23 << 11) | (59 << 5) | 29)};
@@ -13,6 +21,10 @@ DosDateTime packDateTime(const LocalDateTime& t) {
 LocalDateTime unpackDateTime(DosDateTime d) {
   return {1980 + (d.date >> 9), (d.date >> 5) & 15, d.date & 31,
           d.time >> 11,        (d.time >> 5) & 63, (d.time & 31) * 2};
+}
+
+DosDateTime packHostTime(HostServices& host, int64_t nanoseconds) {
+  return packDateTime(host.toLocal(floorSeconds(nanoseconds)));
 }
 
 }  // namespace platform

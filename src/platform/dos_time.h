@@ -16,4 +16,8 @@ struct DosDateTime {
 DosDateTime packDateTime(const LocalDateTime& t);
 LocalDateTime unpackDateTime(DosDateTime d);
 
+// A host time (nanoseconds since the epoch) packed in the host's local
+// time; the seconds round down, before the epoch too.
+DosDateTime packHostTime(HostServices& host, int64_t nanoseconds);
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/dos_names.h"
 #include "platform/sjis.h"
 
 namespace platform {
@@ -27,11 +28,6 @@ std::string normaliseRoot(std::string_view dir, const std::string& defaultRoot) 
   }
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   return root;
-}
-
-bool isDosDirectory(std::string_view s) {
-  return s.size() >= 3 && sjis::asciiUpper(s[0]) >= 'A' && sjis::asciiUpper(s[0]) <= 'Z' &&
-         s[1] == ':' && s[2] == '\\';
 }
 
 struct KindWord {
@@ -77,7 +73,7 @@ std::string applyOption(std::string_view opt, DriveMapping& m, bool& kindSeen) {
                             std::pair{std::string_view("join="), DriveKind::join}}) {
     if (!opt.starts_with(word)) continue;
     std::string_view dir = opt.substr(word.size());
-    if (!isDosDirectory(dir)) return std::string(word) + " needs a DOS directory like C:\\DIR";
+    if (!dosname::isAbsolutePath(dir)) return std::string(word) + " needs a DOS directory like C:\\DIR";
     m.target = sjis::upper(dir);
     return setKind(kind);
   }

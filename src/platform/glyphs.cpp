@@ -8,7 +8,6 @@ namespace platform {
 
 namespace {
 
-constexpr char32_t INVALID = 0xFFFFFFFF;
 constexpr char32_t BOX_FIRST = 0x2500;
 constexpr char32_t BOX_LAST = 0x257F;
 
@@ -129,56 +128,11 @@ AmbiguousWidth ambiguousWidthFrom(std::string_view value) {
 bool isWideCodePoint(char32_t cp) { return inRanges(WIDE, cp); }
 bool isAmbiguousCodePoint(char32_t cp) { return inRanges(AMBIGUOUS, cp); }
 
-std::string utf8Encode(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (cp >> 18));
-    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
-
-namespace {
-
-// Decodes one code point at text[i], advancing i; INVALID on bad bytes.
-char32_t utf8Next(std::string_view text, size_t& i) {
-  auto b = static_cast<unsigned char>(text[i++]);
-  if (b < 0x80) return b;
-  int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-  if (more < 0 || i + more > text.size()) return INVALID;
-  char32_t cp = b & (0x3F >> more);
-  for (int k = 0; k < more; ++k) {
-    auto c = static_cast<unsigned char>(text[i++]);
-    if ((c & 0xC0) != 0x80) return INVALID;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  return cp;
-}
-
-}  // namespace
-
-char32_t utf8First(std::string_view utf8) {
-  if (utf8.empty()) return INVALID;
-  size_t i = 0;
-  return utf8Next(utf8, i);
-}
-
 int terminalWidth(std::string_view utf8, AmbiguousWidth mode) {
   int width = 0;
   for (size_t i = 0; i < utf8.size();) {
     char32_t cp = utf8Next(utf8, i);
-    if (cp == INVALID || cp < 0x20 || cp == 0x7F) continue;
+    if (cp == UTF8_INVALID || cp < 0x20 || cp == 0x7F) continue;
     if (isWideCodePoint(cp)) width += 2;
     else if (isAmbiguousCodePoint(cp)) width += mode == AmbiguousWidth::wide ? 2 : 1;
     else width += 1;
@@ -193,14 +147,23 @@ GlyphTable::GlyphTable(const MachineProfile& profile, AmbiguousWidth mode, Decod
 Glyph GlyphTable::paddedGlyph(char32_t cp, std::string text) const {
   Glyph g;
   g.columns = 2;
-  g.ambiguous = true;
-  if (isWideCodePoint(cp) || (mode_ == AmbiguousWidth::wide && isAmbiguousCodePoint(cp))) {
-    g.text = std::move(text);
-    g.ambiguous = !isWideCodePoint(cp);
-    return g;
-  }
   g.text = std::move(text);
-  g.text += utf8Encode(isBox(cp) ? rightArm(cp) : U' ');
+  g.ambiguous = !isWideCodePoint(cp);
+  bool drawnWide = !g.ambiguous || (mode_ == AmbiguousWidth::wide && isAmbiguousCodePoint(cp));
+  if (!drawnWide) g.text += utf8Encode(isBox(cp) ? rightArm(cp) : U' ');
+  return g;
+}
+
+// A one-column line glyph: in ASCII where terminals draw box glyphs two
+// columns wide.
+Glyph GlyphTable::lineGlyph(char32_t cp) const {
+  Glyph g;
+  if (mode_ == AmbiguousWidth::wide) {
+    g.text = std::string(1, asciiForBox(cp));
+  } else {
+    g.text = utf8Encode(cp);
+    g.ambiguous = true;
+  }
   return g;
 }
 
@@ -221,10 +184,10 @@ Glyph GlyphTable::doubleGlyph(uint8_t lead, uint8_t trail) const {
   } else {
     char sjis[2] = {static_cast<char>(lead), static_cast<char>(trail)};
     std::string text = decode_ ? decode_(std::string_view(sjis, 2)) : std::string();
-    char32_t cp = utf8First(text);
+    // Anything but one code point is a character the decoder does not know.
     size_t i = 0;
-    if (!text.empty()) utf8Next(text, i);
-    if (cp == INVALID || cp < 0x20 || i != text.size()) {
+    char32_t cp = text.empty() ? UTF8_INVALID : utf8Next(text, i);
+    if (cp == UTF8_INVALID || cp < 0x20 || i != text.size()) {
       g.columns = 2;
       g.text = "??";
     } else {
@@ -242,29 +205,14 @@ Glyph GlyphTable::narrowLineGlyph(uint8_t second) const {
     g.text = " ";
     return g;
   }
-  char32_t cp = BOX_FIRST + (second - 0x43);
-  if (mode_ == AmbiguousWidth::wide) {
-    g.text = std::string(1, asciiForBox(cp));
-  } else {
-    g.text = utf8Encode(cp);
-    g.ambiguous = true;
-  }
-  return g;
+  return lineGlyph(BOX_FIRST + (second - 0x43));
 }
 
 Glyph GlyphTable::singleGlyph(uint8_t b) const {
+  char32_t line = b >= 0x01 && b <= 0x06 ? IBM_LINES[b] : pc98Graphic(b);
+  if (line != 0) return lineGlyph(line);
   Glyph g;
-  char32_t line = 0;
-  if (b >= 0x01 && b <= 0x06) line = IBM_LINES[b];
-  else line = pc98Graphic(b);
-  if (line != 0) {
-    if (mode_ == AmbiguousWidth::wide) {
-      g.text = std::string(1, asciiForBox(line));
-    } else {
-      g.text = utf8Encode(line);
-      g.ambiguous = true;
-    }
-  } else if (b >= 0x20 && b < 0x7F) {
+  if (b >= 0x20 && b < 0x7F) {
     g.text = std::string(1, static_cast<char>(b));
   } else if (b >= 0xA1 && b <= 0xDF) {
     g.text = utf8Encode(0xFF61 + (b - 0xA1));  // half-width katakana

@@ -23,6 +23,7 @@
 
 #include "platform/console_model.h"
 #include "platform/machine_profile.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -59,6 +60,7 @@ class GlyphTable {
   Glyph doubleGlyph(uint8_t lead, uint8_t trail) const;
   Glyph singleGlyph(uint8_t byte) const;
   Glyph narrowLineGlyph(uint8_t second) const;
+  Glyph lineGlyph(char32_t cp) const;
   Glyph paddedGlyph(char32_t cp, std::string text) const;
 
   bool pc98_;
@@ -72,9 +74,5 @@ bool isWideCodePoint(char32_t cp);
 bool isAmbiguousCodePoint(char32_t cp);
 // The columns a terminal gives the text in the given mode.
 int terminalWidth(std::string_view utf8, AmbiguousWidth mode);
-
-std::string utf8Encode(char32_t cp);
-// The first code point of the text, or 0xFFFFFFFF when it is not UTF-8.
-char32_t utf8First(std::string_view utf8);
 
 }  // namespace platform

@@ -14,6 +14,8 @@ struct MachineProfile {
 
   bool isPc98() const { return kind == MachineKind::pc98; }
   bool isIbm() const { return kind == MachineKind::ibm; }
+  // The flag counts only on the PC-9800.
+  bool isHighResolution() const { return isPc98() && highResolution; }
 
   // "pc98" (default, also for an empty value), "pc98-hires", "ibm", "ibm-graphic".
   static std::optional<MachineProfile> parse(std::string_view value) {

@@ -9,25 +9,25 @@ namespace platform {
 
 namespace {
 
-// The address space a real-mode far pointer reaches.
-constexpr uint64_t REAL_MODE_LIMIT = 0x10FFF0;  // one past FFFF:FFFF
-
 bool overlaps(uint64_t a, uint64_t aSize, uint64_t b, uint64_t bSize) {
   return a < b + bSize && b < a + aSize;
 }
 
 }  // namespace
 
-void MemoryImage::mapExternal(uint32_t linear, uint8_t* bytes, size_t size) {
-  if (bytes == nullptr || size == 0 || uint64_t(linear) + size > REAL_MODE_LIMIT) return;
-  // A new region replaces whatever it overlaps, so lookups stay unambiguous.
+bool MemoryImage::makeRoom(uint32_t linear, size_t size) {
+  if (size == 0 || uint64_t(linear) + size > REAL_MODE_LIMIT) return false;
   std::erase_if(regions_, [&](const Region& r) { return overlaps(linear, size, r.linear, r.size); });
+  return true;
+}
+
+void MemoryImage::mapExternal(uint32_t linear, uint8_t* bytes, size_t size) {
+  if (bytes == nullptr || !makeRoom(linear, size)) return;
   regions_.push_back(Region{linear, size, bytes, {}});
 }
 
 uint8_t* MemoryImage::mapOwned(uint32_t linear, size_t size) {
-  if (size == 0 || uint64_t(linear) + size > REAL_MODE_LIMIT) return nullptr;
-  std::erase_if(regions_, [&](const Region& r) { return overlaps(linear, size, r.linear, r.size); });
+  if (!makeRoom(linear, size)) return nullptr;
   Region r{linear, size, nullptr, std::vector<uint8_t>(size, 0)};
   r.data = r.owned.data();  // a moved vector keeps its buffer, so this stays valid
   regions_.push_back(std::move(r));

@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// The address space a real-mode far pointer reaches: one past FFFF:FFFF.
+constexpr uint32_t REAL_MODE_LIMIT = 0x10FFF0;
+
 struct FarPointer {
   uint16_t segment = 0;
   uint16_t offset = 0;
@@ -47,6 +50,9 @@ class MemoryImage {
     uint8_t* data;
     std::vector<uint8_t> owned;
   };
+  // False for a region that does not fit the address space; else removes
+  // whatever the region would overlap, so that lookups stay unambiguous.
+  bool makeRoom(uint32_t linear, size_t size);
   std::vector<Region> regions_;
 };
 

@@ -14,13 +14,13 @@
 #include <optional>
 
 #include "platform/byte_order.h"
+#include "platform/memory.h"
 
 namespace platform {
 
 constexpr char SHARED_IMAGE_MAGIC[16] = "ZIVIZUZ-IMAGE";
 constexpr uint32_t SHARED_IMAGE_VERSION = 1;
 constexpr size_t SHARED_IMAGE_HEADER_SIZE = 32;
-constexpr uint32_t SHARED_IMAGE_LIMIT = 0x10FFF0;  // one past FFFF:FFFF
 
 struct SharedImageLayout {
   uint32_t base = 0;
@@ -36,7 +36,7 @@ inline std::optional<SharedImageLayout> readSharedImageHeader(const uint8_t* byt
   if (bytes::le32(bytes + 16) != SHARED_IMAGE_VERSION) return std::nullopt;
   SharedImageLayout l{bytes::le32(bytes + 20), bytes::le32(bytes + 24)};
   if (l.size == 0 || l.size > length - SHARED_IMAGE_HEADER_SIZE) return std::nullopt;
-  if (uint64_t(l.base) + l.size > SHARED_IMAGE_LIMIT) return std::nullopt;
+  if (uint64_t(l.base) + l.size > REAL_MODE_LIMIT) return std::nullopt;
   return l;
 }
 

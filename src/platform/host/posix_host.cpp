@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/sjis.h"
+#include "platform/utf8.h"
 
 extern char** environ;
 
@@ -31,6 +32,8 @@ namespace {
 constexpr int64_t NS = 1000000000;
 
 iconv_t asIconv(void* cd) { return static_cast<iconv_t>(cd); }
+// iconv_open gives (iconv_t)-1 when it cannot convert between the two.
+bool isOpen(void* cd) { return cd != reinterpret_cast<void*>(-1); }
 
 std::string localeCharset() {
   const char* cs = nl_langinfo(CODESET);
@@ -105,6 +108,14 @@ class PosixDirectory : public HostDirectory {
   std::shared_ptr<const ProcessCredentials> who_;
 };
 
+// Bytes of the character that iconv refused, so a lossy conversion can skip it.
+size_t badCharLength(std::string_view in, bool fromSjis, bool utf8) {
+  if (fromSjis) return sjis::charLength(in, 0);
+  return utf8 ? utf8Length(in, 0) : 1;
+}
+
+}  // namespace
+
 void writeAll(int fd, std::string_view text) {
   while (!text.empty()) {
     ssize_t n = ::write(fd, text.data(), text.size());
@@ -114,29 +125,17 @@ void writeAll(int fd, std::string_view text) {
   }
 }
 
-// Bytes of the character that iconv refused, so a lossy conversion can skip it.
-size_t badCharLength(std::string_view in, bool fromSjis, bool utf8) {
-  unsigned char c = static_cast<unsigned char>(in[0]);
-  if (fromSjis) return (sjis::isLeadByte(c) && in.size() > 1) ? 2 : 1;
-  if (!utf8) return 1;
-  size_t n = 1;
-  while (n < in.size() && (static_cast<unsigned char>(in[n]) & 0xC0) == 0x80) ++n;
-  return n;
-}
-
-}  // namespace
-
 PosixHost::PosixHost()
     : charset_(localeCharset()), credentials_(std::make_shared<const ProcessCredentials>(readCredentials())) {
   toSjis_ = iconv_open("CP932", charset_.c_str());
   fromSjis_ = iconv_open(charset_.c_str(), "CP932");
-  if (toSjis_ == reinterpret_cast<void*>(-1)) toSjis_ = iconv_open("CP932", "UTF-8");
-  if (fromSjis_ == reinterpret_cast<void*>(-1)) fromSjis_ = iconv_open("UTF-8", "CP932");
+  if (!isOpen(toSjis_)) toSjis_ = iconv_open("CP932", "UTF-8");
+  if (!isOpen(fromSjis_)) fromSjis_ = iconv_open("UTF-8", "CP932");
 }
 
 PosixHost::~PosixHost() {
-  if (toSjis_ != reinterpret_cast<void*>(-1)) iconv_close(asIconv(toSjis_));
-  if (fromSjis_ != reinterpret_cast<void*>(-1)) iconv_close(asIconv(fromSjis_));
+  if (isOpen(toSjis_)) iconv_close(asIconv(toSjis_));
+  if (isOpen(fromSjis_)) iconv_close(asIconv(fromSjis_));
 }
 
 bool PosixHost::listDirectory(const std::string& path, std::vector<HostEntry>& out) {
@@ -286,7 +285,7 @@ int64_t PosixHost::fromLocal(const LocalDateTime& t) {
 }
 
 std::optional<std::string> PosixHost::convert(void* cd, std::string_view in, bool lossy, bool fromSjis) {
-  if (cd == reinterpret_cast<void*>(-1)) return lossy ? std::optional<std::string>(std::string(in)) : std::nullopt;
+  if (!isOpen(cd)) return lossy ? std::optional<std::string>(std::string(in)) : std::nullopt;
   iconv(asIconv(cd), nullptr, nullptr, nullptr, nullptr);
   std::string out;
   char buf[1024];

@@ -8,6 +8,10 @@
 
 namespace platform::host {
 
+// Writes all of text to fd through short and interrupted writes; gives up
+// at an error. Async-signal-safe: the crash handlers write with it too.
+void writeAll(int fd, std::string_view text);
+
 struct ProcessCredentials;  // posix_host.cpp
 
 class PosixHost : public HostServices {

@@ -13,6 +13,10 @@ namespace {
 // the ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
 constexpr int IBM_TO_ANSI[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// The ANSI forms of cup and Ss, which are written out without tiparm.
+constexpr const char* ANSI_CUP = "\x1b[%i%p1%d;%p2%dH";
+constexpr const char* ANSI_CURSOR_SHAPE = "\x1b[%p1%d q";
+
 std::string capability(const char* name) {
   char* s = tigetstr(name);
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
@@ -67,7 +71,7 @@ TerminalCaps TerminalCaps::fromTerminfo() {
   c.exitAltScreen = capability("rmcup");
   c.keypadLocal = capability("rmkx");
   c.cupFormat = capability("cup");
-  c.ansiCup = c.cupFormat == "\x1b[%i%p1%d;%p2%dH";
+  c.ansiCup = c.cupFormat == ANSI_CUP;
   c.autoMargin = tigetflag("am") > 0;
   c.eatNewlineGlitch = tigetflag("xenl") > 0;
   const int n = tigetnum("colors");
@@ -87,11 +91,11 @@ TerminalCaps TerminalCaps::ansi() {
   c.showCursor = "\x1b[?25h";
   c.noWrap = "\x1b[?7l";
   c.wrap = "\x1b[?7h";
-  c.cursorShape = "\x1b[%p1%d q";
+  c.cursorShape = ANSI_CURSOR_SHAPE;
   c.cursorShapeReset = "\x1b[2 q";
   c.exitAltScreen = "\x1b[?1049l";
   c.keypadLocal = "\x1b[?1l\x1b>";
-  c.cupFormat = "\x1b[%i%p1%d;%p2%dH";
+  c.cupFormat = ANSI_CUP;
   c.colours = 16;
   for (int i = 0; i < 16; ++i) {
     const int a = ansiColour(i);
@@ -117,7 +121,7 @@ void TerminalCaps::appendCursorShape(std::string& out, int consoleShape) const {
   if (cursorShape.empty()) return;
   // Steady block or steady underline, as the machine's cursor does not blink.
   const int decscusr = consoleShape == CURSOR_BLOCK ? 2 : 4;
-  if (cursorShape == "\x1b[%p1%d q") {
+  if (cursorShape == ANSI_CURSOR_SHAPE) {
     out += "\x1b[";
     appendNumber(out, decscusr);
     out += " q";

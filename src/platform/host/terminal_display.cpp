@@ -7,7 +7,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -263,10 +262,13 @@ int TerminalDisplay::readInput() {
   int count = 0;
   bool escape = false;  // a lone ESC, unless a character follows at once
   std::string text;
-  auto press = [&](const HostKeyStroke& k) {
-    deliverText(text);
+  auto pressEscape = [&] {
     if (escape) keyboard.press(HostKeyStroke::of(HostKey::escape));
     escape = false;
+  };
+  auto press = [&](const HostKeyStroke& k) {
+    deliverText(text);
+    pressEscape();
     keyboard.press(k);
   };
   wint_t ch;
@@ -282,8 +284,7 @@ int TerminalDisplay::readInput() {
       continue;
     }
     if (ch >= 0x80) {
-      if (escape) keyboard.press(HostKeyStroke::of(HostKey::escape));
-      escape = false;
+      pressEscape();
       text += utf8Encode(static_cast<char32_t>(ch));
       continue;
     }
@@ -301,7 +302,7 @@ int TerminalDisplay::readInput() {
     if (auto k = TerminalKeys::translateCharacter(static_cast<wchar_t>(ch))) press(*k);
   }
   deliverText(text);
-  if (escape) keyboard.press(HostKeyStroke::of(HostKey::escape));
+  pressEscape();
   return count;
 }
 
@@ -315,28 +316,16 @@ void TerminalDisplay::deliverText(std::string& utf8) {
   } else {
     // Characters CP932 lacks are dropped, the rest still arrives.
     std::string ok;
-    for (size_t i = 0; i < utf8.size();) {
-      size_t n = 1;
-      while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
+    for (size_t i = 0, n; i < utf8.size(); i += n) {
+      n = utf8Length(utf8, i);
       if (auto one = host_.toShiftJis(utf8.substr(i, n))) ok += *one;
-      i += n;
     }
     if (!ok.empty()) keyboard.typeInputMethodText(ok);
   }
   utf8.clear();
 }
 
-void TerminalDisplay::writeOut(const std::string& bytes) {
-  const char* p = bytes.data();
-  size_t n = bytes.size();
-  while (n > 0) {
-    ssize_t w = ::write(streams_.output, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-}
+void TerminalDisplay::writeOut(const std::string& bytes) { writeAll(streams_.output, bytes); }
 
 void installTerminal(Machine& machine, PosixHost& host) {
   static std::unique_ptr<TerminalDisplay> instance;

@@ -156,10 +156,9 @@ std::optional<HostKeyStroke> TerminalKeys::translateKeyCode(int code) const {
   return standardKey(code);
 }
 
-std::optional<HostKeyStroke> TerminalKeys::translateCharacter(wchar_t c, bool afterEscape) {
+std::optional<HostKeyStroke> TerminalKeys::translateCharacter(wchar_t c) {
   if (c <= 0 || c >= 0x80) return std::nullopt;
-  const uint8_t mods = afterEscape ? HOST_ALT : 0;
-  return HostKeyStroke::text(static_cast<char>(c), mods);
+  return HostKeyStroke::text(static_cast<char>(c));
 }
 
 }  // namespace platform::host

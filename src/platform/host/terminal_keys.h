@@ -29,9 +29,9 @@ class TerminalKeys {
 
   // A key code of wget_wch (KEY_CODE_YES).
   std::optional<HostKeyStroke> translateKeyCode(int code) const;
-  // An ASCII character of wget_wch; `afterEscape` when it came straight
-  // after a lone ESC (Alt+key on most terminals).
-  static std::optional<HostKeyStroke> translateCharacter(wchar_t c, bool afterEscape = false);
+  // An ASCII character of wget_wch (Alt+key, an ESC before it, is the
+  // caller's to see).
+  static std::optional<HostKeyStroke> translateCharacter(wchar_t c);
 
   // The fallback table, for tests.
   static const std::vector<KeySequence>& fallbacks();

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host/posix_host.h"
+
 namespace platform::host::terminal_signals {
 
 namespace {
@@ -43,21 +45,28 @@ void noteSignal(int sig) {
   }
 }
 
-void writeAllSafe(const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = write(restoreOutput, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
+// The action of handler (noteSignal or SIG_DFL), with interrupted system
+// calls restarted.
+struct sigaction restartingAction(void (*handler)(int)) {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  return sa;
+}
+
+bool take(volatile sig_atomic_t& flag) {
+  const bool r = flag != 0;
+  flag = 0;
+  return r;
 }
 
 void onCrash(int sig, siginfo_t* info, void* context) {
   const int saved = errno;
   if (armed) {
     armed = 0;
-    writeAllSafe(restoreBytes, static_cast<size_t>(restoreLength));
+    writeAll(restoreOutput, std::string_view(restoreBytes, static_cast<size_t>(restoreLength)));
     tcsetattr(restoreInput, TCSANOW, &restoreModes);
   }
   errno = saved;
@@ -84,11 +93,7 @@ void onCrash(int sig, siginfo_t* info, void* context) {
 
 void installMainLoopHandlers() {
   if (mainInstalled) return;
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = noteSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;  // poll() still wakes up: it is never restarted
+  const struct sigaction sa = restartingAction(noteSignal);  // poll() still wakes up: it is never restarted
   for (int i = 0; i < MAIN_COUNT; ++i) {
     const int sig = MAIN_LOOP_SIGNALS[i];
     sigaction(sig, &sa, &previousMain[i]);
@@ -112,33 +117,17 @@ int takeTermination() {
   return sig;
 }
 
-bool takeStop() {
-  const bool r = stopRequested != 0;
-  stopRequested = 0;
-  return r;
-}
-
-bool takeResize() {
-  const bool r = resized != 0;
-  resized = 0;
-  return r;
-}
-
-bool takeContinue() {
-  const bool r = continued != 0;
-  continued = 0;
-  return r;
-}
+bool takeStop() { return take(stopRequested); }
+bool takeResize() { return take(resized); }
+bool takeContinue() { return take(continued); }
 
 void forgetInterrupts() {
   if (termination == SIGINT || termination == SIGQUIT) termination = 0;
 }
 
 void stopNow() {
-  struct sigaction dfl, ours;
-  std::memset(&dfl, 0, sizeof dfl);
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
+  const struct sigaction dfl = restartingAction(SIG_DFL);
+  struct sigaction ours;
   sigaction(SIGTSTP, &dfl, &ours);
   sigset_t set, old;
   sigemptyset(&set);
@@ -151,11 +140,7 @@ void stopNow() {
 
 void stopWithChildren(bool on) {
   if (!mainInstalled) return;
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = on ? SIG_DFL : noteSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
+  const struct sigaction sa = restartingAction(on ? SIG_DFL : noteSignal);
   sigaction(SIGTSTP, &sa, nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
+#include "ui/window_keys.h"
 #include "windows/confirm_dialog.h"
 
 namespace filer {
@@ -33,7 +34,7 @@ int16_t FileListWin::chooseDrive(int16_t drive) {
 int16_t FileListWin::filterEvent(keyboard::InputEvent& event) {
   if (event.kind != keyboard::EVENT_KEY) return 0;
   // Any carriage return, as the list's own loop takes it for RET.
-  if ((event.code & 0xFF) == 0x0D) {
+  if (ui::isCarriageReturn(event.code)) {
     command = COMMAND_CHOOSE;
     return 0;
   }

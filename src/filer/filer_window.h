@@ -23,6 +23,7 @@ constexpr int16_t COMMAND_DRIVE = 10;   // a drive was chosen; driveText names i
 // 0-6: a sort order was chosen.
 
 constexpr int16_t FILER_WIDTH = 54;
+constexpr int16_t FILER_HEIGHT = 25;  // as the forms open it
 
 // The list window of one directory.
 class FileListWin : public ui::MenuWindow {

@@ -28,7 +28,7 @@ void DialogMSG::show(int16_t style, int16_t colour) {
     currentId = ID_STATIC;
     for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
       auto* item = static_cast<MenuItem*>(e);
-      if (item->id != ID_STATIC) {
+      if (isSelectable(*item)) {
         currentId = item->id;
         break;
       }
@@ -80,6 +80,18 @@ void DialogMSG::addYesNo(int16_t row, int16_t yesIsDefault, const char* yesText,
 MenuItem* DialogMSG::itemAt(int16_t index) const {
   if (index < 0 || index >= items.count()) return nullptr;
   return static_cast<MenuItem*>(items.at(index));
+}
+
+MenuItem* DialogMSG::findById(int16_t id) const {
+  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next())
+    if (static_cast<MenuItem*>(e)->id == id) return static_cast<MenuItem*>(e);
+  return nullptr;
+}
+
+MenuItem* DialogMSG::findByTag(int16_t tag) const {
+  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next())
+    if (static_cast<MenuItem*>(e)->tag == tag) return static_cast<MenuItem*>(e);
+  return nullptr;
 }
 
 }  // namespace ui

@@ -85,6 +85,16 @@ class DialogMSG {
                 const char* noText = nullptr);
   // The item at that 0-based list position, or null.
   MenuItem* itemAt(int16_t index) const;
+  // The first item in list order with that id / tag, or null.
+  MenuItem* findById(int16_t id) const;
+  MenuItem* findByTag(int16_t tag) const;
+
+  // Whether items on a window row are drawn: strictly between the top
+  // frame line and the bottom margin.
+  bool showsRow(int row) const { return originY < row && row < originY + height - bottomMargin; }
+  bool isVisible(const MenuItem& item) const { return showsRow(item.y); }
+  // Only these take the cursor or the focus.
+  static bool isSelectable(const MenuItem& item) { return item.id != ID_STATIC; }
 
   // --- Fields ---
   int16_t topMargin = 1;
@@ -105,6 +115,11 @@ class DialogMSG {
   // The PC-9800 single-byte graphic frame; drawFrame clears it on any
   // other machine.
   bool graphicFrame = false;
+
+ protected:
+  // Drops keys queued by auto-repeat after a move of the cursor line or
+  // the focus.
+  void dampKeyRepeat();
 
  private:
   void beginTakeover();

@@ -1,10 +1,16 @@
 // The message box's event loop.
 #include "keyboard/keyboard.h"
 #include "ui/dialog.h"
+#include "ui/window_keys.h"
 
 namespace ui {
 
 int16_t DialogMSG::filterEvent(keyboard::InputEvent&) { return 0; }
+
+void DialogMSG::dampKeyRepeat() {
+  keyboard::InputEvent discarded;
+  for (int i = 0; i < 4; ++i) keyboard::pollKey(discarded);
+}
 
 int16_t DialogMSG::eventLoop(keyboard::InputEvent& event) {
   int16_t result = -1;
@@ -14,8 +20,7 @@ int16_t DialogMSG::eventLoop(keyboard::InputEvent& event) {
     if (r == FILTER_ACCEPT) return 0;
     if (r == FILTER_CANCEL) return -1;
     if (r != 0 || event.kind != keyboard::EVENT_KEY) continue;
-    // A carriage return with any scan code is RET.
-    if ((event.code & 0xFF) == 0x0D) event.code = keyboard::KEY_RET;
+    if (isCarriageReturn(event.code)) event.code = keyboard::KEY_RET;
     switch (event.code) {
       case keyboard::KEY_ESC:
         return -1;

@@ -30,14 +30,6 @@ FrameSet frameSet(bool graphic) {
   return {f.topLeft, f.hLine, f.topRight, f.vLine, f.bottomLeft, f.bottomRight};
 }
 
-// A frame line as one string: a corner, the line, a corner.
-std::string frameLine(const char* left, const char* line, const char* right, int count) {
-  std::string s(left);
-  for (int i = 0; i < count; ++i) s += line;
-  s += right;
-  return s;
-}
-
 }  // namespace
 
 void DialogMSG::drawFrame(int16_t style, int16_t colour) {
@@ -83,8 +75,8 @@ void DialogMSG::drawTitle() {
 void DialogMSG::drawItems() {
   for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     auto* item = static_cast<MenuItem*>(e);
-    if (item->y <= originY || item->y >= originY + height - bottomMargin) continue;
-    if (item->id == ID_STATIC || currentId == -1 || currentId != item->id) {
+    if (!isVisible(*item)) continue;
+    if (!isSelectable(*item) || currentId == -1 || currentId != item->id) {
       item->draw(-1, -1);
     } else {
       item->draw(STYLE_REVERSE, COLOUR_WHITE);

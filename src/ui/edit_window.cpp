@@ -11,6 +11,7 @@
 #include "platform/machine.h"
 #include "platform/sjis.h"
 #include "ui/edit_text.h"
+#include "ui/window_keys.h"
 
 namespace ui {
 
@@ -21,7 +22,7 @@ constexpr char CONFIRM_TEXT[] = "この設定でよろしいですか？";
 // The confirmation box and the filer, where the form opens them.
 constexpr int16_t CONFIRM_X = 25, CONFIRM_Y = 10, CONFIRM_W = 31, CONFIRM_H = 7;
 constexpr int16_t CONFIRM_TEXT_X = 3, CONFIRM_TEXT_Y = 3, CONFIRM_BUTTON_ROW = 5;
-constexpr int16_t FILER_X = 13, FILER_HEIGHT = 25;
+constexpr int16_t FILER_X = 13;
 
 platform::ConsoleModel& console() { return platform::machine().console(); }
 
@@ -30,13 +31,6 @@ int16_t lastColumn(const MenuItem& field) { return static_cast<int16_t>(field.x 
 std::string_view textOf(const MenuItem& item) {
   return item.hasText() ? std::string_view(item.text()) : std::string_view();
 }
-
-// PF1-PF10 (without SHIFT, CTRL or GRPH).
-bool isFunctionKey(uint16_t code) {
-  return code >= keyboard::KEY_PF1 && code <= keyboard::KEY_PF10 && (code & 0xFF) == 0;
-}
-
-bool shiftHeld() { return (keyboard::shiftState() & keyboard::SHIFT_EITHER) != 0; }
 
 }  // namespace
 
@@ -99,8 +93,7 @@ int16_t EditWindow::eventLoop(keyboard::InputEvent& event) {
       return r == FILTER_ACCEPT ? 0 : -1;
     }
     if (r == 0 && event.kind == keyboard::EVENT_KEY) {
-      // A carriage return with any scan code is RET.
-      if ((event.code & 0xFF) == 0x0D) event.code = keyboard::KEY_RET;
+      if (isCarriageReturn(event.code)) event.code = keyboard::KEY_RET;
       if (event.code == keyboard::KEY_ESC || isFunctionKey(event.code)) {
         restoreCursorShape();
         return -1;
@@ -124,12 +117,6 @@ int16_t EditWindow::eventLoop(keyboard::InputEvent& event) {
 // --- Focus ---
 
 MenuItem* EditWindow::focusedField() const { return static_cast<MenuItem*>(items.current()); }
-
-MenuItem* EditWindow::findByTag(int16_t tag) const {
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next())
-    if (static_cast<MenuItem*>(e)->tag == tag) return static_cast<MenuItem*>(e);
-  return nullptr;
-}
 
 void EditWindow::focus(MenuItem* item) {
   items.setCurrent(item);
@@ -174,10 +161,6 @@ void EditWindow::fieldUp() {
   }
 }
 
-bool EditWindow::isVisible(const MenuItem& item) const {
-  return originY < item.y && item.y < originY + height - bottomMargin;
-}
-
 // --- Drawing and the cursor ---
 
 void EditWindow::drawField(MenuItem* item, bool toggleCursor) {
@@ -205,11 +188,6 @@ void EditWindow::setInsertShape() {
 }
 
 void EditWindow::restoreCursorShape() { console().setCursorShape(savedCursorShape); }
-
-void EditWindow::dampKeyRepeat() {
-  keyboard::InputEvent discarded;
-  for (int i = 0; i < 4; ++i) keyboard::pollKey(discarded);
-}
 
 // --- Keys ---
 
@@ -329,7 +307,7 @@ bool EditWindow::onReturn() {
 bool EditWindow::pickWithFiler(MenuItem& field) {
   display.saveCursor();
   cursorOff();
-  filer::FileList filer(FILER_X, static_cast<int16_t>(originY + field.y + 1), FILER_HEIGHT, field.trimmedText(),
+  filer::FileList filer(FILER_X, static_cast<int16_t>(originY + field.y + 1), filer::FILER_HEIGHT, field.trimmedText(),
                         STYLE_NORMAL, COLOUR_GREEN);
   int16_t r = filer.run();
   if (r == 0 || r == 1) {

@@ -52,7 +52,6 @@ class EditWindow : public DialogMSG {
 
   // --- Fields and focus ---
   MenuItem* focusedField() const;
-  MenuItem* findByTag(int16_t tag) const;  // first in list order, or null
   // TAB: the next item that is not ID_STATIC, wrapping to the start.
   void nextField();
   // Down / up: the next selectable, visible item below / above the focused
@@ -74,15 +73,12 @@ class EditWindow : public DialogMSG {
   int savedCursorShape = 0;  // the console's shape found at the start
 
  private:
-  bool isVisible(const MenuItem& item) const;
-  static bool isSelectable(const MenuItem& item) { return item.id != ID_STATIC; }
   void focus(MenuItem* item);
   // The cursor to column x of the focused field's row, remembered there.
   void moveCursorTo(int16_t x);
   void restoreFocusCursor();
   void setInsertShape();
   void restoreCursorShape();
-  void dampKeyRepeat();
   // What a key does inside the focused field.
   void onKey(uint16_t code);
   void moveLeft(MenuItem& field, int16_t cursorX, bool shift);

@@ -72,6 +72,13 @@ void fillFrameChars() {
 
 void clearFrameChars() { current = FrameCharacters{}; }
 
+std::string frameLine(const char* left, const char* line, const char* right, int count) {
+  std::string s(left);
+  for (int i = 0; i < count; ++i) s += line;
+  s += right;
+  return s;
+}
+
 const char* escColour(int16_t colour) { return colourRow(COLOUR_ROW, colour); }
 const char* escReverseColour(int16_t colour) { return colourRow(REVERSE_ROW, colour); }
 const char* escBlinkColour(int16_t colour) { return colourRow(BLINK_ROW, colour); }

@@ -30,6 +30,10 @@ const FrameCharacters& frameChars();
 void fillFrameChars();
 void clearFrameChars();
 
+// A frame line as one string, written with one call: a corner, count times
+// the line, a corner.
+std::string frameLine(const char* left, const char* line, const char* right, int count);
+
 // The PC-9800 single-byte graphic frame, written with double-byte
 // processing switched off.
 constexpr char GRAPHIC_HLINE[] = "\x95";

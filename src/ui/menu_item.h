@@ -28,7 +28,7 @@ class MenuItem : public UI_ELEMENT {
   MenuItem& operator=(const MenuItem&) = delete;
 
   // A copy of text (null: none), then x, y and width unless -1, then the
-  // text fitted to the width.
+  // text fitted to the width. text may be the item's own text().
   void setText(const char* text, int16_t x = -1, int16_t y = -1, int16_t width = -1);
   // Each unless -1; the text is not refitted.
   void setGeometry(int16_t x, int16_t y, int16_t width);

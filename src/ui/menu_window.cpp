@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "keyboard/keyboard.h"
+#include "ui/window_keys.h"
 
 namespace ui {
 
@@ -21,10 +21,7 @@ MenuWindow::~MenuWindow() = default;
 
 UI_LIST& MenuWindow::addItem(MenuItem* item) {
   if (menuFlags & MENU_LAYOUT) {
-    // A copy: setText replaces the text it is given.
-    std::string own = item->hasText() ? std::string(item->text()) : std::string();
-    item->setText(item->hasText() ? own.c_str() : nullptr, static_cast<int16_t>(originX + leftMargin),
-                  nextLayoutRow(), innerWidth());
+    item->setText(item->text(), static_cast<int16_t>(originX + leftMargin), nextLayoutRow(), innerWidth());
   }
   items.add(item);
   return items;
@@ -47,11 +44,7 @@ void MenuWindow::addCopies(const UI_LIST& list) {
 }
 
 int16_t MenuWindow::run() {
-  if (menuFlags & MENU_LAYOUT) {
-    int16_t fitted = static_cast<int16_t>(items.count() + topMargin + bottomMargin);
-    // The window shrinks to its lines; it never grows.
-    if (height == -1 || fitted < height) height = fitted;
-  }
+  if (menuFlags & MENU_LAYOUT) fitHeight(items.count());
   if (currentId == -1) {
     MenuItem* first = topmostSelectable();
     currentId = first != nullptr ? first->y : static_cast<int16_t>(-1);
@@ -60,6 +53,11 @@ int16_t MenuWindow::run() {
   chosenItem = nullptr;
   keyboard::InputEvent event;
   return eventLoop(event);
+}
+
+void MenuWindow::fitHeight(int16_t lines) {
+  const auto fitted = static_cast<int16_t>(lines + topMargin + bottomMargin);
+  if (height == -1 || fitted < height) height = fitted;
 }
 
 MenuWindow::CursorLimits MenuWindow::cursorLimits() {
@@ -99,7 +97,6 @@ void MenuWindow::startOnInitialId(const CursorLimits& limits) {
 std::vector<int16_t> MenuWindow::middlePages(const MenuItem& target, const CursorLimits& limits) const {
   MenuItem* first = topmostSelectable();
   if (first == nullptr) return {};
-  auto drawn = [&](int row) { return originY < row && row < originY + height - bottomMargin; };
   int top = first->y, bottom = bottommostSelectable()->y, row = target.y;
   std::vector<int16_t> shifts, rows;
   constexpr size_t MAX_PAGES = 1 << 16;  // no end in sight: leave it to the loop
@@ -115,10 +112,10 @@ std::vector<int16_t> MenuWindow::middlePages(const MenuItem& target, const Curso
     bottom += n;
     row += n;
   }
-  if (shifts.size() < 3 || shifts.size() == MAX_PAGES || drawn(-1)) return {};
+  if (shifts.size() < 3 || shifts.size() == MAX_PAGES || showsRow(-1)) return {};
   for (size_t i = 0; i < shifts.size(); ++i) {
     if ((shifts[i] > 0) != (shifts[0] > 0)) return {};
-    if (i > 0 && i + 1 < shifts.size() && drawn(rows[i])) return {};
+    if (i > 0 && i + 1 < shifts.size() && showsRow(rows[i])) return {};
   }
   return std::vector<int16_t>(shifts.begin() + 1, shifts.end() - 1);
 }
@@ -146,8 +143,7 @@ int16_t MenuWindow::eventLoop(keyboard::InputEvent& event) {
     if (r == FILTER_CANCEL) return -1;
     if (r < FILTER_ACCEPT) return r;
     if (r > 0 || event.kind != keyboard::EVENT_KEY) continue;
-    // A carriage return with any scan code is RET.
-    if ((event.code & 0xFF) == 0x0D) event.code = keyboard::KEY_RET;
+    if (isCarriageReturn(event.code)) event.code = keyboard::KEY_RET;
     if (event.code == keyboard::KEY_ESC) return -1;
     if (event.code == keyboard::KEY_RET) result = currentId;
     else actOnKey(event.code, limits);
@@ -158,7 +154,7 @@ int16_t MenuWindow::eventLoop(keyboard::InputEvent& event) {
 }
 
 void MenuWindow::actOnKey(uint16_t code, const CursorLimits& limits) {
-  const bool shift = (keyboard::shiftState() & keyboard::SHIFT_EITHER) != 0;
+  const bool shift = shiftHeld();
   switch (code) {
     case keyboard::KEY_UP:
       if (shift) toTopOrPageBack(limits);
@@ -255,11 +251,6 @@ void MenuWindow::home(const CursorLimits& limits) {
   shiftItems(d);
   if (d != 0) previousId = -1;
   currentId = limits.top;
-}
-
-void MenuWindow::dampKeyRepeat() {
-  keyboard::InputEvent discarded;
-  for (int i = 0; i < 4; ++i) keyboard::pollKey(discarded);
 }
 
 void MenuWindow::redrawCursor() {

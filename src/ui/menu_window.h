@@ -54,9 +54,7 @@ class MenuWindow : public DialogMSG {
   // attributes.
   virtual void drawItem(MenuItem* item);
 
-  // --- Look-up ---
-  MenuItem* findById(int16_t id) const;    // any item, first in list order
-  MenuItem* findByTag(int16_t tag) const;
+  // --- Look-up (findById and findByTag as DialogMSG) ---
   MenuItem* selectableAt(int16_t row) const;
   MenuItem* topmostSelectable() const;     // ties: the earliest in the list
   MenuItem* bottommostSelectable() const;  // ties: the latest in the list
@@ -77,8 +75,6 @@ class MenuWindow : public DialogMSG {
   int16_t visibleTop() const { return static_cast<int16_t>(originY + topMargin); }
   int16_t visibleBottom() const { return static_cast<int16_t>(originY + height - topMargin - bottomMargin); }
   int16_t visibleRows() const { return static_cast<int16_t>(height - topMargin - bottomMargin); }
-  bool isVisible(const MenuItem& item) const { return originY < item.y && item.y < originY + height - bottomMargin; }
-  static bool isSelectable(const MenuItem& item) { return item.id != ID_STATIC; }
 
   // --- Fields ---
   MenuItem* chosenItem = nullptr;  // the line chosen by the last loop
@@ -90,6 +86,9 @@ class MenuWindow : public DialogMSG {
   struct CursorLimits {
     int16_t top = 0, bottom = 0;
   };
+  // The window shrinks to hold that many lines between its margins; it
+  // never grows.
+  void fitHeight(int16_t lines);
   // Sets currentId to -1 when there is no selectable line.
   CursorLimits cursorLimits();
   // Pages until the initialId line is visible and puts the cursor on it.
@@ -112,8 +111,6 @@ class MenuWindow : public DialogMSG {
   void toTopOrPageBack(const CursorLimits& limits);
   void toBottomOrPageForward(const CursorLimits& limits);
   void home(const CursorLimits& limits);
-  // Drops keys queued by auto-repeat after a line move.
-  void dampKeyRepeat();
   // Whole redraw after paging or wrapping, else the two rows that changed.
   void redrawCursor();
   // MENU_LAYOUT: the next line's place, at the left margin below the last.

@@ -21,20 +21,6 @@ constexpr char MARK_HIDDEN_BELOW[] = "v";
 
 // --- look-up ----------------------------------------------------------------
 
-MenuItem* MenuWindow::findById(int16_t id) const {
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
-    if (itemOf(e)->id == id) return itemOf(e);
-  }
-  return nullptr;
-}
-
-MenuItem* MenuWindow::findByTag(int16_t tag) const {
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
-    if (itemOf(e)->tag == tag) return itemOf(e);
-  }
-  return nullptr;
-}
-
 MenuItem* MenuWindow::selectableAt(int16_t row) const {
   for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     if (isSelectable(*itemOf(e)) && itemOf(e)->y == row) return itemOf(e);

@@ -13,6 +13,9 @@ platform::ConsoleModel& console() { return platform::machine().console(); }
 
 constexpr uint16_t CONSOLE_COLOUR[8] = {0, 12, 10, 14, 9, 13, 11, 15};
 
+// The PC-9800 mode setTextMode(-1) sets.
+int16_t pc98DefaultMode() { return console().highResolutionFlag() ? 0x52 : 0x50; }
+
 }  // namespace
 
 uint16_t consoleColour(int16_t colour) {
@@ -45,7 +48,7 @@ uint16_t consoleAttribute(int16_t colour, int16_t style) {
 void setTextMode(int16_t mode) {
   fillFrameChars();
   if (mode == -1) {
-    if (platform::machine().profile().isPc98()) mode = console().highResolutionFlag() ? 0x52 : 0x50;
+    if (platform::machine().profile().isPc98()) mode = pc98DefaultMode();
     else mode = static_cast<int16_t>(console().videoMode());
   }
   console().setTextMode(mode);
@@ -60,9 +63,7 @@ int16_t saveRows() {
   // Before the first window sets a mode, count the rows of the default mode
   // it will set: otherwise the first restart menu on a high-resolution
   // screen would get 24 of its 30 rows, and later ones all 30.
-  int16_t mode = textMode;
-  if (mode == -1) mode = console().highResolutionFlag() ? 0x52 : 0x50;
-  switch (mode) {
+  switch (textMode == -1 ? pc98DefaultMode() : textMode) {
     case 0x50:
     case 0x54:
       return 24;

@@ -19,11 +19,39 @@ bool closesConfirmation(uint16_t code) {
   }
 }
 
-ZKV_DialogMSG::~ZKV_DialogMSG() = default;
-
-int16_t ZKV_DialogMSG::filterEvent(keyboard::InputEvent& event) {
+int16_t confirmationFilter(const keyboard::InputEvent& event) {
   if (event.kind == keyboard::EVENT_KEY && closesConfirmation(event.code)) return ui::FILTER_CANCEL;
   return 0;
+}
+
+ZKV_DialogMSG::~ZKV_DialogMSG() = default;
+
+int16_t ZKV_DialogMSG::filterEvent(keyboard::InputEvent& event) { return confirmationFilter(event); }
+
+namespace {
+
+// The graphic frame and the texts, in list order.
+void addTexts(ZKV_DialogMSG& box, const std::vector<DialogText>& texts) {
+  box.graphicFrame = true;
+  for (const DialogText& t : texts) {
+    box.addItem(new ui::MenuItem(t.x, t.y, t.text.c_str(), ui::ID_STATIC, -1, ui::STYLE_NORMAL, t.colour));
+  }
+}
+
+}  // namespace
+
+int16_t askQuestion(int16_t x, int16_t y, int16_t w, int16_t h, int16_t colour, const std::vector<DialogText>& texts,
+                    ui::HelpCallback help) {
+  ZKV_DialogMSG box(x, y, w, h, ui::STYLE_NORMAL, colour, help);
+  addTexts(box, texts);
+  box.addYesNo(static_cast<int16_t>(h - 2), 1);
+  return box.run();
+}
+
+void tellMessage(int16_t x, int16_t y, int16_t w, int16_t h, int16_t colour, const std::vector<DialogText>& texts) {
+  ZKV_DialogMSG box(x, y, w, h, ui::STYLE_NORMAL, colour);
+  addTexts(box, texts);
+  box.run();
 }
 
 }  // namespace windows

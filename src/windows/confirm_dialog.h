@@ -9,11 +9,16 @@
 //   box.addItem(new ui::MenuItem(3, 2, "...", ui::ID_STATIC));
 //   box.addYesNo(h - 2, 1);
 //   bool yes = box.run() > 0;  // 0 and -1 both mean no
+//
+// askQuestion and tellMessage build, run and destroy such a box in one call.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "keyboard/key_codes.h"
 #include "ui/dialog.h"
+#include "ui/screen.h"
 
 namespace windows {
 
@@ -30,5 +35,23 @@ class ZKV_DialogMSG : public ui::DialogMSG {
 // Whether a key closes a confirmation (and the forms of the settings
 // windows, which follow the same rule).
 bool closesConfirmation(uint16_t code);
+// The filterEvent of a confirmation: FILTER_CANCEL for a key that closes
+// it, 0 for every other event.
+int16_t confirmationFilter(const keyboard::InputEvent& event);
+
+// A static text of a dialog at a window column and row, in normal style.
+struct DialogText {
+  int16_t x = 0, y = 0;
+  std::string text;
+  int16_t colour = ui::COLOUR_WHITE;
+};
+
+// Every question of the application windows: the box at its place in
+// normal style with the graphic frame, the texts, "は　い" preselected on
+// row h - 2. The box's result: greater than 0 means yes.
+int16_t askQuestion(int16_t x, int16_t y, int16_t w, int16_t h, int16_t colour, const std::vector<DialogText>& texts,
+                    ui::HelpCallback help = nullptr);
+// A message: the same box without buttons, closed by RET or ESC.
+void tellMessage(int16_t x, int16_t y, int16_t w, int16_t h, int16_t colour, const std::vector<DialogText>& texts);
 
 }  // namespace windows

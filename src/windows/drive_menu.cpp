@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <string>
 
-#include "keyboard/keyboard.h"
 #include "menu/menu_entry.h"
 #include "platform/sjis.h"
 #include "startup/shared_block.h"
 #include "ui/frame_chars.h"
 #include "ui/screen.h"
+#include "ui/window_keys.h"
 #include "windows/editor_launch.h"
 #include "windows/restart_menu.h"
 
@@ -19,8 +19,6 @@ namespace {
 
 constexpr char TITLE[] = "起動ドライブの選択";
 constexpr size_t NAME_COLUMN = 3;  // a drive name is padded to this many bytes
-
-bool shiftHeld() { return (keyboard::shiftState() & keyboard::SHIFT_EITHER) != 0; }
 
 }  // namespace
 
@@ -53,10 +51,9 @@ void DriveMenu::addDrive(const ui::UI_ELEMENT& driveEntry, int16_t id) {
 
 int16_t DriveMenu::filterEvent(keyboard::InputEvent& event) {
   if (event.kind != keyboard::EVENT_KEY) return 0;
-  if ((event.code & 0xFF) == 0x0D) event.code = keyboard::KEY_RET;
+  if (ui::isCarriageReturn(event.code)) event.code = keyboard::KEY_RET;
   const char ch = sjis::asciiUpper(static_cast<char>(event.code & 0xFF));
-  if (ch >= '0' && ch <= '9') pickDrive(event, static_cast<char>(ch + 16));  // 1 is A:; 0 names none
-  else if (ch >= 'A' && ch <= 'Z') pickDrive(event, ch);
+  if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z')) pickDrive(event, driveLetter(ch));
 
   // The keys that act on a drive need one under the cursor.
   ui::MenuItem* row = selectableAt(currentId);
@@ -64,11 +61,11 @@ int16_t DriveMenu::filterEvent(keyboard::InputEvent& event) {
   switch (event.code) {
     case keyboard::KEY_RET:
       // Without drives there is nothing to choose: RET ends as ESC would.
-      if (!onDrive) return shiftHeld() ? 1 : ui::FILTER_CANCEL;
-      return shiftHeld() ? editorKey(false) : 0;
+      if (!onDrive) return ui::shiftHeld() ? 1 : ui::FILTER_CANCEL;
+      return ui::shiftHeld() ? editorKey(false) : 0;
     case keyboard::KEY_PF1:
       if (!onDrive) return 1;
-      return confirmRestart(menuPath != nullptr ? *menuPath : std::string(), dirLength, row) > 0 ? ui::FILTER_ACCEPT : 1;
+      return confirmRestart(pathText(menuPath), dirLength, row) > 0 ? ui::FILTER_ACCEPT : 1;
     case keyboard::KEY_PF7:
       return onDrive ? editorKey(true) : 1;
     default:
@@ -92,7 +89,7 @@ void DriveMenu::pickDrive(keyboard::InputEvent& event, char letter) {
       if (item->y == before) break;
     }
     currentId = item->y;
-    event.code = shiftHeld() ? keyboard::KEY_PF7 : keyboard::KEY_RET;
+    event.code = ui::shiftHeld() ? keyboard::KEY_PF7 : keyboard::KEY_RET;
     return;
   }
 }
@@ -101,8 +98,7 @@ void DriveMenu::pickDrive(keyboard::InputEvent& event, char letter) {
 // started again after the editor, and opens this window again at once.
 int16_t DriveMenu::editorKey(bool confirm) {
   const int16_t row = currentId;
-  const std::string path = menuPath != nullptr ? *menuPath : std::string();
-  const int16_t e = launchEditor(confirm, *this, path, dirLength, selectableAt(row));
+  const int16_t e = launchEditor(confirm, *this, pathText(menuPath), dirLength, selectableAt(row));
   uint8_t* block = launchContext().loaderBlock;
   if (block != nullptr && e != LAUNCH_DECLINED) startup::setBlockWord(block, startup::block::REOPEN, 1);
   setFunctionKeys();

@@ -22,6 +22,11 @@ namespace windows {
 
 class MenuManager;
 
+// The drive name a key character stands for: a digit names a drive by its
+// number (1 is A, 2 is B ... and 0 the character before A, which names no
+// drive); any other character stands for itself.
+constexpr char driveLetter(char ch) { return (ch >= '0' && ch <= '9') ? static_cast<char>(ch + 16) : ch; }
+
 // The window's place; its height follows the number of drives.
 constexpr int16_t DRIVE_MENU_X = 6, DRIVE_MENU_Y = 2, DRIVE_MENU_WIDTH = 70;
 constexpr int16_t DRIVE_MENU_ROWS = 18;  // drive rows shown at a time

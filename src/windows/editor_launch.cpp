@@ -25,10 +25,6 @@ constexpr int16_t QUESTION_ROW = 5;  // every question of this launch opens on r
 constexpr int16_t TEXT_COLUMN = 7;
 constexpr int16_t WIDTH_BESIDES_TEXT = 14;
 
-const uint8_t* settingsRecord() {
-  return current.settingsRecord ? current.settingsRecord : settings::builtinSettingsRecord();
-}
-
 const menu::ZkvOptionTBL* entryOf(const ui::MenuItem* element) {
   return element ? static_cast<const menu::ZkvOptionTBL*>(element->userData) : nullptr;
 }
@@ -51,19 +47,16 @@ struct Line {
 
 // A blue confirmation on row 5, as wide as its first line (at least
 // minWidth) plus 14, centred; kept on the screen when the text is longer
-// than the screen allows.
+// than the screen allows. Empty lines are left out.
 int16_t ask(int16_t minWidth, int16_t height, const std::vector<Line>& lines, ui::HelpCallback help) {
   int16_t textWidth = std::max<int16_t>(static_cast<int16_t>(lines.front().text.size()), minWidth);
   int16_t w = std::min<int16_t>(static_cast<int16_t>(textWidth + WIDTH_BESIDES_TEXT), SCREEN_COLUMNS);
   int16_t x = std::max<int16_t>(static_cast<int16_t>((SCREEN_COLUMNS - w) / 2), 1);
-  ZKV_DialogMSG box(x, QUESTION_ROW, w, height, ui::STYLE_NORMAL, ui::COLOUR_BLUE, help);
-  box.graphicFrame = true;
+  std::vector<DialogText> texts;
   for (const Line& line : lines) {
-    if (line.text.empty()) continue;
-    box.addItem(new ui::MenuItem(TEXT_COLUMN, line.row, line.text.c_str(), ui::ID_STATIC));
+    if (!line.text.empty()) texts.push_back({TEXT_COLUMN, line.row, line.text});
   }
-  box.addYesNo(static_cast<int16_t>(height - 2), 1);
-  return box.run();
+  return askQuestion(x, QUESTION_ROW, w, height, ui::COLOUR_BLUE, texts, help);
 }
 
 int16_t askEditFiles(const FileReferences& refs) {
@@ -75,12 +68,8 @@ int16_t askEditMenuFile(std::string_view menuPath) {
 }
 
 void tellCommandTooLong() {
-  ZKV_DialogMSG box(21, 9, 40, 7, ui::STYLE_NORMAL, ui::COLOUR_YELLOW);
-  box.graphicFrame = true;
-  box.addItem(new ui::MenuItem(4, 3, "コマンドが長すぎます（79 文字まで）", ui::ID_STATIC, -1, ui::STYLE_NORMAL,
-                               ui::COLOUR_RED));
-  box.addItem(new ui::MenuItem(4, 5, "ＲＥＴキーを押して下さい", ui::ID_STATIC));
-  box.run();
+  tellMessage(21, 9, 40, 7, ui::COLOUR_YELLOW,
+              {{4, 3, "コマンドが長すぎます（79 文字まで）", ui::COLOUR_RED}, {4, 5, "ＲＥＴキーを押して下さい"}});
 }
 
 // --- the menu file's time stamp ------------------------------------------------
@@ -118,6 +107,9 @@ bool menuFileChanged(const std::optional<platform::FileStamp>& before, std::stri
 
 void setLaunchContext(const LaunchContext& context) { current = context; }
 const LaunchContext& launchContext() { return current; }
+const uint8_t* launchSettingsRecord() {
+  return current.settingsRecord ? current.settingsRecord : settings::builtinSettingsRecord();
+}
 bool underLoader() { return current.loaderBlock != nullptr; }
 void resetLaunchContext() { current = LaunchContext{}; }
 
@@ -128,7 +120,8 @@ FileReferences fileReferences(std::string_view menuPath, int16_t dirLength, cons
   FileReferences refs;
   if (menuPath.empty() || !entry) return refs;
   if (entry->hasTexts()) {
-    refs.first = std::string(menuPath) + " " + settings::fieldText(settingsRecord(), settings::rec::EDITOR_LINE_OPTION) +
+    refs.first = std::string(menuPath) + " " +
+                 settings::fieldText(launchSettingsRecord(), settings::rec::EDITOR_LINE_OPTION) +
                  std::to_string(firstTextLine(*entry));
     return refs;
   }
@@ -145,7 +138,7 @@ FileReferences fileReferences(std::string_view menuPath, int16_t dirLength, cons
 }
 
 std::string editorCommand(std::string_view menuPath, int16_t dirLength, const ui::MenuItem* element) {
-  std::string command = settings::fieldText(settingsRecord(), settings::rec::EDITOR_NAME) + " ";
+  std::string command = settings::fieldText(launchSettingsRecord(), settings::rec::EDITOR_NAME) + " ";
   if (!entryOf(element)) return command + std::string(menuPath);
   FileReferences refs = fileReferences(menuPath, dirLength, element);
   command += refs.first;

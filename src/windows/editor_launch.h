@@ -35,6 +35,8 @@ struct LaunchContext {
 };
 void setLaunchContext(const LaunchContext& context);
 const LaunchContext& launchContext();
+// The context's settings record, or the built-in one.
+const uint8_t* launchSettingsRecord();
 bool underLoader();
 void resetLaunchContext();  // back to standalone with the built-in record (tests)
 
@@ -50,6 +52,12 @@ FileReferences fileReferences(std::string_view menuPath, int16_t dirLength, cons
 
 // The editor name, a blank, then the references (or the menu path).
 std::string editorCommand(std::string_view menuPath, int16_t dirLength, const ui::MenuItem* element);
+
+// The menu path the windows keep by pointer, as the calls below take it:
+// empty for none.
+inline std::string_view pathText(const std::string* path) {
+  return path != nullptr ? std::string_view(*path) : std::string_view();
+}
 
 // launchEditor results.
 constexpr int16_t LAUNCH_DECLINED = -1;      // declined or cancelled; also: ran without confirmation

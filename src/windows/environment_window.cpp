@@ -45,11 +45,6 @@ constexpr FieldRow FIELDS[] = {
      LINE_OPTION_COLUMN},
 };
 
-struct HelpRow {
-  int16_t row;
-  const char* text;
-};
-
 constexpr HelpRow HELP_LINES[] = {
     {2, "      再起動ｺﾏﾝﾄﾞ名  再起動ソフトの名称です。ﾄﾞﾗｲﾌﾞやﾃﾞｨﾚｸﾄﾘ名まで含めると"},
     {3, "                     絶対パス名の起動が可能となります。省略出来ません"},
@@ -118,9 +113,7 @@ int16_t environmentWindow(uint8_t* toolCopy, uint8_t* settingsCopy) {
 }
 
 void environmentHelp() {
-  HelpPage page = environmentHelpPage();
-  for (const HelpRow& line : HELP_LINES) page.line(3, line.row, line.text);
-  showHelp(page);
+  showHelp(environmentHelpPage().rows(3, HELP_LINES));
 }
 
 }  // namespace windows

@@ -41,9 +41,14 @@ HelpPage& HelpPage::line(int16_t column, int16_t row, std::string_view text) {
   return *this;
 }
 
-HelpPage& HelpPage::column(int16_t col, int16_t firstRow, std::initializer_list<std::string_view> texts) {
+HelpPage& HelpPage::column(int16_t col, int16_t firstRow, std::span<const std::string_view> texts) {
   int16_t row = firstRow;
   for (std::string_view text : texts) line(col, row++, text);
+  return *this;
+}
+
+HelpPage& HelpPage::rows(int16_t col, std::span<const HelpRow> table) {
+  for (const HelpRow& r : table) line(col, r.row, r.text);
   return *this;
 }
 

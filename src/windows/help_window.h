@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,12 @@ struct HelpLine {
   std::string text;      // Shift-JIS
 };
 
+// A line of a page's text table, all at one column.
+struct HelpRow {
+  int16_t row;
+  const char* text;
+};
+
 // Where a page's window lies and its lines, in order.
 struct HelpPage {
   int16_t x = 2, y = 2, width = 78, height = 8;
@@ -54,7 +61,12 @@ struct HelpPage {
 
   HelpPage& line(int16_t column, int16_t row, std::string_view text);
   // Text i at the column, row firstRow + i.
-  HelpPage& column(int16_t column, int16_t firstRow, std::initializer_list<std::string_view> texts);
+  HelpPage& column(int16_t column, int16_t firstRow, std::span<const std::string_view> texts);
+  HelpPage& column(int16_t column, int16_t firstRow, std::initializer_list<std::string_view> texts) {
+    return this->column(column, firstRow, std::span(texts.begin(), texts.size()));
+  }
+  // Every row's text at the column.
+  HelpPage& rows(int16_t column, std::span<const HelpRow> rows);
 };
 
 // The frames of the system's pages, without lines (the windows they

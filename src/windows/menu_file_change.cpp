@@ -63,13 +63,9 @@ bool changeAnyway(const std::string& path) {
   const auto length = static_cast<int16_t>(path.size());
   const int16_t i = length + 2 < 40 ? 38 : static_cast<int16_t>(length + 2);
   const auto u = static_cast<int16_t>(i + 8);
-  const int16_t h = 9;
-  ZKV_DialogMSG box(static_cast<int16_t>((80 - u) / 2), 5, u, h, ui::STYLE_NORMAL, ui::COLOUR_YELLOW);
-  box.graphicFrame = true;
-  box.addItem(new ui::MenuItem(static_cast<int16_t>((u - length) / 2 + 1), 3, path.c_str(), ui::ID_STATIC));
-  box.addItem(new ui::MenuItem(static_cast<int16_t>((i - 30) / 2 + 1), 5, NOT_FOUND_QUESTION, ui::ID_STATIC));
-  box.addYesNo(static_cast<int16_t>(h - 2), 1);
-  return box.run() > 0;
+  return askQuestion(static_cast<int16_t>((80 - u) / 2), 5, u, 9, ui::COLOUR_YELLOW,
+                     {{static_cast<int16_t>((u - length) / 2 + 1), 3, path},
+                      {static_cast<int16_t>((i - 30) / 2 + 1), 5, NOT_FOUND_QUESTION}}) > 0;
 }
 
 }  // namespace

@@ -65,11 +65,6 @@ constexpr int16_t LIST_X = 8, LIST_Y = 5, LIST_W = 36;
 constexpr int16_t VALUE_X = 22, VALUE_Y = 7, VALUE_W = 40, VALUE_H = 8;
 constexpr int16_t VALUE_NAME_X = 3, VALUE_NAME_Y = 3, VALUE_BUTTON_ROW = 5;
 
-struct HelpRow {
-  int16_t row;
-  const char* text;
-};
-
 constexpr HelpRow OPTIONS_HELP[] = {
     {3, "　[ ｘｘｘ ] の ｘｘｘ は現在の設定です。"},
     {5, "　動作オプションを選んでＲＥＴキ－を押すと設"},
@@ -157,9 +152,7 @@ int16_t optionWindow(uint8_t* settingsCopy) {
 }
 
 void optionsHelp() {
-  HelpPage page = optionsHelpPage();
-  for (const HelpRow& line : OPTIONS_HELP) page.line(3, line.row, line.text);
-  showHelp(page);
+  showHelp(optionsHelpPage().rows(3, OPTIONS_HELP));
 }
 
 }  // namespace windows

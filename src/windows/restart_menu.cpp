@@ -1,7 +1,6 @@
 // The restart menu window: building it, its rows, its frame and title line.
 #include "windows/restart_menu.h"
 
-#include <cstring>
 #include <string>
 
 #include "platform/console_model.h"
@@ -42,13 +41,6 @@ int16_t directoryLength(const std::string& path) {
   return static_cast<int16_t>(slash == std::string::npos ? 0 : slash + 1);
 }
 
-std::string wideLine(const char* left, const char* line, const char* right, int count) {
-  std::string s(left);
-  for (int i = 0; i < count; ++i) s += line;
-  s += right;
-  return s;
-}
-
 // The text column: V, the extension padded to three bytes and V again when
 // extensions are shown, then the title.
 std::string rowText(const menu::ZkvOptionTBL& entry, bool showExtension) {
@@ -83,10 +75,7 @@ void MenuManager::initialise() {
   bottomMargin = 1;
   leftMargin = 2;
   rightMargin = 2;
-  if (!changeBuffer) {
-    changeBuffer = std::make_unique<char[]>(CHANGE_BUFFER_SIZE);
-    std::memset(changeBuffer.get(), 0, CHANGE_BUFFER_SIZE);
-  }
+  if (!changeBuffer) changeBuffer = std::make_unique<char[]>(CHANGE_BUFFER_SIZE);  // zero-filled
   // Only whether it opens: nothing is read here.
   menuFileFound = -1;
   if (menuPath != nullptr) {
@@ -101,11 +90,7 @@ void MenuManager::initialise() {
   setFunctionKeys();
 }
 
-bool MenuManager::option(uint16_t offset) const {
-  const uint8_t* record = launchContext().settingsRecord;
-  if (record == nullptr) record = settings::builtinSettingsRecord();
-  return record[offset] != 0;
-}
+bool MenuManager::option(uint16_t offset) const { return launchSettingsRecord()[offset] != 0; }
 
 void MenuManager::setFunctionKeys() {
   functionKeys.setLabels("起動 ", "変更 ", nullptr, nullptr, "設定 ", "修正 ", "Edit ", "Shell", nullptr, "終了 ");
@@ -169,9 +154,7 @@ menu::ZkvOptionTBL* MenuManager::chosenEntry() const { return rowEntry(chosenIte
 // --- run -------------------------------------------------------------------------
 
 int16_t MenuManager::run() {
-  const int16_t fitted = static_cast<int16_t>(topMargin + rowCount() + bottomMargin);
-  // The window shrinks to its rows; it never grows.
-  if (height == -1 || fitted < height) height = fitted;
+  fitHeight(rowCount());
   drawFrame(-1, -1);
   chosenItem = nullptr;
   keyboard::InputEvent event;
@@ -192,7 +175,7 @@ void MenuManager::drawFrame(int16_t style, int16_t colour) {
 
   const ui::FrameCharacters& f = ui::frameChars();
   const int n = (width - leftMargin - rightMargin) / 2;
-  display.putText(originX, originY, wideLine(f.wideTopLeft, f.wideHLine, f.wideTopRight, n), style, colour);
+  display.putText(originX, originY, ui::frameLine(f.wideTopLeft, f.wideHLine, f.wideTopRight, n), style, colour);
   drawTitleLine(style, colour);
   for (int i = topMargin; i < height - topMargin; ++i) {
     const int16_t row = static_cast<int16_t>(originY + i);
@@ -200,7 +183,8 @@ void MenuManager::drawFrame(int16_t style, int16_t colour) {
     display.putText(static_cast<int16_t>(originX + width - rightMargin), row, f.wideRightSide, style, colour);
   }
   const int16_t bottomRow = static_cast<int16_t>(originY + height - topMargin);
-  display.putText(originX, bottomRow, wideLine(f.wideBottomLeft, f.wideHLine, f.wideBottomRight, n), style, colour);
+  display.putText(originX, bottomRow, ui::frameLine(f.wideBottomLeft, f.wideHLine, f.wideBottomRight, n), style,
+                  colour);
   drawMenuPath(bottomRow, colour);
   currentId = static_cast<int16_t>(originY + topMargin);
 }

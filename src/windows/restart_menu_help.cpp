@@ -40,10 +40,7 @@ constexpr int16_t HELP_FIRST_ROW = 2;
 }  // namespace
 
 void showRestartMenuHelp() {
-  HelpPage page = restartMenuHelpPage();
-  int16_t row = HELP_FIRST_ROW;
-  for (std::string_view line : HELP_LINES) page.line(HELP_COLUMN, row++, line);
-  showHelp(page);
+  showHelp(restartMenuHelpPage().column(HELP_COLUMN, HELP_FIRST_ROW, HELP_LINES));
 }
 
 }  // namespace windows

@@ -7,6 +7,7 @@
 #include "settings/records.h"
 #include "startup/shared_block.h"
 #include "ui/screen.h"
+#include "ui/window_keys.h"
 #include "windows/child_program.h"
 #include "windows/confirm_dialog.h"
 #include "windows/drive_menu.h"
@@ -32,29 +33,18 @@ constexpr int16_t LOW_BYTE = 0xFF;
 constexpr char QUIT_QUESTION[] = "終了してよろしいですか？";
 constexpr char SHELL_QUESTION[] = "Ｓｈｅｌｌを実行しますか？";
 
-bool shiftHeld() { return (keyboard::shiftState() & keyboard::SHIFT_EITHER) != 0; }
-
-// Drive names for digits: 1 is A, 2 is B ... and 0 the character before A,
-// which names no drive.
-char driveLetter(char ch) { return (ch >= '0' && ch <= '9') ? static_cast<char>(ch + 16) : ch; }
-
 // Whether the pattern occurs in the text at a character boundary (a trail
 // byte that looks like a letter is no key character).
 bool containsText(const std::string& text, const std::string& pattern) {
-  for (size_t i = 0; i + pattern.size() <= text.size(); ++i) {
+  for (size_t i = 0; i + pattern.size() <= text.size(); i += sjis::charLength(text, i)) {
     if (text.compare(i, pattern.size(), pattern) == 0) return true;
-    if (sjis::isLeadByte(static_cast<unsigned char>(text[i]))) ++i;
   }
   return false;
 }
 
-// A question of the key table: the text at (4, 3), "は　い" preselected.
+// A question of the key table: the text at (4, 3).
 bool ask(int16_t x, int16_t y, int16_t w, int16_t h, int16_t colour, const char* question) {
-  ZKV_DialogMSG box(x, y, w, h, ui::STYLE_NORMAL, colour);
-  box.graphicFrame = true;
-  box.addItem(new ui::MenuItem(4, 3, question, ui::ID_STATIC));
-  box.addYesNo(static_cast<int16_t>(h - 2), 1);
-  return box.run() > 0;
+  return askQuestion(x, y, w, h, colour, {{4, 3, question}}) > 0;
 }
 
 }  // namespace
@@ -71,8 +61,7 @@ int16_t MenuManager::eventLoop(keyboard::InputEvent& event) {
   startCursor(s);
   while (s.result == -1) {
     if (!readKey(event)) continue;
-    // A carriage return with any scan code is RET.
-    if ((event.code & LOW_BYTE) == 0x0D) event.code = keyboard::KEY_RET;
+    if (ui::isCarriageReturn(event.code)) event.code = keyboard::KEY_RET;
     selectByKey(s, event);
     int16_t code = dispatch(s, event);
     if (code != MENU_STAYS) return code;
@@ -165,7 +154,7 @@ void MenuManager::selectByKey(LoopState& s, keyboard::InputEvent& event) {
           if (found->y == before) break;  // paging cannot bring it any closer
         }
         currentId = found->y;
-        event.code = shiftHeld() ? keyboard::KEY_PF7 : keyboard::KEY_RET;
+        event.code = ui::shiftHeld() ? keyboard::KEY_PF7 : keyboard::KEY_RET;
         drawRow(previousId);
         drawRow(currentId);
         previousId = currentId;
@@ -248,7 +237,7 @@ int16_t MenuManager::quitKey() {
 
 int16_t MenuManager::retAction(LoopState& s) {
   chosenItem = rowItem(currentId);
-  if (shiftHeld()) return editorKey(chosenItem, false);
+  if (ui::shiftHeld()) return editorKey(chosenItem, false);
   menu::ZkvOptionTBL* entry = rowEntry(chosenItem);
   if (entry != nullptr && (entry->type & menu::ENTRY_DRIVE_MENU)) return bootDriveMenuAction(s);
   // Also without a row (an empty menu): the cycle takes that as no choice.
@@ -279,8 +268,7 @@ int16_t MenuManager::restartKey(LoopState& s) {
     s.result = currentId;  // nothing to confirm: as RET on an empty menu
     return MENU_STAYS;
   }
-  const std::string path = menuPath != nullptr ? *menuPath : std::string();
-  if (confirmRestart(path, dirLength, element) > 0) return retAction(s);
+  if (confirmRestart(pathText(menuPath), dirLength, element) > 0) return retAction(s);
   return MENU_STAYS;
 }
 
@@ -316,8 +304,7 @@ int16_t MenuManager::menuFileEditorKey() {
 
 int16_t MenuManager::launchEditorHere(ui::MenuItem* element, bool confirm) {
   const int16_t row = currentId;
-  const std::string path = menuPath != nullptr ? *menuPath : std::string();
-  const int16_t e = launchEditor(confirm, *this, path, dirLength, element);
+  const int16_t e = launchEditor(confirm, *this, pathText(menuPath), dirLength, element);
   // The editor may have changed the label line and the screen.
   setFunctionKeys();
   previousId = -1;
@@ -349,7 +336,7 @@ void MenuManager::lineUpKey(const LoopState& s) {
   auto* first = static_cast<ui::MenuItem*>(items.head());
   auto* last = static_cast<ui::MenuItem*>(items.tail());
   if (first == nullptr) return;
-  if (shiftHeld()) {
+  if (ui::shiftHeld()) {
     if (currentId == s.top) pageBack();
     else currentId = s.top;
     return;
@@ -377,7 +364,7 @@ void MenuManager::lineDownKey(const LoopState& s) {
   auto* first = static_cast<ui::MenuItem*>(items.head());
   auto* last = static_cast<ui::MenuItem*>(items.tail());
   if (first == nullptr) return;
-  if (shiftHeld()) {
+  if (ui::shiftHeld()) {
     if (currentId == s.bottom) pageForward();
     else currentId = s.bottom;
     return;

@@ -34,11 +34,6 @@ constexpr char SAVED[] = "設定を保存しました";
 constexpr char NOT_SAVED[] = "設定を書き戻せません";
 constexpr char PRESS_RET[] = "ＲＥＴキーを押して下さい";
 
-struct HelpRow {
-  int16_t row;
-  const char* text;
-};
-
 constexpr HelpRow HELP_LINES[] = {
     {3, "環境の設定           メニュー・ファイルの位置や実行するＥＸＥ名称などの"},
     {4, "                     環境を設定します。"},
@@ -93,12 +88,8 @@ bool saveAll() {
 }
 
 void showSaveResult(bool saved) {
-  ZKV_DialogMSG box(MESSAGE_X, MESSAGE_Y, MESSAGE_W, MESSAGE_H, ui::STYLE_NORMAL, ui::COLOUR_YELLOW);
-  box.graphicFrame = true;
-  box.addItem(new ui::MenuItem(3, 3, saved ? SAVED : NOT_SAVED, ui::ID_STATIC, -1, ui::STYLE_NORMAL,
-                               saved ? ui::COLOUR_GREEN : ui::COLOUR_RED));
-  box.addItem(new ui::MenuItem(5, 5, PRESS_RET, ui::ID_STATIC, -1, ui::STYLE_NORMAL, ui::COLOUR_WHITE));
-  box.run();
+  tellMessage(MESSAGE_X, MESSAGE_Y, MESSAGE_W, MESSAGE_H, ui::COLOUR_YELLOW,
+              {{3, 3, saved ? SAVED : NOT_SAVED, saved ? ui::COLOUR_GREEN : ui::COLOUR_RED}, {5, 5, PRESS_RET}});
 }
 
 // Exact comparison: on this host a command name differing only in case
@@ -177,9 +168,7 @@ int16_t settingsMenu(MenuManager& restartMenu) {
 }
 
 void settingsMenuHelp() {
-  HelpPage page = settingsMenuHelpPage();
-  for (const HelpRow& line : HELP_LINES) page.line(3, line.row, line.text);
-  showHelp(page);
+  showHelp(settingsMenuHelpPage().rows(3, HELP_LINES));
 }
 
 }  // namespace windows

@@ -3,17 +3,10 @@
 
 #include "filer/filer_window.h"
 #include "ui/screen.h"
+#include "ui/window_keys.h"
 #include "windows/confirm_dialog.h"
 
 namespace windows {
-
-namespace {
-
-constexpr int16_t FILER_HEIGHT = 25;
-
-bool isFunctionKey(uint16_t code) { return code >= keyboard::KEY_PF1 && code <= keyboard::KEY_PF10 && (code & 0xFF) == 0; }
-
-}  // namespace
 
 ZKV_EditWindow::~ZKV_EditWindow() = default;
 
@@ -25,15 +18,12 @@ FilerEditWindow::FilerEditWindow(int16_t x, int16_t y, int16_t w, int16_t h, int
 
 FilerEditWindow::~FilerEditWindow() { functionKeys.restoreLabels(); }
 
-int16_t ZKV_EditWindow::filterEvent(keyboard::InputEvent& event) {
-  if (event.kind == keyboard::EVENT_KEY && closesConfirmation(event.code)) return ui::FILTER_CANCEL;
-  return 0;
-}
+int16_t ZKV_EditWindow::filterEvent(keyboard::InputEvent& event) { return confirmationFilter(event); }
 
 int16_t ZKV_EditWindow::filerFilter(keyboard::InputEvent& event) {
   if (event.kind != keyboard::EVENT_KEY) return 0;
   if (event.code == keyboard::KEY_PF2) return pickPath();
-  return isFunctionKey(event.code) ? 1 : 0;
+  return ui::isFunctionKey(event.code) ? 1 : 0;
 }
 
 int16_t ZKV_EditWindow::pickPath() {
@@ -42,7 +32,7 @@ int16_t ZKV_EditWindow::pickPath() {
   int16_t r;
   {
     FilerPlace at = filerPlace();
-    filer::FileList filer(at.x, at.y, FILER_HEIGHT, filerStartPath(), ui::STYLE_NORMAL, ui::COLOUR_GREEN);
+    filer::FileList filer(at.x, at.y, filer::FILER_HEIGHT, filerStartPath(), ui::STYLE_NORMAL, ui::COLOUR_GREEN);
     r = filer.run();
     if (r == 0 || r == 1) {
       takePath(filer.path);

@@ -29,26 +29,16 @@ static_assert(SETTINGS_AT + settings::SETTINGS_RECORD_SIZE <= ZKV_AT);
 static_assert(ZKV_AT + settings::TOOL_RECORD_SIZE <= WMT_AT);
 static_assert(WMT_AT + settings::TOOL_RECORD_SIZE <= DATA_SIZE);
 
-void setFar(uint8_t* block, uint16_t field, uint16_t offset) {
-  startup::setBlockWord(block, field, offset);
-  startup::setBlockWord(block, uint16_t(field + 2), SEGMENT);
-}
-
 }  // namespace
 
 std::unique_ptr<LoaderImage> LoaderImage::create() {
   int fd = memfd_create("zivizuz-loader", MFD_CLOEXEC);
   if (fd < 0) return nullptr;
   size_t length = platform::SHARED_IMAGE_HEADER_SIZE + DATA_SIZE;
-  if (ftruncate(fd, off_t(length)) != 0) {
-    int e = errno;
-    close(fd);
-    errno = e;
-    return nullptr;
-  }
-  void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  void* p = ftruncate(fd, off_t(length)) == 0 ? mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                                              : MAP_FAILED;
   if (p == MAP_FAILED) {
-    int e = errno;
+    int e = errno;  // the failure's, not close's
     close(fd);
     errno = e;
     return nullptr;
@@ -61,13 +51,13 @@ LoaderImage::LoaderImage(int fd, uint8_t* mapping, size_t length)
   platform::writeSharedImageHeader(mapping_, {platform::FarPointer{SEGMENT, 0}.linear(), DATA_SIZE});
   std::memset(data_, 0, DATA_SIZE);
   // The records this loader's program file holds are the ones it keeps.
-  std::memcpy(data_ + SETTINGS_AT, settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
-  std::memcpy(data_ + ZKV_AT, settings::builtinZkvRecord(), settings::TOOL_RECORD_SIZE);
-  std::memcpy(data_ + WMT_AT, settings::builtinWmtRecord(), settings::TOOL_RECORD_SIZE);
+  settings::copyRecord(data_ + SETTINGS_AT, settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
+  settings::copyRecord(data_ + ZKV_AT, settings::builtinZkvRecord(), settings::TOOL_RECORD_SIZE);
+  settings::copyRecord(data_ + WMT_AT, settings::builtinWmtRecord(), settings::TOOL_RECORD_SIZE);
   uint8_t* b = data_ + BLOCK_AT;
-  setFar(b, startup::block::ZKV_RECORD, ZKV_AT);
-  setFar(b, startup::block::WMT_RECORD, WMT_AT);
-  setFar(b, startup::block::SETTINGS_RECORD, SETTINGS_AT);
+  startup::setBlockFar(b, startup::block::ZKV_RECORD, {SEGMENT, ZKV_AT});
+  startup::setBlockFar(b, startup::block::WMT_RECORD, {SEGMENT, WMT_AT});
+  startup::setBlockFar(b, startup::block::SETTINGS_RECORD, {SEGMENT, SETTINGS_AT});
 }
 
 LoaderImage::~LoaderImage() {
@@ -85,8 +75,6 @@ uint8_t* LoaderImage::settingsRecord() { return data_ + SETTINGS_AT; }
 
 std::string LoaderImage::command() const { return settings::fieldText(data_ + BLOCK_AT, startup::block::COMMAND); }
 
-void LoaderImage::clearCommand() {
-  std::memset(data_ + BLOCK_AT + startup::block::COMMAND.offset, 0, startup::block::COMMAND.size);
-}
+void LoaderImage::clearCommand() { settings::setFieldText(data_ + BLOCK_AT, startup::block::COMMAND, ""); }
 
 }  // namespace loader

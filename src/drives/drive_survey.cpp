@@ -3,6 +3,7 @@
 // directory structures, readiness from the disk BIOS and DOS free space.
 #include "drives/drive_survey.h"
 
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -116,9 +117,18 @@ std::optional<CdsEntry> readCds(int d, int major) {
   if (!e) return std::nullopt;
   CdsEntry c;
   c.flags = bytes::le16(e + platform::CDS_FLAGS);
-  for (size_t i = 0; i < platform::CDS_PATH_SIZE && e[i]; ++i) c.path += char(e[i]);
+  const char* path = reinterpret_cast<const char*>(e + platform::CDS_PATH);
+  c.path.assign(path, strnlen(path, platform::CDS_PATH_SIZE));
   return c;
 }
+
+// The whole flag words that name a logical kind, as JOIN, SUBST and the
+// redirectors leave them; any other word names none.
+constexpr uint16_t CDS_JOIN = platform::CDS_PHYSICAL | platform::CDS_JOINED;
+constexpr uint16_t CDS_SUBST = platform::CDS_PHYSICAL | platform::CDS_SUBSTED;
+constexpr uint16_t CDS_REDIRECTED = platform::CDS_NETWORK | platform::CDS_PHYSICAL;
+constexpr uint16_t CDS_NFS = CDS_REDIRECTED | platform::CDS_PC_NFS;
+constexpr uint16_t CDS_CD = CDS_REDIRECTED | platform::CDS_CD_ROM;
 
 void setKind(uint16_t& kindWord, uint16_t kind) { kindWord = uint16_t((kindWord & ~KIND_MASK) | kind); }
 
@@ -129,7 +139,7 @@ void logicalKind(int d, bool blockDevice, int major, uint16_t& kindWord, std::st
   if (!cds) return;
   std::string t;
   switch (cds->flags) {
-    case 0x6000:
+    case CDS_JOIN:
       t = " ( ";
       if (blockDevice) {
         t += "JOIN ";
@@ -138,13 +148,13 @@ void logicalKind(int d, bool blockDevice, int major, uint16_t& kindWord, std::st
       }
       t += cds->path + " )";
       break;
-    case 0x5000:
+    case CDS_SUBST:
       if (!blockDevice) setKind(kindWord, KIND_SUBST);
       t = " ( SUBST " + cds->path + " )";
       break;
-    case 0xC000: setKind(kindWord, KIND_NETWORK); break;
-    case 0xC100: setKind(kindWord, KIND_PC_NFS); break;
-    case 0xC080: setKind(kindWord, KIND_CD_ROM); break;
+    case CDS_REDIRECTED: setKind(kindWord, KIND_NETWORK); break;
+    case CDS_NFS: setKind(kindWord, KIND_PC_NFS); break;
+    case CDS_CD: setKind(kindWord, KIND_CD_ROM); break;
     default: break;
   }
   if (text) *text = t;

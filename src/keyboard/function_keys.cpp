@@ -1,6 +1,7 @@
 // Function-key labels on both profiles.
 #include "keyboard/function_keys.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -13,11 +14,21 @@ namespace keyboard {
 
 namespace {
 
-constexpr int RECORD = 16;
+constexpr int RECORD = platform::KEYDEF_RECORD;
 constexpr int IBM_LABEL_WIDTH = 6;
 
 bool onPc98() { return platform::machine().profile().isPc98(); }
 platform::ConsoleModel& console() { return platform::machine().console(); }
+
+// The counts callers give, limited to the ten keys.
+int keyCount(int16_t count) { return std::clamp<int>(count, 0, LABEL_COUNT); }
+
+// PC-9800: makes n 16-byte records the definitions of f·1 onwards.
+void writeDefinitions(int n, const uint8_t* definitions) {
+  for (int i = 0; i < n; ++i) {
+    console().writeKeyDefinition(platform::KEYNUM_F1 + i, std::span<const uint8_t>(definitions + i * RECORD, RECORD));
+  }
+}
 
 // A label is five bytes; a shorter text is padded with blanks rather than
 // read past its end.
@@ -54,7 +65,7 @@ void PC_PFKey::setLabels(const char* l1, const char* l2, const char* l3, const c
 
 void PC_PFKey::setLabelTable(int16_t count, const char* table) {
   std::array<const char*, LABEL_COUNT> labels{};
-  const int n = count < 0 ? 0 : (count > LABEL_COUNT ? LABEL_COUNT : count);
+  const int n = keyCount(count);
   for (int i = 0; i < n; ++i) labels[i] = table + i * LABEL_TABLE_ENTRY;
   setRecords(labels);
 }
@@ -82,12 +93,9 @@ void PC_PFKey::setRecords(const std::array<const char*, LABEL_COUNT>& labels) {
 }
 
 void PC_PFKey::applyLabels(int16_t count, const uint8_t* definitions) {
-  const int n = count < 0 ? 0 : (count > LABEL_COUNT ? LABEL_COUNT : count);
+  const int n = keyCount(count);
   if (onPc98()) {
-    for (int i = 0; i < n; ++i) {
-      console().writeKeyDefinition(platform::KEYNUM_F1 + i,
-                                   std::span<const uint8_t>(definitions + i * RECORD, RECORD));
-    }
+    writeDefinitions(n, definitions);
     return;
   }
   auto* set = new PrePFdata;
@@ -102,10 +110,7 @@ void PC_PFKey::applyLabels(int16_t count, const uint8_t* definitions) {
 int16_t PC_PFKey::restoreLabels() {
   if (onPc98()) {
     if (!savedDefinitions) return -1;
-    for (int i = 0; i < LABEL_COUNT; ++i) {
-      console().writeKeyDefinition(platform::KEYNUM_F1 + i,
-                                   std::span<const uint8_t>(savedDefinitions->data() + i * RECORD, RECORD));
-    }
+    writeDefinitions(LABEL_COUNT, savedDefinitions->data());
     savedDefinitions.reset();
     return 0;
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "keyboard/function_keys.h"
 #include "keyboard/pc98_adapter.h"
 #include "platform/console_model.h"
 #include "platform/machine.h"
@@ -28,7 +29,7 @@ platform::ConsoleModel& console() { return platform::machine().console(); }
 std::array<uint8_t, 16> labelledRecord(const char* label, uint8_t scan) {
   std::array<uint8_t, 16> r{};
   r[0] = 0xFE;
-  std::memcpy(&r[1], label, LABEL_LENGTH);
+  std::memcpy(&r[1], label, LABEL_BYTES);
   r[6] = 0xFF;
   r[7] = scan;
   return r;

@@ -8,7 +8,6 @@
 
 namespace keyboard::pc98 {
 
-constexpr int LABEL_LENGTH = 5;
 // The labels of f·1-f·10 in the program key set (five characters each).
 extern const char* const PROGRAM_KEY_LABELS[10];
 

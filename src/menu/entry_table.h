@@ -40,7 +40,6 @@ class ZkvOptionTBLDef {
   ZkvOptionTBL* lastEntry() const { return static_cast<ZkvOptionTBL*>(entries_.tail()); }
 
   int16_t state() const { return state_; }
-  uint16_t flags() const { return flags_; }
   const std::string& extOption() const { return extOption_; }
 
  protected:

@@ -56,9 +56,7 @@ bool changedAfterWriting(int cacheHandle, const std::string& source, const Cache
   return menuFile.hostNanoseconds > cache.hostNanoseconds;
 }
 
-bool headerIsStale(int cacheHandle, const std::string& source, const uint8_t* bytes, size_t length) {
-  if (length < CACHE_HEADER_SIZE) return true;
-  CacheHeader header = decodeHeader(bytes);
+bool headerIsStale(int cacheHandle, const std::string& source, const CacheHeader& header) {
   if (!header.magic || header.sourcePath != source) return true;
   platform::FindData found;
   if (dos().findFirst(source, ANY_ATTRIBUTE, found) < 0) return true;
@@ -119,11 +117,7 @@ bool loadRecords(int handle, ZkvMultiMenu& table, uint16_t count, const uint8_t*
 
 std::string cacheFileName(std::string_view menuPath) {
   // Only a dot after the last separator starts the extension.
-  size_t nameAt = 0;
-  for (char separator : {'\\', '/'}) {
-    if (size_t at = sjis::findLast(menuPath, separator); at != std::string_view::npos)
-      nameAt = std::max(nameAt, at + 1);
-  }
+  size_t nameAt = nameStart(menuPath, "\\/");
   size_t dot = sjis::findLast(menuPath.substr(nameAt), '.');
   if (dot != std::string_view::npos) dot += nameAt;
   std::string name(menuPath.substr(0, dot));
@@ -141,7 +135,7 @@ bool isCacheStale(ZkvMultiMenu& table, std::string_view cachePath) {
   if (h < 0) return true;
   uint8_t bytes[FIRST_READ];
   size_t n = readFully(h, bytes, sizeof bytes);
-  bool stale = headerIsStale(h, table.sourcePath(), bytes, n);
+  bool stale = n < CACHE_HEADER_SIZE || headerIsStale(h, table.sourcePath(), decodeHeader(bytes));
   dos().close(h);
   return stale;
 }
@@ -177,8 +171,8 @@ int readOpenCache(ZkvMultiMenu& table, std::string_view cachePath, int h) {
       readFully(h, bytes, sizeof bytes) == sizeof bytes) {
     CacheHeader header = decodeHeader(bytes);
     table.setSourcePath(header.sourcePath);
-    // The freshness test of isCacheStale, on the bytes and handle at hand.
-    if (!headerIsStale(h, table.sourcePath(), bytes, sizeof bytes) &&
+    // The freshness test of isCacheStale, on the header and handle at hand.
+    if (!headerIsStale(h, table.sourcePath(), header) &&
         loadRecords(h, table, header.count, bytes + CACHE_HEADER_SIZE)) {
       dos().close(h);
       return header.count;

@@ -15,11 +15,7 @@ size_t skipBlanks(std::string_view s, size_t i) {
   return i;
 }
 
-bool isDosItem(std::string_view s, size_t at) {
-  if (at + 4 >= s.size()) return false;
-  return sjis::asciiUpper(s[at + 1]) == 'D' && sjis::asciiUpper(s[at + 2]) == 'O' &&
-         sjis::asciiUpper(s[at + 3]) == 'S' && s[at + 4] == '=';
-}
+bool isDosItem(std::string_view s, size_t at) { return startsWithKeyword(s.substr(at + 1), "DOS="); }
 
 // The text of the line, without its final line feed.
 std::string_view body(std::string_view s) {

@@ -5,7 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sjis.h"
+
 namespace menu {
+
+// Whether s begins with word (upper case), letters of s in either case:
+// how the menu file's keywords and items are recognised.
+inline bool startsWithKeyword(std::string_view s, std::string_view word) {
+  if (s.size() < word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (sjis::asciiUpper(s[i]) != word[i]) return false;
+  return true;
+}
 
 // Parses one line as read (normally ending in a line feed; a NUL byte ends
 // it early). options keeps its start value and only grows; the other four

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "menu/menu_cache.h"
+#include "menu/menu_line.h"
 #include "platform/machine.h"
-#include "platform/sjis.h"
 #include "startup/flags.h"
 
 namespace menu {
@@ -28,14 +28,6 @@ std::string_view skipBlanks(std::string_view s, bool tabsToo) {
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || (tabsToo && s[i] == '\t'))) ++i;
   return s.substr(i);
-}
-
-// Keywords are prefixes of the line, letters in either case.
-bool startsWith(std::string_view s, std::string_view word) {
-  if (s.size() < word.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i)
-    if (sjis::asciiUpper(s[i]) != word[i]) return false;
-  return true;
 }
 
 void noteFirstLine(TextRange& range, uint16_t lineNumber, uint32_t pos) {
@@ -75,19 +67,19 @@ class SectionReader {
  private:
   // A keyword line, or a line of the open section's current part.
   void classify(std::string_view& rest) {
-    if (startsWith(rest, "SECTION")) {
+    if (startsWithKeyword(rest, "SECTION")) {
       rest = skipBlanks(rest.substr(7), true);
-      if (startsWith(rest, "START"))
+      if (startsWithKeyword(rest, "START"))
         state_ = SECTION_OPENED;
-      else if (startsWith(rest, "END"))
+      else if (startsWithKeyword(rest, "END"))
         state_ = SECTION_CLOSED;
-    } else if (startsWith(rest, "@MENU")) {
+    } else if (startsWithKeyword(rest, "@MENU")) {
       if (!section_) return;
       state_ = MENU_LINE;
-      if (startsWith(skipBlanks(rest.substr(5), true), "OFF")) section_->menuOff = 1;
-    } else if (startsWith(rest, "@AUTOEXEC")) {
+      if (startsWithKeyword(skipBlanks(rest.substr(5), true), "OFF")) section_->menuOff = 1;
+    } else if (startsWithKeyword(rest, "@AUTOEXEC")) {
       if (section_) state_ = AUTOEXEC_START;
-    } else if (startsWith(rest, "@CONFIG")) {
+    } else if (startsWithKeyword(rest, "@CONFIG")) {
       if (section_) state_ = CONFIG_START;
     } else if (section_) {
       sectionLine(rest);

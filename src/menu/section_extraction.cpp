@@ -1,7 +1,9 @@
 #include "menu/section_extraction.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -72,15 +74,21 @@ void buildParts(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, ui::UI_
   }
 }
 
+// Appends count bytes from in's position through block; a short read or
+// write ends it.
+void appendBytes(int in, int64_t count, int out, std::span<char> block) {
+  for (int64_t left = count; left > 0;) {
+    int32_t n = dos().read(in, block.data(), uint32_t(std::min<int64_t>(left, int64_t(block.size()))));
+    if (n <= 0 || dos().write(out, block.data(), uint32_t(n)) != n) return;
+    left -= n;
+  }
+}
+
 // Appends size bytes of the menu file from offset.
 void copyText(int menu, uint32_t offset, uint16_t size, int out) {
   if (size == 0 || dos().seek(menu, offset, platform::SeekFrom::start) != int64_t(offset)) return;
   char block[4096];
-  for (uint32_t left = size; left > 0;) {
-    int32_t n = dos().read(menu, block, std::min<uint32_t>(left, sizeof block));
-    if (n <= 0 || dos().write(out, block, uint32_t(n)) != n) return;
-    left -= uint32_t(n);
-  }
+  appendBytes(menu, size, out, block);
 }
 
 // Appends a whole file, as long as it was when opened (it may be the file
@@ -91,11 +99,7 @@ void copyFile(const std::string& path, int out) {
   int64_t size = dos().seek(in, 0, platform::SeekFrom::end);
   if (size > 0 && dos().seek(in, 0, platform::SeekFrom::start) == 0) {
     char block[COPY_BLOCK];
-    for (int64_t left = size; left > 0;) {
-      int32_t n = dos().read(in, block, uint32_t(std::min<int64_t>(left, COPY_BLOCK)));
-      if (n <= 0 || dos().write(out, block, uint32_t(n)) != n) break;
-      left -= n;
-    }
+    appendBytes(in, size, out, block);
   }
   dos().close(in);
 }

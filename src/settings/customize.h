@@ -30,8 +30,6 @@ class Customize {
   const uint8_t* record() const { return copy_.data(); }
   uint16_t recordSize() const { return size_; }
   int32_t position() const { return position_; }
-  const std::string& tag() const { return tag_; }
-  const std::string& filePath() const { return path_; }
 
  private:
   int64_t searchBlocks(int handle, int64_t fileSize, int64_t block);

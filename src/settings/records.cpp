@@ -71,10 +71,7 @@ void setFieldText(uint8_t* record, Field f, std::string_view text) {
   std::memcpy(record + f.offset, text.data(), n);
 }
 
-std::string tagOf(const uint8_t* record, uint16_t recordSize) {
-  const char* p = reinterpret_cast<const char*>(record);
-  return std::string(p, strnlen(p, recordSize));
-}
+std::string tagOf(const uint8_t* record, uint16_t recordSize) { return fieldText(record, Field{0, recordSize}); }
 
 void copyRecord(uint8_t* to, const uint8_t* from, uint16_t recordSize) {
   std::memmove(to, from, recordSize);

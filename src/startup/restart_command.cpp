@@ -1,7 +1,5 @@
 #include "startup/restart_command.h"
 
-#include <cstring>
-
 namespace startup {
 
 const char* const COMMAND_TOO_LONG_ERROR = " ERROR : 再起動コマンドが長すぎます。79 文字までです。\n";
@@ -26,8 +24,7 @@ std::string wmtForm(const uint8_t* tool, const menu::ZkvOptionTBL& entry, std::s
                     const MenuLocation& where) {
   std::string c = settings::fieldText(tool, settings::tool::COMMAND_NAME) + " ";
   if (!isDriveEntry(entry)) {
-    c += where.drive + where.directory;
-    if (where.directory != "\\") c += "\\";
+    c += where.folder();
     c += ext;
   } else if (!ext.empty() && (ext[0] == 'A' || ext[0] == 'B')) {
     c += "/F";
@@ -37,6 +34,12 @@ std::string wmtForm(const uint8_t* tool, const menu::ZkvOptionTBL& entry, std::s
 }
 
 }  // namespace
+
+std::string MenuLocation::folder() const {
+  std::string f = drive + directory;
+  if (directory != "\\") f += "\\";
+  return f;
+}
 
 std::string restartCommand(const uint8_t* tool, uint8_t restartType, const menu::ZkvOptionTBL& entry,
                            std::string_view extension, const MenuLocation& where) {
@@ -49,8 +52,7 @@ std::string restartCommand(const uint8_t* tool, uint8_t restartType, const menu:
 
 bool putBlockText(uint8_t* block, settings::Field field, std::string_view text) {
   if (text.size() > blockTextLimit(field)) return false;
-  std::memset(block + field.offset, 0, field.size);
-  std::memcpy(block + field.offset, text.data(), text.size());
+  settings::setFieldText(block, field, text);  // a text that fits is stored whole
   return true;
 }
 

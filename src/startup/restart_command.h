@@ -22,6 +22,9 @@ namespace startup {
 struct MenuLocation {
   std::string drive;
   std::string directory;
+
+  // drive + directory with a final backslash: "A:\MENU\", "A:\".
+  std::string folder() const;
 };
 
 // restartType 0 gives the ZKV form, any other value the WMT form; tool is

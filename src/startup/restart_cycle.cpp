@@ -24,11 +24,6 @@ namespace rec = settings::rec;
 // The extension the boot tool is told after an extraction.
 constexpr const char* EXTRACTED_EXTENSION = "&&&";
 
-[[noreturn]] void endWith(int status) {
-  platform::machine().exit(status & 0xFF);
-  std::abort();  // an override of exit that returned
-}
-
 bool sameExtension(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -44,6 +39,11 @@ bool endsRun(int16_t code) {
 }
 
 }  // namespace
+
+void endWith(int status) {
+  platform::machine().exit(status & 0xFF);
+  std::abort();  // an override of exit that returned
+}
 
 RestartCycle::RestartCycle(StartupState& state) : state_(state), result_(windows::RUN_NEW_MENU_PATH) {
   if (state_.underLoader()) rememberedPath_ = settings::fieldText(state_.block.bytes, block::MENU_PATH);
@@ -180,9 +180,7 @@ void RestartCycle::restart() {
   std::string extension = chosen_->extension;
   MenuLocation where{parts_.drive, parts_.directory};
   if (chosen_->hasTexts()) {
-    std::string target = where.drive + where.directory;
-    if (where.directory != "\\") target += "\\";
-    menu::extractSections(*menuTable_, *chosen_, menuPath_, target, EXTRACTED_EXTENSION);
+    menu::extractSections(*menuTable_, *chosen_, menuPath_, where.folder(), EXTRACTED_EXTENSION);
     extension = EXTRACTED_EXTENSION;
   }
   std::string command =

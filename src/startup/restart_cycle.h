@@ -25,6 +25,9 @@ namespace startup {
 constexpr int EXIT_TO_LOADER = 0;
 constexpr int EXIT_QUIT = 255;
 
+// Ends the process with the low eight bits of status.
+[[noreturn]] void endWith(int status);
+
 class RestartCycle {
  public:
   // Preparation: the remembered path from a loader's block, the drive

@@ -29,12 +29,6 @@ uint8_t* recordAt(const uint8_t* blockBytes, uint16_t field, size_t size) {
   return platform::machine().memory().bytes(p, size);
 }
 
-// A record address in the built-in block: offset word, segment word.
-void setFar(uint16_t field, uint16_t offset) {
-  setBlockWord(builtinBytes, field, offset);
-  setBlockWord(builtinBytes, uint16_t(field + 2), BUILTIN_SEGMENT);
-}
-
 }  // namespace
 
 FarPointer builtinBlockAddress() { return {BUILTIN_SEGMENT, BLOCK_AT}; }
@@ -45,9 +39,9 @@ void mapBuiltinBlock() {
   mapAt(WMT_AT, settings::builtinWmtRecord(), settings::TOOL_RECORD_SIZE);
   mapAt(BLOCK_AT, builtinBytes, SHARED_BLOCK_SIZE);
   std::memset(builtinBytes, 0, sizeof builtinBytes);
-  setFar(block::ZKV_RECORD, ZKV_AT);
-  setFar(block::WMT_RECORD, WMT_AT);
-  setFar(block::SETTINGS_RECORD, SETTINGS_AT);
+  setBlockFar(builtinBytes, block::ZKV_RECORD, {BUILTIN_SEGMENT, ZKV_AT});
+  setBlockFar(builtinBytes, block::WMT_RECORD, {BUILTIN_SEGMENT, WMT_AT});
+  setBlockFar(builtinBytes, block::SETTINGS_RECORD, {BUILTIN_SEGMENT, SETTINGS_AT});
 }
 
 uint8_t* SharedBlock::currentBootTool() const {
@@ -71,5 +65,10 @@ SharedBlock builtinBlock() { return *resolveBlock(builtinBlockAddress()); }
 uint16_t blockWord(const uint8_t* block, uint16_t offset) { return bytes::le16(block + offset); }
 
 void setBlockWord(uint8_t* block, uint16_t offset, uint16_t value) { bytes::putLe16(block + offset, value); }
+
+void setBlockFar(uint8_t* block, uint16_t field, FarPointer p) {
+  setBlockWord(block, field, p.offset);
+  setBlockWord(block, uint16_t(field + 2), p.segment);
+}
 
 }  // namespace startup

@@ -52,5 +52,7 @@ SharedBlock builtinBlock();  // needs mapBuiltinBlock first
 
 uint16_t blockWord(const uint8_t* bytes, uint16_t offset);
 void setBlockWord(uint8_t* bytes, uint16_t offset, uint16_t value);
+// A record address field: offset word, then segment word.
+void setBlockFar(uint8_t* bytes, uint16_t field, platform::FarPointer p);
 
 }  // namespace startup

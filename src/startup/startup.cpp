@@ -1,7 +1,5 @@
 #include "startup/startup.h"
 
-#include <cstdlib>
-
 #include "platform/machine.h"
 #include "settings/records.h"
 #include "startup/arguments.h"
@@ -13,11 +11,6 @@
 namespace startup {
 
 namespace {
-
-[[noreturn]] void endWith(int status) {
-  platform::machine().exit(status);
-  std::abort();  // an override of exit that returned
-}
 
 // Flags the live records give before the second pass.
 uint16_t initialFlags(const uint8_t* settingsRecord, const uint8_t* bootToolRecord) {

@@ -19,19 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 const std::string BINARY = ZIVIZUZ_BINARY;
 
-size_t occurrences(const std::string& haystack, const std::string& needle) {
-  size_t n = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-  return n;
-}
-
 TEST(BuiltBinary, EachTagOccursExactlyOnce) {
   std::string program = zztest::readWhole(BINARY);
   ASSERT_GT(program.size(), 10000u);
   for (const uint8_t* r : {settings::builtinSettingsRecord(), settings::builtinZkvRecord(),
                            settings::builtinWmtRecord()}) {
     std::string tag = settings::tagOf(r, settings::TOOL_RECORD_SIZE);
-    EXPECT_EQ(occurrences(program, tag), 1u) << tag;
+    EXPECT_EQ(zztest::occurrences(program, tag), 1u) << tag;
   }
 }
 

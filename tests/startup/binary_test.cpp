@@ -69,8 +69,7 @@ class BinaryUnderLoader : public Binary {
                    {startup::block::WMT_RECORD, 0x280, settings::builtinWmtRecord(), 109}};
     for (const auto& r : records) {
       std::memcpy(data + r.at, r.record, r.size);
-      startup::setBlockWord(data, r.field, r.at);
-      startup::setBlockWord(data, uint16_t(r.field + 2), 0x2000);
+      startup::setBlockFar(data, r.field, {0x2000, r.at});
     }
     std::string path = dir + "/image";
     imageFd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);  // inherited by the child

@@ -11,12 +11,6 @@ namespace {
 const std::string BINARY = ZIVIZUZ_BINARY;
 const std::string LOADER = BINARY.substr(0, BINARY.rfind('/') + 1) + "ZIVIZUZ.COM";
 
-size_t occurrences(const std::string& haystack, const std::string& needle) {
-  size_t n = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
-  return n;
-}
-
 // The program finds the loader's records in its file by their tags.
 TEST(LoaderProgram, HoldsEachRecordTagOnce) {
   const std::string file = zztest::readWhole(LOADER);
@@ -24,7 +18,7 @@ TEST(LoaderProgram, HoldsEachRecordTagOnce) {
   for (const uint8_t* r :
        {settings::builtinSettingsRecord(), settings::builtinZkvRecord(), settings::builtinWmtRecord()}) {
     const std::string tag = settings::tagOf(r, settings::TOOL_RECORD_SIZE);
-    EXPECT_EQ(occurrences(file, tag), 1u) << tag;
+    EXPECT_EQ(zztest::occurrences(file, tag), 1u) << tag;
   }
 }
 

@@ -41,10 +41,7 @@ class LoaderTest : public zztest::StartupTest {
     setBlockWord(block, block::CURSOR_ID, 7);
   }
 
-  void setFar(uint16_t field, uint16_t offset) {
-    setBlockWord(block, field, offset);
-    setBlockWord(block, uint16_t(field + 2), SEGMENT);
-  }
+  void setFar(uint16_t field, uint16_t offset) { setBlockFar(block, field, {SEGMENT, offset}); }
 
   // The loader's program file with the three records at known places.
   void writeLoaderFile() {

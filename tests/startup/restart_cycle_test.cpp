@@ -292,10 +292,7 @@ class UnderLoader : public Cycle {
     m.writeFile('A', "MENU/ZKV.MEN", "STD @S Standard\r\nWIN @W Windows\r\nDOS @D DOS\r\n");
   }
 
-  void setFar(uint16_t field, uint16_t offset) {
-    startup::setBlockWord(image, field, offset);
-    startup::setBlockWord(image, uint16_t(field + 2), SEGMENT);
-  }
+  void setFar(uint16_t field, uint16_t offset) { startup::setBlockFar(image, field, {SEGMENT, offset}); }
   void setMenuPathField(const std::string& path) { ASSERT_TRUE(startup::putBlockText(image, block::MENU_PATH, path)); }
   std::string field(settings::Field f) { return settings::fieldText(image, f); }
   uint16_t word(uint16_t offset) { return startup::blockWord(image, offset); }

@@ -77,6 +77,13 @@ inline std::string readWhole(const std::string& path) {
   return s.str();
 }
 
+// How often needle stands in haystack, overlapping ones counted.
+inline size_t occurrences(const std::string& haystack, const std::string& needle) {
+  size_t n = 0;
+  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+  return n;
+}
+
 // Runs program to its end with stdout and stderr in files under dir.
 inline ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
                                 const std::string& dir, const std::map<std::string, std::string>& extraEnv = {}) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/dos_names.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
 
@@ -21,9 +22,7 @@ size_t lastOf(std::string_view s, char c) { return sjis::findLast(s, c); }
 
 std::string_view cutBytes(std::string_view s, size_t max) { return s.substr(0, sjis::fittingPrefix(s, max)); }
 
-bool hasWildcard(std::string_view s) {
-  return s.find_first_of("*?") != std::string_view::npos;
-}
+using platform::dosname::hasWildcard;
 
 // 0 an entry that is no directory, 1 a directory, -1 nothing found.
 int probe(const std::string& path) {

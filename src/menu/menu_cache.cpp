@@ -24,20 +24,6 @@ constexpr uint8_t ANY_ATTRIBUTE = platform::ATTR_READ_ONLY | platform::ATTR_HIDD
 
 Dos& dos() { return platform::machine().dos(); }
 
-size_t readFully(int handle, uint8_t* buffer, size_t count) {
-  size_t done = 0;
-  while (done < count) {
-    int32_t n = dos().read(handle, buffer + done, uint32_t(count - done));
-    if (n <= 0) break;
-    done += size_t(n);
-  }
-  return done;
-}
-
-bool writeFully(int handle, const uint8_t* buffer, size_t count) {
-  return dos().write(handle, buffer, uint32_t(count)) == int32_t(count);
-}
-
 uint32_t stampOrder(uint16_t date, uint16_t time) { return (uint32_t(date) << 16) | time; }
 
 // The header matches the menu file; was the menu file changed after the
@@ -77,11 +63,11 @@ bool writeRecords(int handle, const ZkvMultiMenu& table, uint16_t& count) {
     encodeRecord(*e, block.data() + block.size() - CACHE_RECORD_SIZE);
     ++count;
     if (block.size() == RECORDS_PER_BLOCK * CACHE_RECORD_SIZE) {
-      if (!writeFully(handle, block.data(), block.size())) return false;
+      if (!dos().writeAll(handle, block.data(), block.size())) return false;
       block.clear();
     }
   }
-  return block.empty() || writeFully(handle, block.data(), block.size());
+  return block.empty() || dos().writeAll(handle, block.data(), block.size());
 }
 
 bool writeHeader(int handle, const std::string& source, uint16_t count) {
@@ -95,7 +81,7 @@ bool writeHeader(int handle, const std::string& source, uint16_t count) {
   header.count = count;
   uint8_t bytes[CACHE_HEADER_SIZE];
   encodeHeader(header, bytes);
-  return dos().seek(handle, 0, platform::SeekFrom::start) == 0 && writeFully(handle, bytes, sizeof bytes);
+  return dos().seek(handle, 0, platform::SeekFrom::start) == 0 && dos().writeAll(handle, bytes, sizeof bytes);
 }
 
 // Adds count records, the first of them already read; false when the file
@@ -106,7 +92,7 @@ bool loadRecords(int handle, ZkvMultiMenu& table, uint16_t count, const uint8_t*
   auto block = std::make_unique_for_overwrite<uint8_t[]>(RECORDS_PER_BLOCK * CACHE_RECORD_SIZE);
   for (size_t left = count - 1u; left > 0;) {
     size_t n = std::min(left, RECORDS_PER_BLOCK);
-    if (readFully(handle, block.get(), n * CACHE_RECORD_SIZE) < n * CACHE_RECORD_SIZE) return false;
+    if (dos().readAll(handle, block.get(), n * CACHE_RECORD_SIZE) < n * CACHE_RECORD_SIZE) return false;
     for (size_t i = 0; i < n; ++i) table.entries().add(decodeRecord(block.get() + i * CACHE_RECORD_SIZE));
     left -= n;
   }
@@ -134,7 +120,7 @@ bool isCacheStale(ZkvMultiMenu& table, std::string_view cachePath) {
   int h = dos().open(cachePath, platform::OpenMode::read);
   if (h < 0) return true;
   uint8_t bytes[FIRST_READ];
-  size_t n = readFully(h, bytes, sizeof bytes);
+  size_t n = dos().readAll(h, bytes, sizeof bytes);
   bool stale = n < CACHE_HEADER_SIZE || headerIsStale(h, table.sourcePath(), decodeHeader(bytes));
   dos().close(h);
   return stale;
@@ -150,7 +136,7 @@ int writeCache(ZkvMultiMenu& table, std::string_view cachePath) {
   if (h < 0) return 0;
   uint8_t placeholder[CACHE_HEADER_SIZE] = {};
   uint16_t count = 0;
-  bool ok = writeFully(h, placeholder, sizeof placeholder) && writeRecords(h, table, count) &&
+  bool ok = dos().writeAll(h, placeholder, sizeof placeholder) && writeRecords(h, table, count) &&
             writeHeader(h, source, count);
   dos().close(h);
   if (ok) return 1;
@@ -168,7 +154,7 @@ int readOpenCache(ZkvMultiMenu& table, std::string_view cachePath, int h) {
   bool ownCache = !sameFile(cachePath, table.sourcePath()) && cachePath == cacheFileName(table.sourcePath());
   uint8_t bytes[FIRST_READ];
   if (h >= 0 && dos().seek(h, 0, platform::SeekFrom::start) == 0 &&
-      readFully(h, bytes, sizeof bytes) == sizeof bytes) {
+      dos().readAll(h, bytes, sizeof bytes) == sizeof bytes) {
     CacheHeader header = decodeHeader(bytes);
     table.setSourcePath(header.sourcePath);
     // The freshness test of isCacheStale, on the header and handle at hand.

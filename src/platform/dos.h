@@ -84,6 +84,10 @@ class Dos {
   int create(std::string_view path, uint8_t attribute = 0);
   int32_t read(int handle, void* buffer, uint32_t count);
   int32_t write(int handle, const void* buffer, uint32_t count);
+  // read until count bytes or the end: the bytes read. writeAll: whether
+  // every byte was written.
+  size_t readAll(int handle, void* buffer, size_t count);
+  bool writeAll(int handle, const void* buffer, size_t count);
   int64_t seek(int handle, int64_t offset, SeekFrom from);
   int close(int handle);
   int remove(std::string_view path);

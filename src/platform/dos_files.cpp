@@ -150,6 +150,20 @@ int32_t Dos::read(int handle, void* buffer, uint32_t count) {
   return int32_t(done + uint32_t(n));
 }
 
+size_t Dos::readAll(int handle, void* buffer, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    int32_t n = read(handle, static_cast<char*>(buffer) + done, uint32_t(std::min<size_t>(count - done, INT32_MAX)));
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  return done;
+}
+
+bool Dos::writeAll(int handle, const void* buffer, size_t count) {
+  return count <= INT32_MAX && write(handle, buffer, uint32_t(count)) == int32_t(count);
+}
+
 int32_t Dos::write(int handle, const void* buffer, uint32_t count) {
   Impl& d = *impl_;
   OpenFile* f = d.file(handle);

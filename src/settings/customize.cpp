@@ -15,10 +15,6 @@ using platform::SeekFrom;
 
 platform::Dos& dos() { return platform::machine().dos(); }
 
-bool writeAll(int handle, const uint8_t* bytes, size_t count) {
-  return dos().write(handle, bytes, static_cast<uint32_t>(count)) == static_cast<int32_t>(count);
-}
-
 // Best effort: a save that lost only its time stamp is still a save.
 void restoreStamp(const std::string& path, const platform::FileStamp& stamp) {
   int h = dos().open(path, OpenMode::readWrite);
@@ -120,9 +116,9 @@ bool Customize::copyWithRecord(int from, int to) {
     int32_t got = dos().read(from, chunk.data(), static_cast<uint32_t>(chunk.size()));
     if (got < 0) return false;
     if (got == 0) break;
-    if (!writeAll(to, chunk.data(), static_cast<size_t>(got))) return false;
+    if (!dos().writeAll(to, chunk.data(), static_cast<size_t>(got))) return false;
   }
-  return dos().seek(to, position_, SeekFrom::start) == position_ && writeAll(to, copy_.data(), size_);
+  return dos().seek(to, position_, SeekFrom::start) == position_ && dos().writeAll(to, copy_.data(), size_);
 }
 
 int loadRecord(std::string_view filePath, uint8_t* record, uint16_t recordSize) {

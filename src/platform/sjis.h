@@ -16,6 +16,13 @@ constexpr bool isTrailByte(unsigned char c) {
   return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
 }
 
+// Whether s[i] and s[i + 1] form a whole double-byte character: a lead
+// byte and a valid trail byte after it.
+constexpr bool isPairAt(std::string_view s, size_t i) {
+  return i + 1 < s.size() && isLeadByte(static_cast<unsigned char>(s[i])) &&
+         isTrailByte(static_cast<unsigned char>(s[i + 1]));
+}
+
 // Bytes of the character at s[i]: a lead byte with a byte after it starts
 // a double-byte character.
 constexpr size_t charLength(std::string_view s, size_t i) {

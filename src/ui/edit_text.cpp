@@ -12,17 +12,12 @@ struct Span {
   size_t length = 0;  // 0 past the end of the text
 };
 
-bool pairAt(std::string_view text, size_t i) {
-  return i + 1 < text.size() && sjis::isLeadByte(static_cast<unsigned char>(text[i])) &&
-         sjis::isTrailByte(static_cast<unsigned char>(text[i + 1]));
-}
-
 // The character that byte pos belongs to, read from the start of the text.
 Span characterAt(std::string_view text, size_t pos) {
   if (pos >= text.size()) return {pos, 0};
   size_t i = 0;
   for (;;) {
-    size_t length = pairAt(text, i) ? 2 : 1;
+    size_t length = sjis::isPairAt(text, i) ? 2 : 1;
     if (pos < i + length) return {i, length};
     i += length;
   }

@@ -1,4 +1,5 @@
 # Installs the build into a scratch prefix and checks what lands there.
+include(${CMAKE_CURRENT_LIST_DIR}/installed_checks.cmake)
 set(prefix ${BUILD}/install-check)
 file(REMOVE_RECURSE ${prefix})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
@@ -6,13 +7,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
-foreach(f bin/zivizuz bin/ZIVIZUZ.COM share/man/man1/zivizuz.1)
-  if(NOT EXISTS ${prefix}/${f})
-    message(FATAL_ERROR "not installed: ${f}")
-  endif()
-endforeach()
-execute_process(COMMAND ${prefix}/bin/zivizuz -? RESULT_VARIABLE rc OUTPUT_VARIABLE out)
-if(NOT rc EQUAL 255 OR NOT out MATCHES "ZIVIZUZ")
-  message(FATAL_ERROR "the installed zivizuz does not run: ${rc}")
-endif()
+expect_files(${prefix} bin/zivizuz bin/ZIVIZUZ.COM share/man/man1/zivizuz.1
+  share/doc/zivizuz/README.md share/doc/zivizuz/examples/demo/drive/ZKV.MEN)
+expect_usage(${prefix}/bin/zivizuz)
 file(REMOVE_RECURSE ${prefix})

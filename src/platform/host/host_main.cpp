@@ -86,7 +86,7 @@ std::vector<std::string> installHostMachine(int argc, char** argv) {
   theHost = new PosixHost();  // lives as long as the process
   const char* drives = std::getenv("ZIVIZUZ_DRIVES");
   std::string error;
-  std::optional<DriveMap> map = DriveMap::parse(drives ? drives : "", theHost->workingDirectory(), &error);
+  std::optional<DriveMap> map = DriveMap::parse(drives ? drives : "", theHost->workingDirectory(), *theHost, &error);
   if (!map) failSetting("ZIVIZUZ_DRIVES", error);
   const char* profileText = std::getenv("ZIVIZUZ_MACHINE");
   std::optional<MachineProfile> profile = MachineProfile::parse(profileText ? profileText : "");

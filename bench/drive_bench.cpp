@@ -40,7 +40,7 @@ struct DriveBench {
       std::filesystem::create_directory(dir);
       value += std::string(1, char('A' + d)) + "=" + dir + ":" + KINDS[d] + ";";
     }
-    machine = std::make_unique<platform::Machine>(host, *platform::DriveMap::parse(value, base));
+    machine = std::make_unique<platform::Machine>(host, *platform::DriveMap::parse(value, base, host));
     platform::installMachine(machine.get());
     platform::buildDosTables(*machine);
     startup::installCriticalErrorHandler();

@@ -69,7 +69,7 @@ struct FilerBench {
       fs::resize_file(p, random() % 100000);
       fs::last_write_time(p, now - std::chrono::seconds(random() % 300000000));
     }
-    machine = std::make_unique<platform::Machine>(host, *platform::DriveMap::parse("A=" + base + "/A", base));
+    machine = std::make_unique<platform::Machine>(host, *platform::DriveMap::parse("A=" + base + "/A", base, host));
     machine->setProfile(platform::MachineProfile{});
     machine->attachConsole(std::make_shared<platform::ConsoleModel>(machine->profile()));
     keyboard = std::make_shared<platform::KeyboardBios>(machine->profile().kind);

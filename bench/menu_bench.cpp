@@ -50,7 +50,7 @@ struct MenuBench {
     std::string text = menuText();
     bytes = text.size();
     std::ofstream(base + "/ZKV.MEN", std::ios::binary) << text;
-    machine = std::make_unique<platform::Machine>(host, *platform::DriveMap::parse("A=" + base, base));
+    machine = std::make_unique<platform::Machine>(host, *platform::DriveMap::parse("A=" + base, base, host));
     platform::installMachine(machine.get());
     menu::MultiBin table(startup::FLAG_NO_DRIVES, "C&");
     table.readMenuFile(MENU_PATH);

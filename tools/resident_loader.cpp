@@ -111,7 +111,7 @@ void setUp(Loader& l, int argc, char** argv) {
   std::string error;
   const char* drives = std::getenv("ZIVIZUZ_DRIVES");
   std::optional<platform::DriveMap> map =
-      platform::DriveMap::parse(drives ? drives : "", l.host.workingDirectory(), &error);
+      platform::DriveMap::parse(drives ? drives : "", l.host.workingDirectory(), l.host, &error);
   if (!map) fail("ZIVIZUZ_DRIVES: " + error);
   l.machine.emplace(l.host, std::move(*map));
   platform::installMachine(&*l.machine);

@@ -47,37 +47,6 @@ bool isDots(std::string_view component) {
   return !component.empty() && component.find_first_not_of('.') == std::string_view::npos;
 }
 
-// "." goes; ".." (or more dots) takes the component before it along. At the
-// root of an absolute directory it is simply dropped. A relative directory
-// given as is may begin with ".." that has nothing before it: those stay,
-// for DOS to resolve against the current directory. Ends in a backslash
-// unless empty.
-std::string removeDotComponents(std::string_view directory) {
-  bool absolute = !directory.empty() && directory[0] == BACKSLASH;
-  std::vector<std::string_view> kept;
-  size_t unresolved = 0;  // leading ".." of a relative directory
-  for (std::string_view c : components(absolute ? directory.substr(1) : directory)) {
-    if (c == ".") continue;
-    if (!isDots(c)) {
-      kept.push_back(c);
-    } else if (kept.size() > unresolved) {
-      kept.pop_back();
-    } else if (!absolute) {
-      kept.push_back(c);
-      ++unresolved;
-    }
-  }
-  // A relative directory that cancels out is the current one; "" would
-  // read as no directory at all.
-  if (!absolute && kept.empty() && !directory.empty()) return ".\\";
-  std::string result = absolute ? "\\" : "";
-  for (std::string_view c : kept) {
-    result += c;
-    result += BACKSLASH;
-  }
-  return result;
-}
-
 struct Parts {
   std::string drive, directory, name, extension;
 };
@@ -129,6 +98,34 @@ bool completeDirectory(Parts& p) {
 
 bool endsWithBackslash(std::string_view path) {
   return !path.empty() && lastOf(path, BACKSLASH) == path.size() - 1;
+}
+
+// A relative directory given as is may begin with ".." that has nothing
+// before it: those stay, for DOS to resolve against the current directory.
+std::string removeDotComponents(std::string_view directory) {
+  bool absolute = !directory.empty() && directory[0] == BACKSLASH;
+  std::vector<std::string_view> kept;
+  size_t unresolved = 0;  // leading ".." of a relative directory
+  for (std::string_view c : components(absolute ? directory.substr(1) : directory)) {
+    if (c == ".") continue;
+    if (!isDots(c)) {
+      kept.push_back(c);
+    } else if (kept.size() > unresolved) {
+      kept.pop_back();
+    } else if (!absolute) {
+      kept.push_back(c);
+      ++unresolved;
+    }
+  }
+  // A relative directory that cancels out is the current one; "" would
+  // read as no directory at all.
+  if (!absolute && kept.empty() && !directory.empty()) return ".\\";
+  std::string result = absolute ? "\\" : "";
+  for (std::string_view c : kept) {
+    result += c;
+    result += BACKSLASH;
+  }
+  return result;
 }
 
 int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::string& directory,

@@ -29,4 +29,10 @@ int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::stri
 // Whether path ends in a backslash of its own (a trail byte may be 5Ch).
 bool endsWithBackslash(std::string_view path);
 
+// A directory with its dot components taken out as splitPath takes them
+// out: "." goes, a run of dots takes the component before it along, and at
+// the root of an absolute directory it is simply dropped (never climbs
+// above the root). Ends in a backslash unless empty.
+std::string removeDotComponents(std::string_view directory);
+
 }  // namespace filer

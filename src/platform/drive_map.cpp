@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/dos_names.h"
+#include "platform/dos_tables.h"
+#include "platform/host_services.h"
 #include "platform/sjis.h"
 
 namespace platform {
@@ -39,8 +41,35 @@ constexpr KindWord SIMPLE_KINDS[] = {
     {"cdrom", DriveKind::cdrom}, {"net", DriveKind::net},  {"nfs", DriveKind::nfs},
 };
 
+// DOS keeps a volume label in the 11 bytes of a directory entry.
+constexpr size_t LABEL_BYTES = 11;
+
+// The label is measured in what DOS stores of it, Shift-JIS, where a
+// full-width character takes two bytes; it is kept in host bytes.
+std::string applyLabel(std::string_view label, HostServices& host, DriveMapping& m) {
+  std::optional<std::string> stored = host.toShiftJis(label);
+  if (!stored) return "a label must be text that Shift-JIS holds";
+  if (stored->empty() || stored->size() > LABEL_BYTES) return "a label has 1 to 11 bytes in Shift-JIS (two for a full-width character)";
+  m.label = std::string(label);
+  return "";
+}
+
+// The directory goes into the drive's current directory structure, which
+// holds its path in Shift-JIS with a terminating zero.
+std::string applyTarget(std::string_view word, std::string_view dir, HostServices& host, DriveMapping& m) {
+  std::optional<std::string> target = host.toShiftJis(dir);
+  if (!target) return std::string(word) + " needs a directory that Shift-JIS holds";
+  if (!dosname::isAbsolutePath(*target)) return std::string(word) + " needs a DOS directory like C:\\DIR";
+  if (target->size() >= CDS_PATH_SIZE) {
+    return std::string(word) + " takes at most " + std::to_string(CDS_PATH_SIZE - 1) + " bytes in Shift-JIS";
+  }
+  sjis::upperNameInPlace(*target);
+  m.target = std::move(*target);
+  return "";
+}
+
 // One option; returns an error text, empty when it was understood.
-std::string applyOption(std::string_view opt, DriveMapping& m, bool& kindSeen) {
+std::string applyOption(std::string_view opt, HostServices& host, DriveMapping& m, bool& kindSeen) {
   auto setKind = [&](DriveKind k) -> std::string {
     if (kindSeen) return "more than one drive kind";
     kindSeen = true;
@@ -51,11 +80,7 @@ std::string applyOption(std::string_view opt, DriveMapping& m, bool& kindSeen) {
     m.readOnly = true;
     return "";
   }
-  if (opt.starts_with("label=")) {
-    m.label = std::string(opt.substr(6));
-    if (m.label.empty() || m.label.size() > 11) return "a label has 1 to 11 characters";
-    return "";
-  }
+  if (opt.starts_with("label=")) return applyLabel(opt.substr(6), host, m);
   for (const KindWord& k : SIMPLE_KINDS) {
     if (opt == k.word) return setKind(k.kind);
   }
@@ -72,16 +97,14 @@ std::string applyOption(std::string_view opt, DriveMapping& m, bool& kindSeen) {
   for (auto [word, kind] : {std::pair{std::string_view("subst="), DriveKind::subst},
                             std::pair{std::string_view("join="), DriveKind::join}}) {
     if (!opt.starts_with(word)) continue;
-    std::string_view dir = opt.substr(word.size());
-    if (!dosname::isAbsolutePath(dir)) return std::string(word) + " needs a DOS directory like C:\\DIR";
-    m.target = sjis::upper(dir);
-    return setKind(kind);
+    std::string error = applyTarget(word, opt.substr(word.size()), host, m);
+    return error.empty() ? setKind(kind) : error;
   }
   return "unknown option \"" + std::string(opt) + "\"";
 }
 
 // One "X=dir:options" entry.
-std::string parseEntry(std::string_view entry, const std::string& defaultRoot, int& index,
+std::string parseEntry(std::string_view entry, const std::string& defaultRoot, HostServices& host, int& index,
                        DriveMapping& m) {
   if (entry.size() < 2 || entry[1] != '=') return "expected <letter>=<directory>";
   char letter = sjis::asciiUpper(entry[0]);
@@ -95,7 +118,7 @@ std::string parseEntry(std::string_view entry, const std::string& defaultRoot, i
   if (colon == std::string_view::npos) return "";
   bool kindSeen = false;
   for (std::string_view opt : splitAt(rest.substr(colon + 1), ',')) {
-    std::string err = applyOption(opt, m, kindSeen);
+    std::string err = applyOption(opt, host, m, kindSeen);
     if (!err.empty()) return err;
   }
   return "";
@@ -103,14 +126,14 @@ std::string parseEntry(std::string_view entry, const std::string& defaultRoot, i
 
 }  // namespace
 
-std::optional<DriveMap> DriveMap::parse(std::string_view value, const std::string& defaultRoot,
+std::optional<DriveMap> DriveMap::parse(std::string_view value, const std::string& defaultRoot, HostServices& host,
                                         std::string* error) {
   DriveMap map;
   for (std::string_view entry : splitAt(value, ';')) {
     if (entry.empty()) continue;
     int index = -1;
     DriveMapping m;
-    std::string err = parseEntry(entry, defaultRoot, index, m);
+    std::string err = parseEntry(entry, defaultRoot, host, index, m);
     if (err.empty() && map.drives_[index]) err = "drive mapped twice";
     if (!err.empty()) {
       if (error) *error = "\"" + std::string(entry) + "\": " + err;

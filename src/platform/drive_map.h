@@ -8,9 +8,11 @@
 //          | "2dd" | "2hd" | "ram" | "cdrom" | "net" | "nfs"
 //          | "subst=" dosdir | "join=" dosdir    dosdir like C:\TOOLS
 //          | "ro"                           write-protected medium
-//          | "label=" name                  volume label, up to 11 characters
+//          | "label=" name                  volume label, up to 11 bytes in Shift-JIS
 // The directory ends at the first ":"; a relative one is taken from the
 // default root (the working directory). At most one kind; sasi by default.
+// Host directories stay in host bytes; what DOS sees (the label, the
+// subst and join directories) must have a Shift-JIS form.
 #pragma once
 #include <array>
 #include <optional>
@@ -19,6 +21,8 @@
 
 namespace platform {
 
+class HostServices;
+
 enum class DriveKind { sasi, scsi, fd2dd, fd2hd, ram, cdrom, net, nfs, subst, join };
 
 struct DriveMapping {
@@ -26,15 +30,16 @@ struct DriveMapping {
   DriveKind kind = DriveKind::sasi;
   int unit = 0;                // SCSI unit (scsi2 -> 2) or the unit a kind implies
   bool readOnly = false;       // "ro": write-protected medium
-  std::string target;          // subst/join: the DOS directory it stands for (upper case)
+  std::string target;          // subst/join: the DOS directory it stands for (Shift-JIS, upper case)
   std::string label;           // volume label in host bytes, empty for none
 };
 
 class DriveMap {
  public:
-  // Parses the variable's value; an unset or empty value maps A: to
-  // defaultRoot. Returns nullopt with a message on a malformed value.
-  static std::optional<DriveMap> parse(std::string_view value, const std::string& defaultRoot,
+  // Parses the variable's value (host bytes; host converts what DOS sees
+  // to Shift-JIS); an unset or empty value maps A: to defaultRoot. Returns
+  // nullopt with a message on a malformed value.
+  static std::optional<DriveMap> parse(std::string_view value, const std::string& defaultRoot, HostServices& host,
                                        std::string* error = nullptr);
 
   const DriveMapping* drive(int index) const;  // 0 = A:

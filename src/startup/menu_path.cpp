@@ -25,7 +25,9 @@ void completeDrive(std::string& drive, const uint8_t* settingsRecord) {
 
 // A directory that does not begin at the root lies under the current
 // directory of the menu drive: MENU is \MENU at the root, \WORK\MENU
-// under \WORK.
+// under \WORK. Its dots are resolved as DOS resolves them, so that the
+// boot tool is told the directory the menu was read from (..\X under
+// \WORK is \X, and no number of dots climbs above the root).
 void completeDirectory(MenuPathParts& p, const uint8_t* settingsRecord) {
   if (p.directory.empty()) p.directory = settings::fieldText(settingsRecord, settings::rec::MENU_DIRECTORY);
   if (p.directory.empty() || p.directory[0] != '\\') {
@@ -37,6 +39,7 @@ void completeDirectory(MenuPathParts& p, const uint8_t* settingsRecord) {
     }
     p.directory = absolute;
   }
+  p.directory = filer::removeDotComponents(p.directory);
   if (p.directory.size() > 1 && filer::endsWithBackslash(p.directory)) p.directory.pop_back();
 }
 

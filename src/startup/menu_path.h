@@ -26,8 +26,8 @@ MenuPathParts splitGivenPath(std::string_view given);
 
 // Fills in what is missing: the drive from the settings or the current
 // drive; the directory from the settings, a relative one under the
-// current directory of the menu drive, with no final backslash except at
-// the root; the name from the settings.
+// current directory of the menu drive, its dot components resolved, with
+// no final backslash except at the root; the name from the settings.
 void completeMenuPath(MenuPathParts& parts, const uint8_t* settingsRecord);
 
 }  // namespace startup

@@ -310,13 +310,17 @@ bool EditWindow::pickWithFiler(MenuItem& field) {
   filer::FileList filer(FILER_X, static_cast<int16_t>(originY + field.y + 1), filer::FILER_HEIGHT, field.trimmedText(),
                         STYLE_NORMAL, COLOUR_GREEN);
   int16_t r = filer.run();
-  if (r == 0 || r == 1) {
-    field.setText(filer.path.c_str());
-    drawField(&field, false);
-  }
+  bool taken = (r == 0 || r == 1) && takePickedPath(field, filer.path);
+  if (taken) drawField(&field, false);
   display.restoreCursor();
   cursorOn();
-  return r == -1 || r == 1;
+  return r == -1 || r == 1 || (r == 0 && !taken);
+}
+
+bool EditWindow::takePickedPath(MenuItem& field, const std::string& path) {
+  if (!field.holdsWhole(path)) return false;
+  field.setText(path.c_str());
+  return true;
 }
 
 bool EditWindow::confirm() {

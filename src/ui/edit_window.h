@@ -14,6 +14,7 @@
 //     for (each field) field->storeBack(1, -1);
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "keyboard/key_codes.h"
 #include "ui/dialog.h"
@@ -72,6 +73,12 @@ class EditWindow : public DialogMSG {
   bool insertMode = true;    // INS toggles; on at the start of every loop
   int savedCursorShape = 0;  // the console's shape found at the start
 
+ protected:
+  // Puts a path the filer gave into field: false, and the field as it was,
+  // when the field cannot hold it whole (a cut path names another file or
+  // folder). The application's forms also tell the user why.
+  virtual bool takePickedPath(MenuItem& field, const std::string& path);
+
  private:
   void focus(MenuItem* item);
   // The cursor to column x of the focused field's row, remembered there.
@@ -86,7 +93,7 @@ class EditWindow : public DialogMSG {
   // RET: true when the form was confirmed.
   bool onReturn();
   // RET on a file-path field: true when editing goes on without the
-  // confirmation.
+  // confirmation (also after a path the field could not take).
   bool pickWithFiler(MenuItem& field);
   bool confirm();
 

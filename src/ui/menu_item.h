@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "ui/element_list.h"
 #include "ui/screen.h"
@@ -38,6 +39,9 @@ class MenuItem : public UI_ELEMENT {
   void draw(int16_t style = -1, int16_t colour = -1);
   // The text without trailing blanks and zero bytes ("" without text).
   std::string trimmedText() const;
+  // Whether text fits the item whole: no more bytes than its width, so
+  // that setText keeps it and a field stores it back uncut.
+  bool holdsWhole(std::string_view text) const { return width >= 0 && text.size() <= static_cast<size_t>(width); }
   // userData, x, y, width, id, tag, colour, style and a copy of the text;
   // kind stays.
   void copyFrom(const MenuItem& other);

@@ -39,6 +39,9 @@ bool closesConfirmation(uint16_t code);
 // it, 0 for every other event.
 int16_t confirmationFilter(const keyboard::InputEvent& event);
 
+// The last line of a message that RET closes.
+constexpr char PRESS_RET_TEXT[] = "ＲＥＴキーを押して下さい";
+
 // A static text of a dialog at a window column and row, in normal style.
 struct DialogText {
   int16_t x = 0, y = 0;

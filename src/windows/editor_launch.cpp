@@ -69,7 +69,7 @@ int16_t askEditMenuFile(std::string_view menuPath) {
 
 void tellCommandTooLong() {
   tellMessage(21, 9, 40, 7, ui::COLOUR_YELLOW,
-              {{4, 3, "コマンドが長すぎます（79 文字まで）", ui::COLOUR_RED}, {4, 5, "ＲＥＴキーを押して下さい"}});
+              {{4, 3, "コマンドが長すぎます（79 文字まで）", ui::COLOUR_RED}, {4, 5, PRESS_RET_TEXT}});
 }
 
 // --- the menu file's time stamp ------------------------------------------------

@@ -79,9 +79,13 @@ std::string Env_Edit::filerStartPath() {
 void Env_Edit::takePath(const std::string& picked) {
   std::string path = picked, drive, directory, name, extension;
   filer::splitPath(filer::SPLIT_AS_GIVEN, path, drive, directory, name, extension);
-  // Each field shows at most its own length: the drive field its letter.
+  // The drive field shows the letter alone; a directory or name cut to
+  // its field would name another place, so such a pick changes nothing.
   const std::string parts[] = {drive, directory, name + extension};
   const int16_t tags[] = {TAG_MENU_DRIVE, TAG_MENU_DIRECTORY, TAG_MENU_NAME};
+  for (int i = 1; i < 3; ++i) {
+    if (ui::MenuItem* field = findByTag(tags[i]); field != nullptr && !holdsOrTells(*field, parts[i])) return;
+  }
   for (int i = 0; i < 3; ++i) {
     if (ui::MenuItem* field = findByTag(tags[i])) field->setText(parts[i].c_str());
   }

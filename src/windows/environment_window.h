@@ -27,7 +27,8 @@ class Env_Edit : public FilerEditWindow {
   // unless it is empty or ends with one.
   std::string filerStartPath() override;
   FilerPlace filerPlace() const override { return {1, 6}; }
-  // The picked path's drive, directory and name with extension.
+  // The picked path's drive, directory and name with extension; none of
+  // them when the directory or the name does not fit its field.
   void takePath(const std::string& path) override;
 };
 

@@ -80,7 +80,7 @@ std::string Menu_ChangeEdit::filerStartPath() {
 }
 
 void Menu_ChangeEdit::takePath(const std::string& path) {
-  if (ui::MenuItem* field = findByTag(FIELD_TAG)) field->setText(path.c_str());
+  if (ui::MenuItem* field = findByTag(FIELD_TAG)) takePickedPath(*field, path);
 }
 
 std::string menuFileStartText() {

@@ -32,7 +32,6 @@ constexpr int16_t MESSAGE_X = 25, MESSAGE_Y = 5, MESSAGE_W = 31, MESSAGE_H = 7;
 
 constexpr char SAVED[] = "設定を保存しました";
 constexpr char NOT_SAVED[] = "設定を書き戻せません";
-constexpr char PRESS_RET[] = "ＲＥＴキーを押して下さい";
 
 constexpr HelpRow HELP_LINES[] = {
     {3, "環境の設定           メニュー・ファイルの位置や実行するＥＸＥ名称などの"},
@@ -89,7 +88,7 @@ bool saveAll() {
 
 void showSaveResult(bool saved) {
   tellMessage(MESSAGE_X, MESSAGE_Y, MESSAGE_W, MESSAGE_H, ui::COLOUR_YELLOW,
-              {{3, 3, saved ? SAVED : NOT_SAVED, saved ? ui::COLOUR_GREEN : ui::COLOUR_RED}, {5, 5, PRESS_RET}});
+              {{3, 3, saved ? SAVED : NOT_SAVED, saved ? ui::COLOUR_GREEN : ui::COLOUR_RED}, {5, 5, PRESS_RET_TEXT}});
 }
 
 // Exact comparison: on this host a command name differing only in case

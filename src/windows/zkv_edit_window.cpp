@@ -1,12 +1,24 @@
 // The settings forms' base: function keys and the PF2 filer.
 #include "windows/zkv_edit_window.h"
 
+#include <cstdio>
+
 #include "filer/filer_window.h"
 #include "ui/screen.h"
 #include "ui/window_keys.h"
 #include "windows/confirm_dialog.h"
 
 namespace windows {
+
+namespace {
+
+void tellPathTooLong(int16_t room) {
+  char text[64];
+  std::snprintf(text, sizeof text, "パス名が長すぎます（%d 文字まで）", room);
+  tellMessage(21, 9, 40, 7, ui::COLOUR_YELLOW, {{4, 3, text, ui::COLOUR_RED}, {4, 5, PRESS_RET_TEXT}});
+}
+
+}  // namespace
 
 ZKV_EditWindow::~ZKV_EditWindow() = default;
 
@@ -43,6 +55,16 @@ int16_t ZKV_EditWindow::pickPath() {
   ui::cursorOn();
   if (r == 0 || r == 1) return 2;
   return r == -1 ? 1 : r;
+}
+
+bool ZKV_EditWindow::takePickedPath(ui::MenuItem& field, const std::string& path) {
+  return holdsOrTells(field, path) && EditWindow::takePickedPath(field, path);
+}
+
+bool ZKV_EditWindow::holdsOrTells(const ui::MenuItem& field, std::string_view text) {
+  if (field.holdsWhole(text)) return true;
+  tellPathTooLong(field.width);
+  return false;
 }
 
 }  // namespace windows

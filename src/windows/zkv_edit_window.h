@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "keyboard/function_keys.h"
 #include "keyboard/key_codes.h"
@@ -35,6 +36,11 @@ class ZKV_EditWindow : public ui::EditWindow {
   virtual FilerPlace filerPlace() const = 0;
   // Puts a path picked in the filer into the fields.
   virtual void takePath(const std::string& path) = 0;
+  // As the form's, and a path the field cannot hold is refused with
+  // "パス名が長すぎます（N 文字まで）".
+  bool takePickedPath(ui::MenuItem& field, const std::string& path) override;
+  // Whether field holds text whole; when not, the user is told so.
+  bool holdsOrTells(const ui::MenuItem& field, std::string_view text);
 
  private:
   // The filer over the form, with the cursor hidden while it is open and

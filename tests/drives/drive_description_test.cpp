@@ -115,6 +115,17 @@ TEST(DriveText, UnidentifiedAndJoinedBlockDevicesOverHandWrittenTables) {
   EXPECT_EQ(describe('B', false), "２ＨＤ Ｄｉｓｋ   ( JOIN A:\\FD )");
 }
 
+// ZIVIZUZ_DRIVES is UTF-8; the survey reads the directories back from the
+// DOS tables, which hold them in Shift-JIS like every text DOS keeps.
+TEST(DriveText, JapaneseSubstAndJoinDirectoriesShowAsTheyWereGiven) {
+  drivetest::DriveMachine m(drivetest::pc98());
+  m.map('J', zztest::utf8(u8"join=a:\\フロッピー"));
+  m.map('S', zztest::utf8(u8"subst=c:\\ドキュメント\\menu"));
+  m.build();
+  EXPECT_EQ(describe('J', false), "JOIN Drive   ( A:\\フロッピー )");
+  EXPECT_EQ(describe('S', true), "仮想 Drive   ( SUBST C:\\ドキュメント\\MENU )");
+}
+
 TEST(DriveText, TheIbmProfileListsItsKindsTheSameWay) {
   drivetest::DriveMachine m(drivetest::ibm());
   m.map('A', "2hd", 1'474'560);

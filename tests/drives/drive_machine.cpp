@@ -54,7 +54,7 @@ std::string DriveMachine::root(char letter) const { return base + "/" + letter; 
 void DriveMachine::map(char letter, const std::string& options, uint64_t bytes) {
   std::string entry = std::string(1, letter) + "=" + root(letter) + (options.empty() ? "" : ":" + options);
   std::string error;
-  std::optional<platform::DriveMap> parsed = platform::DriveMap::parse(entry, base, &error);
+  std::optional<platform::DriveMap> parsed = platform::DriveMap::parse(entry, base, host(), &error);
   if (!parsed) throw std::runtime_error(error);
   fs::create_directory(root(letter));
   driveMap().set(letter - 'A', *parsed->drive(letter - 'A'));

@@ -2,13 +2,26 @@
 #include <gtest/gtest.h>
 
 #include "platform/drive_map.h"
+#include "platform/host/posix_host.h"
+#include "support/test_machine.h"
 
 using platform::DriveKind;
 using platform::DriveMap;
+using zztest::utf8;
+
+namespace {
+
+// The C locale of the test program converts as UTF-8.
+platform::host::PosixHost& host() {
+  static platform::host::PosixHost h;
+  return h;
+}
+
+}  // namespace
 
 TEST(DriveMap, UnsetOrEmptyMapsAToTheWorkingDirectory) {
   for (const char* value : {"", ";"}) {
-    std::optional<DriveMap> m = DriveMap::parse(value, "/home/u/work/");
+    std::optional<DriveMap> m = DriveMap::parse(value, "/home/u/work/", host());
     ASSERT_TRUE(m) << value;
     ASSERT_NE(m->drive(0), nullptr);
     EXPECT_EQ(m->drive(0)->hostRoot, "/home/u/work");
@@ -23,7 +36,7 @@ TEST(DriveMap, ParsesKindsOptionsAndTargets) {
       "A=/srv/pc98/hdd;B=/srv/pc98/fd:2hd;Q=/media/cd:cdrom;c=rel/dir/:scsi2,ro;"
       "S=/srv/sub:subst=c:\\tools;J=/srv/j:join=A:\\FD,label=MY DISK;R=/:ram;D=/d:2dd;"
       "N=/n:net;F=/f:nfs;H=/h:sasi1",
-      "/cwd");
+      "/cwd", host());
   ASSERT_TRUE(m);
   EXPECT_EQ(m->drive(0)->hostRoot, "/srv/pc98/hdd");
   EXPECT_EQ(m->drive(1)->kind, DriveKind::fd2hd);
@@ -61,7 +74,36 @@ TEST(DriveMap, MalformedValuesAreRefusedWithAMessage) {
   };
   for (const char* value : bad) {
     std::string error;
-    EXPECT_FALSE(DriveMap::parse(value, "/cwd", &error)) << value;
+    EXPECT_FALSE(DriveMap::parse(value, "/cwd", host(), &error)) << value;
     EXPECT_FALSE(error.empty()) << value;
   }
+}
+
+// The environment gives UTF-8; DOS holds a label of 11 bytes and a
+// directory in Shift-JIS, where a full-width character takes two bytes.
+TEST(DriveMap, LabelsAndDirectoriesAreMeasuredAndKeptAsDosHoldsThem) {
+  struct Case {
+    std::string value;
+    bool accepted;
+  } cases[] = {
+      {utf8(u8"A=/x:label=ドキュメント"), false},  // 6 kana: 12 bytes
+      {utf8(u8"A=/x:label=ドキュメン"), true},     // 5 kana: 10 bytes
+      {utf8(u8"A=/x:label=ﾄﾞｷｭﾒﾝﾄ"), true},        // 7 half-width kana: 7 bytes
+      {utf8(u8"A=/x:label=Aドキュメン"), true},    // 11 bytes
+      {utf8(u8"A=/x:label=😀"), false},            // no Shift-JIS form
+      {utf8(u8"A=/x:subst=C:\\😀"), false},
+      {"A=/x:subst=C:\\" + std::string(63, 'D'), true},  // 66 bytes, as the current directory structure holds
+      {"A=/x:subst=C:\\" + std::string(64, 'D'), false},
+      {"A=/x:join=C:\\" + std::string(48, 'D') + utf8(u8"\\ドキュメント集"), true},  // 66 bytes, 73 in UTF-8
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(DriveMap::parse(c.value, "/cwd", host(), &error).has_value(), c.accepted) << c.value << ": " << error;
+    EXPECT_EQ(error.empty(), c.accepted) << c.value;
+  }
+  std::optional<DriveMap> m =
+      DriveMap::parse(utf8(u8"S=/s:subst=c:\\ドキュメント\\menu,label=ドキュメン"), "/cwd", host());
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->drive('S' - 'A')->target, "C:\\ドキュメント\\MENU");  // Shift-JIS, trail bytes not upper-cased
+  EXPECT_EQ(m->drive('S' - 'A')->label, utf8(u8"ドキュメン"));            // host bytes, as the host names it
 }

@@ -29,14 +29,18 @@ TEST(PosixHost, ConvertsShiftJisAgainstTheLocaleCharset) {
 
 TEST(HostMain, ArgumentsInShiftJisWithAnAbsoluteProgramPath) {
   PosixHost host;
-  std::string a0 = "zivizuz", a1 = utf8(u8"日本"), a2 = utf8(u8"😀");
-  char* argv[] = {a0.data(), a1.data(), a2.data()};
-  std::vector<std::string> args = platform::host::convertArguments(host, 3, argv);
-  ASSERT_EQ(args.size(), 3u);
+  std::string a0 = "zivizuz", a1 = utf8(u8"日本");
+  // No Shift-JIS form: passed byte for byte, never as "?" (the usage
+  // request, a wildcard): Shift-JIS bytes, a byte that is no UTF-8, a
+  // character CP932 lacks.
+  std::string raw[] = {"\xb6\xc5", "\xffWIN", "A:\\X\x83\x81\x83j\x83\x85\x81[.MEN", utf8(u8"😀")};
+  char* argv[] = {a0.data(), a1.data(), raw[0].data(), raw[1].data(), raw[2].data(), raw[3].data()};
+  std::vector<std::string> args = platform::host::convertArguments(host, 6, argv);
+  ASSERT_EQ(args.size(), 6u);
   EXPECT_EQ(args[0], host.executablePath());
   EXPECT_EQ(args[0][0], '/');
   EXPECT_EQ(args[1], "日本");
-  EXPECT_EQ(args[2], "?");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(args[2 + i], raw[i]) << i;
   std::string absolute = "/opt/zz/ZIVIZUZ.EXE";
   argv[0] = absolute.data();
   EXPECT_EQ(platform::host::convertArguments(host, 1, argv)[0], absolute);

@@ -39,6 +39,15 @@ TEST_P(BinaryUsage, PrintsTheUsageTextAndEndsWith255) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, BinaryUsage, testing::Values("-?", "/?", "?"));
 
+// Half-width ｶﾅ in Shift-JIS is no UTF-8: it is the configuration ｶﾅ, not
+// the usage request it would be as "??".
+TEST_F(Binary, AnArgumentThatIsNoLocaleTextIsTakenByteForByte) {
+  zztest::ProgramResult r = zztest::runProgram(BINARY, {"\xb6\xc5"}, dir, env);
+  EXPECT_EQ(r.status, DIRECT_STATUS);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, zztest::utf8(u8"ZKV DIR=\\ A:ｶﾅ C&\nBad command or file name\n"));
+}
+
 TEST_F(Binary, AnAddressThatReachesNothingRunsStandalone) {
   for (std::vector<std::string> args : {std::vector<std::string>{"-ZKV_D12345678", DIRECT_START},
                                         std::vector<std::string>{"-ZKV_D12345678", "-VER299", DIRECT_START}}) {

@@ -127,7 +127,19 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"DriveInTheArgumentWithTheSettingsDirectory", "", "\\MENU", "ZKV.MEN", "", "B:WIN",
                              "BMENU/ZKV.MEN", "ZKV DIR=\\MENU B:WIN,6.2 C&"},
                     PathCase{"LowerCaseArgumentFindsTheEntry", "", "\\", "ZKV.MEN", "", "win", "AZKV.MEN",
-                             "ZKV DIR=\\ A:WIN,6.2 C&"}),
+                             "ZKV DIR=\\ A:WIN,6.2 C&"},
+                    // The boot tool is told the directory the menu was read
+                    // from: dots resolved, never above the root.
+                    PathCase{"DotsInTheArgumentStopAtTheRoot", "", "\\", "ZKV.MEN", "", "..\\..\\WIN", "AZKV.MEN",
+                             "ZKV DIR=\\ A:WIN,6.2 C&"},
+                    PathCase{"DotsAfterADriveStopAtTheRoot", "", "\\", "ZKV.MEN", "", "A:..\\WIN", "AZKV.MEN",
+                             "ZKV DIR=\\ A:WIN,6.2 C&"},
+                    PathCase{"DotsClimbFromTheCurrentDirectory", "", "\\", "ZKV.MEN", "WORK", "..\\WIN", "AZKV.MEN",
+                             "ZKV DIR=\\ A:WIN,6.2 C&"},
+                    PathCase{"DotsInARelativeSettingsDirectory", "", "..\\MENU", "ZKV.MEN", "WORK", "WIN",
+                             "AMENU/ZKV.MEN", "ZKV DIR=\\MENU A:WIN,6.2 C&"},
+                    PathCase{"DotsInAnAbsoluteSettingsDirectory", "", "\\..\\MENU\\.", "ZKV.MEN", "", "WIN",
+                             "AMENU/ZKV.MEN", "ZKV DIR=\\MENU A:WIN,6.2 C&"}),
     [](const testing::TestParamInfo<PathCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Cycle, ExtensionNoEntryHasStillRestartsWithTheExtensionOption) {

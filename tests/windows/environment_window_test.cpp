@@ -150,7 +150,9 @@ TEST(EnvironmentWindow, Pf2PicksTheMenuFileWithTheFiler) {
   EXPECT_EQ(settings::fieldText(rig.copy.data(), rec::MENU_NAME), "BOOT.MEN");
 }
 
-TEST(EnvironmentWindow, APickedPathIsCutToTheFieldsAndACancelledFilerChangesNothing) {
+// \LONGNAME.DIR\SUBDIREC.ORY\ is 27 bytes: cut to the 20 of its field it
+// would name another directory, so the pick is refused and nothing changes.
+TEST(EnvironmentWindow, APickedPathTheFieldsCannotHoldIsRefusedAndACancelledFilerChangesNothing) {
   EnvRig rig;
   rig.machine.writeFile('C', "LONGNAME.DIR/SUBDIREC.ORY/X.MEN", "");
   settings::setFieldText(rig.copy.data(), rec::MENU_DRIVE, "C");
@@ -163,10 +165,18 @@ TEST(EnvironmentWindow, APickedPathIsCutToTheFieldsAndACancelledFilerChangesNoth
   });
   // Into SUBDIREC.ORY, then its file.
   rig.keys.function(2).key(HostKey::down).key(HostKey::enter).key(HostKey::down).key(HostKey::enter);
+  rig.keys.then([&] { EXPECT_TRUE(rig.shows(u8"パス名が長すぎます（20 文字まで）")) << rig.screen.text(); });
+  rig.keys.key(HostKey::enter);
+  rig.keys.then([&] {
+    EXPECT_FALSE(rig.shows(u8"パス名が長すぎます"));
+    EXPECT_EQ(rig.field(DRIVE, 1), "C");
+    EXPECT_EQ(rig.field(DIRECTORY), padded("\\LONGNAME.DIR"));
+    EXPECT_EQ(rig.field(NAME), padded("ZKV.MEN"));
+  });
   rig.keys.key(HostKey::enter).key(HostKey::enter);
   EXPECT_EQ(rig.run(), 1);
-  EXPECT_EQ(settings::fieldText(rig.copy.data(), rec::MENU_DIRECTORY), "\\LONGNAME.DIR\\SUBDIR");
-  EXPECT_EQ(settings::fieldText(rig.copy.data(), rec::MENU_NAME), "X.MEN");
+  EXPECT_EQ(settings::fieldText(rig.copy.data(), rec::MENU_DIRECTORY), "\\LONGNAME.DIR");
+  EXPECT_EQ(settings::fieldText(rig.copy.data(), rec::MENU_NAME), "ZKV.MEN");
 }
 
 TEST(EnvironmentWindow, AnEmptyDriveAndDirectoryStartTheFilerInTheCurrentDirectory) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -160,32 +161,66 @@ TEST(MenuFileChange, EscAndTheDeadFunctionKeysLeaveTheBufferAlone) {
   }
 }
 
-// The only way to a path that does not open: the filer completes a name
-// into a path longer than the field, which keeps its first 40 columns.
-TEST(MenuFileChange, APathThatDoesNotOpenIsAskedAbout) {
+// A path the filer gives that the field cannot hold whole is refused: cut,
+// it would name another file, or a folder the next RET opens. Typed and
+// completed by the filer, picked from its list after RET, picked after PF2.
+TEST(MenuFileChange, AFilerPathLongerThanTheFieldIsRefusedWithAMessage) {
   const std::string deep = "A:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\";  // 39 characters
-  for (bool yes : {false, true}) {
-    SCOPED_TRACE(yes);
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE(way);
     ChangeRig rig;
     rig.machine.writeFile('A', "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/LONG.MEN", "");
     ASSERT_EQ(rig.machine.dos().changeDirectory("A:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD"), 0);
     backspaces(rig.keys, 8);
-    rig.keys.type("LONG.MEN").key(HostKey::enter).key(HostKey::enter);
-    const std::string cut = deep + "L";
+    const std::string typed = way == 0 ? "LONG.MEN" : deep;
+    rig.keys.type(typed);
+    if (way == 0) rig.keys.key(HostKey::enter);
+    if (way == 1) rig.keys.key(HostKey::enter).key(HostKey::down).key(HostKey::enter);
+    if (way == 2) rig.keys.function(2).key(HostKey::down).key(HostKey::enter);
+    rig.keys.then([&] {
+      EXPECT_TRUE(rig.shows(u8"パス名が長すぎます（40 文字まで）")) << rig.screen.text();
+      EXPECT_TRUE(rig.shows(u8"ＲＥＴキーを押して下さい"));
+    });
+    rig.keys.key(HostKey::enter);
+    rig.keys.then([&] {
+      EXPECT_FALSE(rig.shows(u8"パス名が長すぎます"));
+      EXPECT_FALSE(rig.shows(u8"この設定でよろしいですか？"));
+      EXPECT_EQ(rig.field(), padded(typed));
+    });
+    rig.keys.key(HostKey::escape);
+    EXPECT_EQ(rig.run(), windows::MENU_FILE_CANCELLED);
+    EXPECT_EQ(rig.buffer(), "");
+  }
+}
+
+// A path that no longer opens when the form is accepted (the file went
+// away after the filer found it) is asked about.
+TEST(MenuFileChange, APathThatDoesNotOpenIsAskedAbout) {
+  const std::string whole = "A:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\L";  // 40 characters, the field's width
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    ChangeRig rig;
+    rig.machine.writeFile('A', "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/L", "");
+    ASSERT_EQ(rig.machine.dos().changeDirectory("A:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD"), 0);
+    rig.machine.testHost().beforeAccess = [](std::string_view call, const std::string& hostPath) {
+      if (call == "openFile" && hostPath.ends_with("/DDDDDDDD/L")) std::remove(hostPath.c_str());
+    };
+    backspaces(rig.keys, 8);
+    rig.keys.type("L").key(HostKey::enter).key(HostKey::enter);
     rig.keys.then([&] {
       // i = 42, u = 50: at column 15, row 5; the path centred on row 3.
       EXPECT_EQ(rig.where(u8"が見つかりませんが変更を実行しますか？"), (ScreenPos{21, 9}));
-      EXPECT_EQ(rig.screen.textAt(20, 7, 40), cut);
+      EXPECT_EQ(rig.screen.textAt(20, 7, 40), whole);
       EXPECT_EQ(rig.screen.textAt(14, 5, 1), " ");
       EXPECT_NE(rig.screen.textAt(15, 5, 1), " ");
     });
     if (yes) {
       rig.keys.key(HostKey::enter);
       EXPECT_EQ(rig.run(), windows::MENU_FILE_CHANGED);
-      EXPECT_EQ(rig.buffer(), cut);
+      EXPECT_EQ(rig.buffer(), whole);
     } else {
       rig.keys.key(HostKey::tab).key(HostKey::enter);
-      rig.keys.then([&] { EXPECT_EQ(rig.field(), cut); });
+      rig.keys.then([&] { EXPECT_EQ(rig.field(), whole); });
       rig.keys.key(HostKey::escape);
       EXPECT_EQ(rig.run(), windows::MENU_FILE_CANCELLED);
       EXPECT_EQ(rig.buffer(), "");

@@ -50,6 +50,12 @@ void useUtf8Locale() {
   if (codeset && std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
 }
 
+// An argument that does not convert from the locale charset (Shift-JIS
+// bytes from a script, a byte that is no UTF-8, a character CP932 lacks)
+// is taken byte for byte: a "?" in its place would make it the usage
+// request or a wildcard.
+std::string argumentText(PosixHost& host, const std::string& a) { return host.toShiftJis(a).value_or(a); }
+
 }  // namespace
 
 bool mapSharedImage(int fd, MemoryImage& memory) {
@@ -76,7 +82,7 @@ std::vector<std::string> convertArguments(PosixHost& host, int argc, char** argv
     std::string a = argv[i] ? argv[i] : "";
     // DOS gives a program its full path; a relative argv[0] means little.
     if (i == 0 && (a.empty() || a[0] != '/')) a = host.executablePath();
-    args.push_back(host.toShiftJisLossy(a));
+    args.push_back(i == 0 ? host.toShiftJisLossy(a) : argumentText(host, a));
   }
   return args;
 }
@@ -86,7 +92,7 @@ std::vector<std::string> installHostMachine(int argc, char** argv) {
   theHost = new PosixHost();  // lives as long as the process
   const char* drives = std::getenv("ZIVIZUZ_DRIVES");
   std::string error;
-  std::optional<DriveMap> map = DriveMap::parse(drives ? drives : "", theHost->workingDirectory(), &error);
+  std::optional<DriveMap> map = DriveMap::parse(drives ? drives : "", theHost->workingDirectory(), *theHost, &error);
   if (!map) failSetting("ZIVIZUZ_DRIVES", error);
   const char* profileText = std::getenv("ZIVIZUZ_MACHINE");
   std::optional<MachineProfile> profile = MachineProfile::parse(profileText ? profileText : "");

@@ -12,7 +12,8 @@ namespace platform::host {
 // with 255 and a message) and ZIVIZUZ_MACHINE, installs a machine that
 // lives as long as the process, maps the loader's shared image when
 // ZIVIZUZ_IMAGE_FD names one, and gives the arguments in Shift-JIS with
-// argv[0] made absolute (the executable's own path unless it already is).
+// argv[0] made absolute (the executable's own path unless it already is);
+// an argument that has no Shift-JIS form is passed byte for byte.
 std::vector<std::string> installHostMachine(int argc, char** argv);
 
 // The host installHostMachine made (for the terminal binding's hooks).

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "keyboard/function_keys.h"
 #include "settings/records.h"
@@ -110,15 +111,24 @@ TEST(EnvironmentWindow, TheLabelLineShowsOnlyFilerWhileItIsOpen) {
     // The PC-9800 console's own label line, or ours below the windows.
     const int labelRow = rig.machine.profile().isPc98() ? rig.screen.model().rows() : ui::windowRows() + 1;
     const std::string menuLabels = rig.screen.row(labelRow);
+    // The line's colours are its own, never those of the red form.
+    auto colours = [&] {
+      std::vector<uint16_t> line;
+      for (int x = 1; x <= 80; ++x) line.push_back(rig.screen.attribute(x, labelRow));
+      return line;
+    };
+    const std::vector<uint16_t> menuColours = colours();
     rig.keys.then([&] {
       std::string line = rig.screen.row(labelRow);
       EXPECT_EQ(line.substr(size_t(keyboard::labelLineColumn(1)), 5), "Filer") << line;
       EXPECT_EQ(line.find(utf8(u8"起動")), std::string::npos) << line;
       EXPECT_EQ(line.find(utf8(u8"終了")), std::string::npos) << line;
+      EXPECT_EQ(colours(), menuColours);
     });
     rig.keys.key(HostKey::escape);
     rig.run();
     EXPECT_EQ(rig.screen.row(labelRow), menuLabels);
+    EXPECT_EQ(colours(), menuColours);
   }
 }
 

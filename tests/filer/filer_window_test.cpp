@@ -151,6 +151,31 @@ TEST_P(FilerWindowTest, ChoosingAFileDeepDownGivesItsFullPath) {
   EXPECT_EQ(f.path, "C:\\ZKV\\SUB\\A.MEN");
 }
 
+// A path too long for the top line keeps its end in the title, and the
+// frame around it stays whole.
+TEST_P(FilerWindowTest, ALongPathKeepsItsEndInTheTitleBetweenTheCorners) {
+  using filertest::FILER_X, filertest::FILER_Y;
+  const std::string deep = "DIRECTRY.ONE/DIRECTRY.TWO/DIRECTRY.THR/DIRECTRY.FOU";
+  m().writeFile('A', deep + "/X.MEN", "x");
+  const std::string path = "A:\\DIRECTRY.ONE\\DIRECTRY.TWO\\DIRECTRY.THR\\DIRECTRY.FOU\\*.MEN";
+  const std::string title = " << ..." + path.substr(path.size() - 41) + " >>";  // 51 columns
+  std::string corner, side;
+  f.then([&] {
+    corner = f.screen().textAt(FILER_X + 53, FILER_Y, 1);
+    side = f.screen().textAt(FILER_X, FILER_Y + 1, 1);
+  });
+  f.key(HostKey::enter);  // DIRECTRY.ONE, the first entry of A:\, then the next level down
+  for (int level = 2; level <= 4; ++level) f.down(1).key(HostKey::enter);
+  f.then([&] {
+    EXPECT_EQ(f.screen().textAt(FILER_X + 2, FILER_Y, 51), title) << f.screen().dump();
+    EXPECT_EQ(f.screen().textAt(FILER_X + 53, FILER_Y, 1), corner);
+    EXPECT_EQ(f.screen().textAt(FILER_X, FILER_Y + 1, 1), side);
+    EXPECT_EQ(f.names(), (Names{"..", "X.MEN"}));
+  });
+  f.key(HostKey::escape);
+  EXPECT_EQ(f.run("A:\\*.MEN"), -1);
+}
+
 TEST_P(FilerWindowTest, EveryDriveKeepsTheLastDirectoryListedOnIt) {
   f.down(3)
       .key(HostKey::enter)

@@ -41,6 +41,7 @@ class ZKV_EditWindow : public ui::EditWindow {
   // put back afterwards. A pick (0 or 1) fills the fields and redraws
   // them: 2; cancelled: 1.
   int16_t pickPath();
+  void takePickedPath(const std::string& path);
 };
 
 // A form whose filer is its only function key: the single label PF2

@@ -151,6 +151,7 @@ TEST(EnvironmentWindow, Pf2PicksTheMenuFileWithTheFiler) {
     EXPECT_EQ(rig.field(NAME), padded("BOOT.MEN"));
     // The cursor is back in the focused field, shown.
     EXPECT_EQ(rig.machine.console().cursorY(), 3);  // the first field's row in the form
+    EXPECT_EQ(rig.machine.console().cursorScreenX(), FIELD_X + 3);  // after "ZKV"
     EXPECT_TRUE(rig.machine.console().cursorVisible());
   });
   rig.keys.key(HostKey::enter).key(HostKey::enter);
@@ -197,7 +198,13 @@ TEST(EnvironmentWindow, HelpShowsItsPage) {
       EXPECT_EQ(rig.where(u8"      再起動ｺﾏﾝﾄﾞ名  再起動ソフトの名称です。ﾄﾞﾗｲﾌﾞやﾃﾞｨﾚｸﾄﾘ名まで含めると"), (ScreenPos{4, 3}));
       EXPECT_EQ(rig.where(u8"ﾒﾆｭ-ﾌｧｲﾙ格納ﾃﾞｨﾚｸﾄﾘ  ﾃﾞｨﾚｸﾄﾘの指定なしに本ｿﾌﾄを起動したときのﾃﾞﾌｫﾙﾄﾃﾞｨﾚｸﾄﾘ").y, 17);
     });
-    rig.keys.key(HostKey::escape).type("9").key(HostKey::enter).key(HostKey::enter);
+    // Back in the form, its cursor shows again after the first field's text.
+    rig.keys.key(HostKey::escape).then([&] {
+      EXPECT_TRUE(rig.machine.console().cursorVisible());
+      EXPECT_EQ(rig.machine.console().cursorScreenX(), FIELD_X + 3);
+      EXPECT_EQ(rig.machine.console().cursorScreenY(), fieldRow(0));
+    });
+    rig.keys.type("9").key(HostKey::enter).key(HostKey::enter);
     EXPECT_EQ(rig.run(), 1);
     EXPECT_EQ(settings::fieldText(rig.tool.data(), tool::COMMAND_NAME), "ZKV9");
   }

@@ -67,7 +67,7 @@ TEST_P(FilerWindowTest, AMissingFileListsItsDirectory) {
      EXPECT_EQ(f.lineOf(".."), u(u8"親 ﾃﾞｨﾚｸﾄﾘ      < DIR >  93-01-01 00:00.00  -----D"));
      EXPECT_EQ(f.lineOf("ABCDEFGHXYZ"), "ABCDEFGHXYZ     < DIR >  96-02-03 04:05.06  -----D");
      EXPECT_EQ(f.lineOf("ZKV.MEN"), "ZKV     .MEN       300   95-03-15 13:05.42  ----A-");
-     EXPECT_EQ(f.lineOf("NEW.TXT"), "NEW     .TXT        10   101-07-0 12:34.56  ----A-");
+     EXPECT_EQ(f.lineOf("NEW.TXT"), "NEW     .TXT        10   01-07-04 12:34.56  ----A-");
      EXPECT_EQ(f.attributeOf("SUB"), f.attr(ui::COLOUR_CYAN));
      EXPECT_EQ(f.attributeOf("OLD.MEN"), f.attr(ui::COLOUR_WHITE));
      // The window in the caller's colour, shrunk to its lines.

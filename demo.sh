@@ -21,12 +21,15 @@ while [ $# -gt 0 ]; do
   shift
 done
 
+"$repo/.ci/packages.sh"
 if [ ! -f "$build/CMakeCache.txt" ]; then
+  echo "demo.sh: configuring the build in $build (the first build takes a few minutes)"
   gen=()
   command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
   cmake -S "$repo" -B "$build" "${gen[@]}" >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target zivizuz zivizuz_loader >/dev/null
+echo "demo.sh: building zivizuz in $build"
+cmake --build "$build" -j "$(nproc)" --target zivizuz zivizuz_loader
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zivizuz-demo.XXXXXX")
 if [ "$keep" = 1 ]; then

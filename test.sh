@@ -3,6 +3,7 @@
 # UndefinedBehaviorSanitizer in build-sanitize/ instead of build/.
 set -euo pipefail
 cd "$(dirname "$0")"
+.ci/packages.sh tmux
 dir=build
 opts=()
 if [ "${1:-}" = "--sanitize" ]; then

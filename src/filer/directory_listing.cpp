@@ -87,9 +87,9 @@ void describeDirectory(FileInfo& entry) {
 
 void describeFile(FileInfo& entry) {
   char line[LINE_BYTES];
-  std::snprintf(line, sizeof line, " %s%s  %8ld   %s %s  %s", entry.nameText(8).c_str(), entry.extensionText(4).c_str(),
-                static_cast<long>(entry.size), entry.dateText().c_str(), entry.timeText().c_str(),
-                entry.attributeText().c_str());
+  std::snprintf(line, sizeof line, " %s%s  %8lld   %s %s  %s", entry.nameText(8).c_str(),
+                entry.extensionText(4).c_str(), static_cast<long long>(entry.shownSize()), entry.dateText().c_str(),
+                entry.timeText().c_str(), entry.attributeText().c_str());
   entry.setText(line);
   colour(entry, ui::COLOUR_WHITE);
 }

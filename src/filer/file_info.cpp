@@ -1,6 +1,7 @@
 #include "filer/file_info.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -27,16 +28,17 @@ std::string fieldText(const char* field, int16_t w) {
 std::string stampText(const char* format, int a, int b, int c) {
   char buffer[MAX_TEXT + 1];
   std::snprintf(buffer, sizeof buffer, format, a, b, c);
-  // A year from 2000 on has three digits; the cut then drops the day's last.
   buffer[STAMP_TEXT] = '\0';
   return buffer;
 }
+
+constexpr int64_t SIZE_COLUMN_MAX = 99999999;  // eight digits
 
 }  // namespace
 
 FileInfo::FileInfo(const platform::FindData& entry, int16_t id_)
     : MenuItem(ENTRY_COLUMN, 0, nullptr, id_, ENTRY_WIDTH),
-      size(static_cast<int32_t>(entry.size)),
+      size(static_cast<int64_t>(std::min<uint64_t>(entry.hostSize, INT64_MAX))),
       attributes(static_cast<int8_t>(entry.attribute)),
       date(entry.date),
       time(entry.time) {
@@ -60,8 +62,11 @@ std::string FileInfo::nameText(int16_t w) const { return fieldText(name(), w); }
 std::string FileInfo::extensionText(int16_t w) const { return fieldText(extension(), w); }
 
 std::string FileInfo::dateText() const {
-  return stampText("%02d-%02d-%02d", date / 512 + 80, (date / 32) & 15, date & 31);
+  // Two digits of the year, so that from 2000 on the day stays whole.
+  return stampText("%02d-%02d-%02d", (date / 512 + 80) % 100, (date / 32) & 15, date & 31);
 }
+
+int64_t FileInfo::shownSize() const { return std::clamp<int64_t>(size, 0, SIZE_COLUMN_MAX); }
 
 std::string FileInfo::timeText() const {
   return stampText("%02d:%02d.%02d", time / 2048, (time / 32) & 63, (time & 31) * 2);

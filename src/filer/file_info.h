@@ -26,9 +26,12 @@ class FileInfo : public ui::MenuItem {
   // counts whole in nameText.
   std::string nameText(int16_t w) const;
   std::string extensionText(int16_t w) const;
-  std::string dateText() const;       // "95-03-15"; from 2000 "100-03-1"
+  std::string dateText() const;       // "95-03-15"; the year mod 100, so 2026 is "26"
   std::string timeText() const;       // "13:05.42"
   std::string attributeText() const;  // "RHSLAD", "-" for each clear bit
+  // The size column's figure: the size, or 99999999 when it has more
+  // digits than the column's eight.
+  int64_t shownSize() const;
 
   // The name field, for a directory with its dot and extension.
   const char* name() const { return fields_.data(); }
@@ -37,7 +40,9 @@ class FileInfo : public ui::MenuItem {
   bool isParentEntry() const;  // the entry ".."
   bool isHidden() const { return (attributes & platform::ATTR_HIDDEN) != 0; }
 
-  int32_t size = 0;
+  // The whole size (the DOS field stops at 4 GiB), so that large files
+  // sort where they belong.
+  int64_t size = 0;
   int16_t attributes = 0;  // the attribute byte, sign-extended
   uint16_t date = 0;       // bits 9-15 year - 1980, 5-8 month, 0-4 day
   uint16_t time = 0;       // bits 11-15 hour, 5-10 minute, 0-4 second / 2

@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
+#include "ui/fit_text.h"
 #include "ui/window_keys.h"
 #include "windows/confirm_dialog.h"
 
@@ -128,10 +129,18 @@ std::string FileList::cameFrom(const LoopState& s) const {
   return lastComponent(s.previousDirectory);
 }
 
+// " << path >>", with a path too long for the top line cut at its start:
+// the title stays between the corners (the centred title starts one
+// column right of the middle) and the pattern stays in sight.
+std::string FileList::titleFor(const std::string& shownPath) const {
+  constexpr int16_t DECORATION = 7;  // " << " and " >>"
+  constexpr int16_t CORNERS_AND_SHIFT = 3;
+  return " << " + ui::keepTextEnd(static_cast<int16_t>(width - CORNERS_AND_SHIFT - DECORATION), shownPath) + " >>";
+}
+
 void FileList::openWindow(const ui::UI_LIST& entries, int16_t cursorId, int16_t order) {
   window = std::make_unique<FileListWin>(x, y, width, height, ui::MENU_LAYOUT, style, colour, showFilerHelp);
-  std::string title = " << " + path + " >>";
-  window->setTitle(title.c_str(), -1, -1, -1);
+  window->setTitle(titleFor(path).c_str(), -1, -1, -1);
   window->addCopies(entries);
   window->initialId = cursorId;
   window->command = order;

@@ -71,6 +71,7 @@ class FileList {
   // Step by step through one cycle of run.
   int16_t splitWithFallbacks();
   std::string cameFrom(const LoopState& s) const;
+  std::string titleFor(const std::string& shownPath) const;
   void openWindow(const ui::UI_LIST& entries, int16_t cursorId, int16_t order);
   void enterCurrentDirectory();
   void choose(const ui::UI_LIST& entries, int16_t id);

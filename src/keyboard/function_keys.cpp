@@ -136,6 +136,8 @@ void drawLabelLine(const PrePFdata& set) {
     ui::CRTdisplay display;
     const int row = ui::windowRows() + 1;
     con.setWindow(1, row, platform::ConsoleModel::COLUMNS, row);
+    // The gaps in the console's own colours, not in those drawn last.
+    con.setAttribute(con.defaultAttribute());
     display.clearWindow();
     for (int i = 0; i < LABEL_COUNT; ++i) {
       std::string text(set.label(i));
@@ -144,6 +146,7 @@ void drawLabelLine(const PrePFdata& set) {
     }
   }
   con.setWindow(before.winLeft, before.winTop, before.winRight, before.winBottom);
+  con.setAttribute(before.attribute);
 }
 
 }  // namespace keyboard

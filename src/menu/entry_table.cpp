@@ -41,8 +41,10 @@ int ZkvOptionTBLDef::readMenuFile(std::string_view path) {
   }
   int count = 0;
   std::string line;
-  while (dos.readLine(h, line, MENU_LINE_LIMIT) > 0) {
-    if (line[0] == '*') continue;
+  for (bool first = true; dos.readLine(h, line, MENU_LINE_LIMIT) > 0; first = false) {
+    if (first) line.erase(0, byteOrderMarkLength(line));
+    noteTextLine(line);
+    if (line.empty() || line[0] == '*') continue;
     if (addMenuLine(ENTRY_MENU, line)) ++count;
   }
   dos.close(h);

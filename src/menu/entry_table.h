@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "menu/menu_encoding.h"
 #include "menu/menu_entry.h"
 #include "ui/element_list.h"
 
@@ -41,6 +42,10 @@ class ZkvOptionTBLDef {
 
   int16_t state() const { return state_; }
   const std::string& extOption() const { return extOption_; }
+  // Whether the menu file read was UTF-8 text rather than Shift-JIS.
+  bool utf8Text() const { return encoding_.isUtf8(); }
+  // Each line read from a menu file (after a byte-order mark), for that.
+  void noteTextLine(std::string_view line) { encoding_.add(line); }
 
  protected:
   void setState(int16_t state) { state_ = state; }
@@ -51,6 +56,7 @@ class ZkvOptionTBLDef {
   std::string extOption_;
   uint16_t flags_;
   int16_t state_ = 0;
+  Utf8Detector encoding_;
   ui::UI_LIST entries_;
   // Reused by addMenuLine so that a long file allocates per entry only.
   std::string keyChars_, options_, extension_, dosField_, title_;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "menu/menu_cache.h"
+#include "menu/menu_encoding.h"
 #include "menu/menu_line.h"
 #include "platform/machine.h"
 #include "startup/flags.h"
@@ -51,6 +52,7 @@ class SectionReader {
       if (dos_.readLine(handle_, line, MENU_LINE_LIMIT) <= 0) {
         state_ = FILE_END;
       } else {
+        table_.noteTextLine(line);
         rest = skipBlanks(line, true);
         if (rest.empty() || rest[0] == '\n' || rest[0] == '*') continue;
         classify(rest);
@@ -183,7 +185,9 @@ int ZkvMultiMenu::readFile(std::string_view path, bool cacheAllowed) {
   }
   sourcePath_ = path;
   int count = 0;
-  if (dos.seek(h, 0, platform::SeekFrom::start) == 0) count = SectionReader(*this, h).run();
+  // A byte-order mark is no part of the first line.
+  const auto start = static_cast<int64_t>(byteOrderMarkLength(first));
+  if (dos.seek(h, start, platform::SeekFrom::start) == start) count = SectionReader(*this, h).run();
   dos.close(h);
   if (count == 0) setState(TABLE_NO_ENTRIES);
   return count;

@@ -31,7 +31,7 @@ void ConsoleModel::writeConsoleText(std::string_view text) {
     pendingEscape_.clear();
     text = joined;
   }
-  Region all{textArea(), true};
+  Region all{textArea(), true, true};
   while (!text.empty()) {
     size_t esc = text.find(ESC);
     writeBytes(text.substr(0, esc), all);

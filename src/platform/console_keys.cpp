@@ -164,7 +164,7 @@ void ConsoleModel::drawLabelLine() {
     curX_ = col + 1;
     curY_ = rows_;
     wrapPending_ = false;
-    writeBytes(label, Region{Rect{col + 1, rows_, col + LABEL_BLOCK_WIDTH - 1, rows_}, false});
+    writeBytes(label, Region{Rect{col + 1, rows_, col + LABEL_BLOCK_WIDTH - 1, rows_}, false, false});
   }
   curX_ = saveX;
   curY_ = saveY;

@@ -195,7 +195,7 @@ void ConsoleModel::clearWindow() {
 void ConsoleModel::writeText(std::string_view text) {
   size_t end = text.find('\0');
   if (end != std::string_view::npos) text = text.substr(0, end);
-  writeBytes(text, Region{window_, autoScroll_});
+  writeBytes(text, Region{window_, autoScroll_, false});
 }
 
 // Moves to the first column of the next line, scrolling when allowed.
@@ -214,11 +214,16 @@ bool ConsoleModel::newLine(const Region& region) {
 // Makes room for a character of the given width at the cursor.
 bool ConsoleModel::ensureRoom(const Region& region, int columns) {
   if (wrapPending_) {
-    if (!newLine(region)) return false;
+    if (!region.wrap || !newLine(region)) return false;
   }
   if (columns == 2 && curX_ == region.area.right) {
-    if (region.area.left == region.area.right) return false;
+    // Its left half shows as a blank; clipped, the rest of the line is dropped.
     put(curX_, curY_, blank());
+    if (!region.wrap) {
+      wrapPending_ = true;
+      return false;
+    }
+    if (region.area.left == region.area.right) return false;
     if (!newLine(region)) {
       wrapPending_ = true;
       return false;

@@ -127,8 +127,10 @@ class ConsoleModel {
   // --- Output ---
   // Shift-JIS text at the cursor inside the window; stops at a zero byte.
   // CR goes to the window's first column, LF to the first column of the
-  // next line, BS one column back, BEL is ignored. A double-byte character
-  // that does not fit on the line leaves a blank and goes to the next line.
+  // next line, BS one column back, BEL is ignored. Output is clipped at the
+  // window's right edge, never wrapped: what does not fit on the line (a
+  // double-byte character that would straddle the edge too) is dropped up
+  // to the next CR or LF.
   void writeText(std::string_view text);
   void setDoubleByte(bool on) { doubleByte_ = on; }
   bool doubleByte() const { return doubleByte_; }
@@ -195,6 +197,7 @@ class ConsoleModel {
   struct Region {
     Rect area;
     bool scroll;
+    bool wrap;  // on to the next line at the right edge; otherwise clipped there
   };
   Cell& at(int x, int y) { return cells_[static_cast<size_t>(y - 1) * COLUMNS + (x - 1)]; }
   const Cell& at(int x, int y) const { return cells_[static_cast<size_t>(y - 1) * COLUMNS + (x - 1)]; }

@@ -59,7 +59,8 @@ struct FindData {
   uint8_t attribute = 0;
   uint16_t time = 0;
   uint16_t date = 0;
-  uint32_t size = 0;
+  uint32_t size = 0;      // DOS's 32-bit field: a larger file stops at FFFFFFFFh
+  uint64_t hostSize = 0;  // the file's whole size, for a listing that shows it
   std::string name;  // "NAME.EXT" in Shift-JIS, as DOS reports it
 
   // Search state, owned by the DOS model.

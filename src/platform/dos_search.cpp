@@ -1,5 +1,8 @@
 // Directory search (find first / find next) with attribute masks and
 // wildcards matched in the 11-byte FCB form, as DOS matches them.
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/dos_impl.h"
 #include "platform/dos_names.h"
 #include "platform/dos_time.h"
@@ -103,7 +106,8 @@ int Dos::findNext(FindData& found) {
     if (c.attribute == 0) found.attribute = ATTR_ARCHIVE | (info->writable ? 0 : ATTR_READ_ONLY);
     found.date = stamp.date;
     found.time = stamp.time;
-    found.size = (c.attribute & (ATTR_DIRECTORY | ATTR_VOLUME)) ? 0 : uint32_t(info->size);
+    found.hostSize = (c.attribute & (ATTR_DIRECTORY | ATTR_VOLUME)) ? 0 : info->size;
+    found.size = uint32_t(std::min<uint64_t>(found.hostSize, UINT32_MAX));  // never wrapped
     found.name = c.dosName;
     return 0;
   }

@@ -158,6 +158,7 @@ void RestartCycle::showMenu() {
   windows::MenuManager menu(&menuPath_, 1, 1, 80, ui::windowRows(),
                             drivesInOwnWindow() ? &driveTable_->entries() : nullptr);
   menu.programPath = &state_.programPath;
+  menu.menuTextUtf8 = menuTable_->utf8Text();
   if ((state_.flags & FLAG_SHOW_DRIVES) && s[rec::DRIVE_WINDOW] == 0) menu.fill(driveTable_->entries());
   menu.fill(menuTable_->entries());
   menu.reopenDriveMenu = int16_t(blockWord(b, block::REOPEN));

@@ -53,6 +53,9 @@ void DialogMSG::beginTakeover() {
   display.pushRegion(1, 1, platform::ConsoleModel::COLUMNS, saveRows());
   console().setAutoScroll(false);
   console().setWindow(1, 1, platform::ConsoleModel::COLUMNS, windowRows());
+  // Blank in the console's own colours: the attribute last set belongs to
+  // whatever window drew last, perhaps in an earlier takeover.
+  console().setAttribute(console().defaultAttribute());
   display.clearWindow();
 }
 

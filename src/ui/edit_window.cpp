@@ -50,15 +50,18 @@ int16_t EditWindow::run() {
       items.setCurrent(item);
       currentId = item->y;
     }
-    // Just after the last non-blank byte, at most on the last column.
-    auto n = static_cast<int16_t>(item->trimmedText().size());
-    item->display.savedX = std::min<int16_t>(lastColumn(*item), static_cast<int16_t>(item->x + n));
-    item->display.savedY = item->y;
+    cursorAfterText(*item);
   }
   if (currentId == -1) currentId = originY;
   int16_t result = DialogMSG::run();
   cursorOff();
   return result;
+}
+
+void EditWindow::cursorAfterText(MenuItem& item) {
+  auto n = static_cast<int16_t>(item.trimmedText().size());
+  item.display.savedX = std::min<int16_t>(lastColumn(item), static_cast<int16_t>(item.x + n));
+  item.display.savedY = item.y;
 }
 
 void EditWindow::addCopies(const UI_LIST& list) {
@@ -232,6 +235,7 @@ void EditWindow::onKey(uint16_t code) {
     case keyboard::KEY_HELP:
       if (helpCallback != nullptr) helpCallback();
       restoreFocusCursor();
+      cursorOn();  // the help window hid it
       break;
     case keyboard::KEY_ROLL_UP:
     case keyboard::KEY_ROLL_DOWN:
@@ -311,9 +315,13 @@ bool EditWindow::pickWithFiler(MenuItem& field) {
                         STYLE_NORMAL, COLOUR_GREEN);
   int16_t r = filer.run();
   bool taken = (r == 0 || r == 1) && takePickedPath(field, filer.path);
-  if (taken) drawField(&field, false);
-  display.restoreCursor();
-  cursorOn();
+  if (taken) {
+    cursorAfterText(field);
+    drawItems();
+  } else {
+    display.restoreCursor();
+    cursorOn();
+  }
   return r == -1 || r == 1 || (r == 0 && !taken);
 }
 

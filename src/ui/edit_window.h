@@ -68,6 +68,10 @@ class EditWindow : public DialogMSG {
   // the field's text at byte pos, moves the cursor by the resulting move,
   // remembers it in the field, redraws the field and puts the cursor back.
   void editText(MenuItem* field, int16_t pos, int16_t move, int16_t op, uint8_t byte);
+  // The item's remembered cursor just after its last non-blank byte, at
+  // most on its last column (where a field's cursor starts, and goes when
+  // the field takes a new text).
+  static void cursorAfterText(MenuItem& item);
 
   // --- Form state during eventLoop ---
   bool insertMode = true;    // INS toggles; on at the start of every loop

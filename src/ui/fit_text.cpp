@@ -29,6 +29,8 @@ std::string_view untilZero(std::string_view text) {
   return end == std::string_view::npos ? text : text.substr(0, end);
 }
 
+bool machineLinesNarrow() { return !platform::hasMachine() || platform::machine().profile().isPc98(); }
+
 }  // namespace
 
 int displayColumns(std::string_view text, bool narrowLines) {
@@ -60,9 +62,23 @@ std::string fitText(int16_t width, std::string_view text, bool narrowLines) {
   return fitted;
 }
 
-std::string fitText(int16_t width, std::string_view text) {
-  bool narrow = !platform::hasMachine() || platform::machine().profile().isPc98();
-  return fitText(width, text, narrow);
+std::string fitText(int16_t width, std::string_view text) { return fitText(width, text, machineLinesNarrow()); }
+
+std::string keepTextEnd(int16_t width, std::string_view text) {
+  constexpr std::string_view CUT_MARK = "...";
+  text = untilZero(text);
+  const bool narrow = machineLinesNarrow();
+  int columns = displayColumns(text, narrow);
+  if (columns <= width) return std::string(text);
+  const int room = width - static_cast<int>(CUT_MARK.size());
+  if (room < 0) return std::string();
+  size_t i = 0;
+  while (i < text.size() && columns > room) {
+    Character c = characterAt(text, i, narrow);
+    columns -= c.columns == 0 ? 1 : c.columns;
+    i += c.bytes;
+  }
+  return std::string(CUT_MARK) + std::string(text.substr(i));
 }
 
 }  // namespace ui

@@ -24,4 +24,10 @@ std::string fitText(int16_t width, std::string_view text, bool narrowLines);
 // (narrow on the PC-9800, the default when no machine is installed).
 std::string fitText(int16_t width, std::string_view text);
 
+// A text to show in at most width columns, keeping its end (where a path
+// names its file): the text itself when it fits, otherwise "..." and as
+// many whole characters of its end as fit after it. Not padded; stops at
+// the first zero byte. Line characters as the installed machine draws them.
+std::string keepTextEnd(int16_t width, std::string_view text);
+
 }  // namespace ui

@@ -50,7 +50,9 @@ int runChild(ui::DialogMSG& window, std::optional<std::string_view> command) {
   if (command) {
     line = *command;
   } else {
-    dos().writeStderr(SHELL_NOTICE);
+    // With a line end: a host shell, unlike COMMAND.COM, starts its prompt
+    // right where the cursor is.
+    dos().writeStderr(std::string(SHELL_NOTICE) + "\n");
     line = shellCommand();
   }
   // The child gets the user's own key definitions, and may leave the

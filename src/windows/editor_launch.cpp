@@ -10,6 +10,7 @@
 #include "platform/machine.h"
 #include "settings/records.h"
 #include "startup/shared_block.h"
+#include "ui/fit_text.h"
 #include "ui/screen.h"
 #include "windows/confirm_dialog.h"
 #include "windows/help_window.h"
@@ -46,15 +47,17 @@ struct Line {
 };
 
 // A blue confirmation on row 5, as wide as its first line (at least
-// minWidth) plus 14, centred; kept on the screen when the text is longer
-// than the screen allows. Empty lines are left out.
+// minWidth) plus 14, centred. A text longer than the screen allows keeps
+// its end (the file name) and the window stays on the screen. Empty lines
+// are left out.
 int16_t ask(int16_t minWidth, int16_t height, const std::vector<Line>& lines, ui::HelpCallback help) {
+  constexpr int16_t MAX_TEXT = SCREEN_COLUMNS - WIDTH_BESIDES_TEXT;
   int16_t textWidth = std::max<int16_t>(static_cast<int16_t>(lines.front().text.size()), minWidth);
   int16_t w = std::min<int16_t>(static_cast<int16_t>(textWidth + WIDTH_BESIDES_TEXT), SCREEN_COLUMNS);
   int16_t x = std::max<int16_t>(static_cast<int16_t>((SCREEN_COLUMNS - w) / 2), 1);
   std::vector<DialogText> texts;
   for (const Line& line : lines) {
-    if (!line.text.empty()) texts.push_back({TEXT_COLUMN, line.row, line.text});
+    if (!line.text.empty()) texts.push_back({TEXT_COLUMN, line.row, ui::keepTextEnd(MAX_TEXT, line.text)});
   }
   return askQuestion(x, QUESTION_ROW, w, height, ui::COLOUR_BLUE, texts, help);
 }

@@ -22,6 +22,7 @@ constexpr char TITLE_NAME[] = " Zelkova MENU ";
 // the version text.
 constexpr char TITLE_NOTICE[] = " 起動する構成を選んでください ";
 constexpr char NOT_FOUND[] = "が見つかりません";
+constexpr char TEXT_IS_UTF8[] = "はUTF-8です。Shift-JISに変換して下さい";
 constexpr char MARK_HIDDEN_ABOVE[] = "▲";
 constexpr char MARK_HIDDEN_BELOW[] = "▼";
 
@@ -199,9 +200,9 @@ void MenuManager::drawMenuPath(int16_t bottomRow, int16_t colour) {
   if (menuPath == nullptr) return;
   const int16_t x = static_cast<int16_t>(originX + PATH_OFFSET);
   display.putText(x, bottomRow, *menuPath, ui::STYLE_BLINK_REVERSE, colour);
-  if (menuFileFound == -1) {
-    display.putText(static_cast<int16_t>(x + menuPath->size()), bottomRow, NOT_FOUND, ui::STYLE_BLINK_REVERSE,
-                    colour);
+  const char* problem = menuFileFound == -1 ? NOT_FOUND : menuTextUtf8 ? TEXT_IS_UTF8 : nullptr;
+  if (problem != nullptr) {
+    display.putText(static_cast<int16_t>(x + menuPath->size()), bottomRow, problem, ui::STYLE_BLINK_REVERSE, colour);
   }
 }
 

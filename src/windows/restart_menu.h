@@ -87,6 +87,7 @@ class MenuManager : public ui::MenuWindow {
   const std::string* menuPath = nullptr;
   int16_t dirLength = 0;        // leading characters of menuPath up to its last backslash
   int16_t menuFileFound = -1;   // -1: the menu file could not be opened
+  bool menuTextUtf8 = false;    // the menu file is UTF-8, not Shift-JIS: said after its path
   int16_t reopenDriveMenu = 0;  // nonzero: open the boot-drive menu before the first key
   const ui::UI_LIST* driveList = nullptr;
 

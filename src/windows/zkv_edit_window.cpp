@@ -2,6 +2,7 @@
 #include "windows/zkv_edit_window.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "filer/filer_window.h"
 #include "ui/screen.h"
@@ -46,14 +47,11 @@ int16_t ZKV_EditWindow::pickPath() {
     FilerPlace at = filerPlace();
     filer::FileList filer(at.x, at.y, filer::FILER_HEIGHT, filerStartPath(), ui::STYLE_NORMAL, ui::COLOUR_GREEN);
     r = filer.run();
-    if (r == 0 || r == 1) {
-      takePath(filer.path);
-      drawItems();
-    }
+    if (r == 0 || r == 1) takeFilerPath(filer.path);
   }
+  if (r == 0 || r == 1) return 2;
   display.restoreCursor();
   ui::cursorOn();
-  if (r == 0 || r == 1) return 2;
   return r == -1 ? 1 : r;
 }
 
@@ -65,6 +63,21 @@ bool ZKV_EditWindow::holdsOrTells(const ui::MenuItem& field, std::string_view te
   if (field.holdsWhole(text)) return true;
   tellPathTooLong(field.width);
   return false;
+}
+
+// The fields that take a new text have their cursor after it, so the
+// focused one shows where typing goes on.
+void ZKV_EditWindow::takeFilerPath(const std::string& path) {
+  std::vector<std::string> before;
+  for (ui::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next())
+    before.push_back(static_cast<ui::MenuItem*>(e)->trimmedText());
+  takePath(path);
+  size_t i = 0;
+  for (ui::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next(), ++i) {
+    auto* item = static_cast<ui::MenuItem*>(e);
+    if (item->trimmedText() != before[i]) cursorAfterText(*item);
+  }
+  drawItems();  // the focused field's cursor, shown
 }
 
 }  // namespace windows

@@ -47,6 +47,9 @@ class ZKV_EditWindow : public ui::EditWindow {
   // put back afterwards. A pick (0 or 1) fills the fields and redraws
   // them: 2; cancelled: 1.
   int16_t pickPath();
+  // Fills the fields from a picked path; a field that changed has its
+  // cursor after its new text.
+  void takeFilerPath(const std::string& path);
 };
 
 // A form whose filer is its only function key: the single label PF2

@@ -82,17 +82,22 @@ TEST(ConsoleIbm, LineCodes86hAreOrdinaryDoubleByteCharacters) {
   EXPECT_EQ(con.cursorX(), 3);
 }
 
+// Text is clipped at the window's right edge, never wrapped: a double-byte
+// character that would straddle it leaves a blank, and the rest of the
+// line is dropped until a line end.
 TEST_F(ConsoleOutput, DoubleByteCharacterNeverStraddlesTheWindowEdge) {
   con.moveCursor(80, 3);
-  con.writeText("漢");
+  con.writeText("漢X");
   EXPECT_EQ(con.cell(80, 3), (Cell{0x20, CellKind::single, con.attribute()}));
-  EXPECT_EQ(screen.textAt(1, 4, 2), utf8(u8"漢"));
+  EXPECT_EQ(screen.row(4), std::string(80, ' '));
 
   con.setWindow(10, 10, 20, 12);
   con.moveCursor(10, 1);
-  con.writeText("AB字");
-  EXPECT_EQ(screen.textAt(19, 10, 2), "AB");
-  EXPECT_EQ(screen.textAt(10, 11, 2), utf8(u8"字"));
+  con.writeText("AB字C");
+  EXPECT_EQ(screen.textAt(19, 10, 3), "AB ");
+  EXPECT_EQ(screen.row(11), std::string(80, ' '));
+  con.writeText("\r\nDE");
+  EXPECT_EQ(screen.textAt(10, 11, 3), "DE ");
   EXPECT_EQ(con.cursorX(), 3);
   EXPECT_EQ(con.cursorY(), 2);
 }
@@ -167,7 +172,7 @@ TEST_F(ConsoleOutput, WindowClipsPositionsAndClearing) {
   con.setAttribute(0x0C);
   con.writeText("0123456789ABCD");
   EXPECT_EQ(screen.textAt(10, 5, 11), "0123456789A");
-  EXPECT_EQ(screen.textAt(10, 6, 3), "BCD");
+  EXPECT_EQ(screen.textAt(10, 6, 3), "   ");  // clipped, not wrapped
   EXPECT_EQ(screen.textAt(21, 5, 1), " ");
   con.clearWindow();
   EXPECT_EQ(screen.textAt(10, 5, 11), std::string(11, ' '));

@@ -168,6 +168,18 @@ TEST_F(DemoDrive, Pf8RunsTheShellAndComesBackToTheMenu) {
   tmux().sendText("echo shell-$((6*7))");
   key("Enter");
   ASSERT_TRUE(tmux().waitForText("shell-42", WAIT_MS)) << tmux().screen().dump();
+  {
+    // The notice ends its line: the shell's prompt and what was typed
+    // come on the next.
+    const zze2e::Screen s = tmux().screen();
+    const std::string notice = u8s(u8"EXIT で戻ります");
+    for (int y = 1; y <= s.rows(); ++y) {
+      std::string row = s.row(y);
+      if (row.find(notice) == std::string::npos) continue;
+      row.erase(row.find_last_not_of(' ') + 1);
+      EXPECT_EQ(row, notice) << s.dump();
+    }
+  }
   tmux().sendText("exit");
   key("Enter");
   ASSERT_TRUE(menuShown()) << tmux().screen().dump();

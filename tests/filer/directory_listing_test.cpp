@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,12 +65,31 @@ TEST_F(DirectoryListingTest, LinesOfParentDirectoriesAndFilesInNameOrder) {
       {" ABCDEFGHXYZ     < DIR >  96-02-03 04:05.06  -----D", 1, cyan},
       {" EMPTY           < DIR >  97-05-05 10:00.00  -----D", 2, cyan},
       {" SUB             < DIR >  98-08-08 08:08.08  -----D", 3, cyan},
-      {" NEW     .TXT        10   101-07-0 12:34.56  ----A-", 4, white},
+      {" NEW     .TXT        10   01-07-04 12:34.56  ----A-", 4, white},
       {" OLD     .MEN      5000   94-01-02 08:00.00  R---A-", 5, white},
       {" ZKV     .MEN       300   95-03-15 13:05.42  ----A-", 6, white},
   };
   EXPECT_EQ(lines(l), expected);
   EXPECT_EQ(l.cameFromId, -1);
+}
+
+// Files of 2 GiB and more: no negative or wrapped size in the column, and
+// the largest-first order by the whole size.
+TEST_F(DirectoryListingTest, LargeFilesShowTheColumnsLargestFigureAndSortByTheirWholeSize) {
+  for (auto [name, size] : {std::pair{"THREE.DAT", 3000000000ull}, {"FIVE.DAT", 5000000000ull},
+                            {"SMALL.DAT", 12345ull}}) {
+    m.writeFile('C', std::string("BIG/") + name, "");
+    std::filesystem::resize_file(m.hostPath('C', std::string("BIG/") + name), size);  // sparse
+    filertest::setTime(m, (std::string("BIG/") + name).c_str(), {2026, 12, 20, 9, 30, 0});
+  }
+  Listing l = loadDirectory("C:\\BIG\\", "C:\\BIG\\*.*", filer::compareLargest, "");
+  std::vector<std::string> shown;
+  for (const Line& line : lines(l)) shown.push_back(line.text);
+  ASSERT_EQ(shown.size(), 4u);
+  shown.erase(shown.begin());  // the parent entry
+  EXPECT_EQ(shown, (std::vector<std::string>{" FIVE    .DAT  99999999   26-12-20 09:30.00  ----A-",
+                                             " THREE   .DAT  99999999   26-12-20 09:30.00  ----A-",
+                                             " SMALL   .DAT     12345   26-12-20 09:30.00  ----A-"}));
 }
 
 TEST_F(DirectoryListingTest, ReadingOrderKeepsDirectoriesBeforeFiles) {

@@ -18,11 +18,13 @@ using filer::FileInfo;
 uint16_t dosDate(int year, int month, int day) { return uint16_t((year - 1980) << 9 | month << 5 | day); }
 uint16_t dosTime(int hour, int minute, int second) { return uint16_t(hour << 11 | minute << 5 | second / 2); }
 
-platform::FindData found(const char* name, uint8_t attribute, uint32_t size = 0, uint16_t date = 0, uint16_t time = 0) {
+// As the DOS search gives it: the whole size beside DOS's 32-bit field.
+platform::FindData found(const char* name, uint8_t attribute, uint64_t size = 0, uint16_t date = 0, uint16_t time = 0) {
   platform::FindData f;
   f.name = name;
   f.attribute = attribute;
-  f.size = size;
+  f.size = uint32_t(std::min<uint64_t>(size, UINT32_MAX));
+  f.hostSize = size;
   f.date = date;
   f.time = time;
   return f;
@@ -73,10 +75,10 @@ TEST(FileInfoTest, DateTimeAndAttributeTexts) {
       {dosDate(1995, 3, 15), dosTime(13, 5, 42), 0x21, "95-03-15", "13:05.42", "R---A-"},
       {dosDate(1980, 1, 1), dosTime(0, 0, 0), 0x00, "80-01-01", "00:00.00", "------"},
       {dosDate(1999, 12, 31), dosTime(23, 59, 58), 0x10, "99-12-31", "23:59.58", "-----D"},
-      // From 2000 the year has three digits and the cut drops the day's last.
-      {dosDate(2000, 1, 15), dosTime(9, 0, 2), 0x08, "100-01-1", "09:00.02", "---L--"},
-      {dosDate(2023, 12, 31), dosTime(12, 30, 0), 0x3F, "123-12-3", "12:30.00", "RHSLAD"},
-      {dosDate(2107, 12, 31), dosTime(1, 2, 3), 0x06, "207-12-3", "01:02.02", "-HS---"},
+      // From 2000 on the year shows as two digits, the day whole.
+      {dosDate(2000, 1, 15), dosTime(9, 0, 2), 0x08, "00-01-15", "09:00.02", "---L--"},
+      {dosDate(2026, 12, 20), dosTime(12, 30, 0), 0x3F, "26-12-20", "12:30.00", "RHSLAD"},
+      {dosDate(2107, 12, 31), dosTime(1, 2, 3), 0x06, "07-12-31", "01:02.02", "-HS---"},
   };
   for (const Case& c : cases) {
     FileInfo f(found("X", c.attribute, 0, c.date, c.time), 0);
@@ -84,8 +86,41 @@ TEST(FileInfoTest, DateTimeAndAttributeTexts) {
     EXPECT_EQ(f.timeText(), c.timeText);
     EXPECT_EQ(f.attributeText(), c.attributeText);
   }
-  FileInfo big(found("BIG", FILE_, 0x80000000u), 0);
-  EXPECT_LT(big.size, 0);  // a signed 32-bit field
+}
+
+// Sizes from 2 GiB on are neither negative nor wrapped: the whole size,
+// shown while the eight-digit column holds it, else its largest figure.
+TEST(FileInfoTest, LargeSizesAreTrueAndTheColumnClampsThem) {
+  struct Case {
+    uint64_t size;
+    int64_t shown;
+  } cases[] = {{0, 0},
+               {99999999, 99999999},
+               {100000000, 99999999},
+               {0x80000000u, 99999999},
+               {3000000000u, 99999999},
+               {5000000000u, 99999999}};
+  for (const Case& c : cases) {
+    FileInfo f(found("BIG", FILE_, c.size), 0);
+    EXPECT_EQ(f.size, int64_t(c.size));
+    EXPECT_EQ(f.shownSize(), c.shown) << c.size;
+  }
+}
+
+TEST(FileInfoTest, LargeFilesSortByTheirWholeSize) {
+  ui::UI_LIST largest(filer::compareLargest), smallest(filer::compareSmallest);
+  for (uint64_t size : {100ull, 3000000000ull, 5000000000ull, 4294967295ull}) {
+    const std::string name = "F" + std::to_string(size);
+    largest.add(new FileInfo(found(name.c_str(), FILE_, size), 0));
+    smallest.add(new FileInfo(found(name.c_str(), FILE_, size), 0));
+  }
+  auto sizes = [](const ui::UI_LIST& l) {
+    std::vector<int64_t> v;
+    for (auto* e = l.head(); e; e = e->next()) v.push_back(static_cast<const FileInfo*>(e)->size);
+    return v;
+  };
+  EXPECT_EQ(sizes(largest), (std::vector<int64_t>{5000000000, 4294967295, 3000000000, 100}));
+  EXPECT_EQ(sizes(smallest), (std::vector<int64_t>{100, 3000000000, 4294967295, 5000000000}));
 }
 
 // A directory as a reading order would give it: parent entry, directories,

@@ -67,7 +67,7 @@ TEST_P(FilerWindowTest, AMissingFileListsItsDirectory) {
      EXPECT_EQ(f.lineOf(".."), u(u8"親 ﾃﾞｨﾚｸﾄﾘ      < DIR >  93-01-01 00:00.00  -----D"));
      EXPECT_EQ(f.lineOf("ABCDEFGHXYZ"), "ABCDEFGHXYZ     < DIR >  96-02-03 04:05.06  -----D");
      EXPECT_EQ(f.lineOf("ZKV.MEN"), "ZKV     .MEN       300   95-03-15 13:05.42  ----A-");
-     EXPECT_EQ(f.lineOf("NEW.TXT"), "NEW     .TXT        10   101-07-0 12:34.56  ----A-");
+     EXPECT_EQ(f.lineOf("NEW.TXT"), "NEW     .TXT        10   01-07-04 12:34.56  ----A-");
      EXPECT_EQ(f.attributeOf("SUB"), f.attr(ui::COLOUR_CYAN));
      EXPECT_EQ(f.attributeOf("OLD.MEN"), f.attr(ui::COLOUR_WHITE));
      // The window in the caller's colour, shrunk to its lines.
@@ -149,6 +149,31 @@ TEST_P(FilerWindowTest, ChoosingAFileDeepDownGivesItsFullPath) {
   // A directory relative to C:'s current one.
   EXPECT_EQ(f.run("sub"), 1);
   EXPECT_EQ(f.path, "C:\\ZKV\\SUB\\A.MEN");
+}
+
+// A path too long for the top line keeps its end in the title, and the
+// frame around it stays whole.
+TEST_P(FilerWindowTest, ALongPathKeepsItsEndInTheTitleBetweenTheCorners) {
+  using filertest::FILER_X, filertest::FILER_Y;
+  const std::string deep = "DIRECTRY.ONE/DIRECTRY.TWO/DIRECTRY.THR/DIRECTRY.FOU";
+  m().writeFile('A', deep + "/X.MEN", "x");
+  const std::string path = "A:\\DIRECTRY.ONE\\DIRECTRY.TWO\\DIRECTRY.THR\\DIRECTRY.FOU\\*.MEN";
+  const std::string title = " << ..." + path.substr(path.size() - 41) + " >>";  // 51 columns
+  std::string corner, side;
+  f.then([&] {
+    corner = f.screen().textAt(FILER_X + 53, FILER_Y, 1);
+    side = f.screen().textAt(FILER_X, FILER_Y + 1, 1);
+  });
+  f.key(HostKey::enter);  // DIRECTRY.ONE, the first entry of A:\, then the next level down
+  for (int level = 2; level <= 4; ++level) f.down(1).key(HostKey::enter);
+  f.then([&] {
+    EXPECT_EQ(f.screen().textAt(FILER_X + 2, FILER_Y, 51), title) << f.screen().dump();
+    EXPECT_EQ(f.screen().textAt(FILER_X + 53, FILER_Y, 1), corner);
+    EXPECT_EQ(f.screen().textAt(FILER_X, FILER_Y + 1, 1), side);
+    EXPECT_EQ(f.names(), (Names{"..", "X.MEN"}));
+  });
+  f.key(HostKey::escape);
+  EXPECT_EQ(f.run("A:\\*.MEN"), -1);
 }
 
 TEST_P(FilerWindowTest, EveryDriveKeepsTheLastDirectoryListedOnIt) {

@@ -2,6 +2,7 @@
 // labels in the console's key definitions, nesting on both.
 #include "keyboard/function_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -53,6 +54,33 @@ TEST_F(IbmLabels, LabelLineBelowTheWindowsInReverseVideo) {
   EXPECT_TRUE(screen.row(23).find_first_not_of(' ') == std::string::npos);
   EXPECT_EQ(screen.console().window(), (platform::Rect{1, 1, 80, 25}));  // the console window is put back
   EXPECT_EQ(k.isSet(), 1);
+}
+
+// The line is drawn in its own colours whatever the windows drew last,
+// both when a set is shown and when the one below comes back.
+TEST_F(IbmLabels, TheGapsKeepTheConsolesOwnColours) {
+  const uint16_t redReverse = ui::consoleAttribute(ui::COLOUR_RED, ui::STYLE_REVERSE);
+  const uint16_t blank = screen.console().defaultAttribute();
+  auto expectGaps = [&](const char* when) {
+    for (int x = 1; x <= 80; ++x) {
+      const bool inLabel = std::any_of(std::begin(COLUMNS), std::end(COLUMNS),
+                                       [&](int c) { return x >= c && x < c + 6; });
+      if (!inLabel) {
+        EXPECT_EQ(screen.attribute(x, 24), blank) << when << " column " << x;
+      }
+    }
+  };
+  keyboard::PC_PFKey outer, inner;
+  screen.console().setAttribute(redReverse);
+  setRestartMenuLabels(outer);
+  expectGaps("shown");
+  screen.console().setAttribute(redReverse);
+  setBootDriveLabels(inner);
+  expectGaps("nested");
+  screen.console().setAttribute(ui::consoleAttribute(ui::COLOUR_WHITE, ui::STYLE_REVERSE));
+  inner.restoreLabels();
+  expectGaps("put back");
+  EXPECT_EQ(screen.console().attribute(), ui::consoleAttribute(ui::COLOUR_WHITE, ui::STYLE_REVERSE));
 }
 
 TEST_F(IbmLabels, NestedSetsComeBackInOrder) {

@@ -185,6 +185,25 @@ TEST(DosSearchListing, ChangesRightAfterASearchShowInTheNext) {
   }
 }
 
+// DOS's 32-bit size field stops at FFFFFFFFh instead of wrapping; the
+// whole size goes along for the listings that show it.
+TEST(DosSearchListing, SizesFromFourGibOnStopAtTheLargestDosSize) {
+  namespace fs = std::filesystem;
+  zztest::TestMachine m;
+  m.writeFile('A', "BIG/THREE", "");
+  m.writeFile('A', "BIG/FIVE", "");
+  fs::resize_file(m.hostPath('A', "BIG/THREE"), 3000000000u);  // sparse
+  fs::resize_file(m.hostPath('A', "BIG/FIVE"), 5000000000u);
+  std::vector<std::pair<uint32_t, uint64_t>> sizes;
+  FindData f;
+  for (int r = m.dos().findFirst("A:\\BIG\\T*.*", 0x27, f); r == 0; r = m.dos().findNext(f))
+    sizes.emplace_back(f.size, f.hostSize);
+  for (int r = m.dos().findFirst("A:\\BIG\\F*.*", 0x27, f); r == 0; r = m.dos().findNext(f))
+    sizes.emplace_back(f.size, f.hostSize);
+  EXPECT_EQ(sizes, (std::vector<std::pair<uint32_t, uint64_t>>{{3000000000u, 3000000000u},
+                                                                {0xFFFFFFFFu, 5000000000u}}));
+}
+
 // A link's target may come and go without its directory changing.
 TEST(DosSearchListing, ALinkIsFollowedAfreshInEverySearch) {
   namespace fs = std::filesystem;

@@ -3,8 +3,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "platform/host/host_main.h"
@@ -44,6 +47,30 @@ TEST(HostMain, ArgumentsInShiftJisWithAnAbsoluteProgramPath) {
   std::string absolute = "/opt/zz/ZIVIZUZ.EXE";
   argv[0] = absolute.data();
   EXPECT_EQ(platform::host::convertArguments(host, 1, argv)[0], absolute);
+}
+
+// A fixed drive whose folder is missing (or no folder) is reported; a
+// floppy or CD-ROM without one is simply a drive without a medium.
+TEST(HostMain, FixedDrivesWithoutTheirFolderAreReported) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(testing::TempDir()) / "zz-drive-folders";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "hdd");
+  std::ofstream(dir / "file") << "x";
+  const std::string d = dir.string();
+  PosixHost host;
+  std::optional<platform::DriveMap> map = platform::DriveMap::parse(
+      "A=" + d + "/hdd;B=" + d + "/nofd:2hd;C=" + d + "/nohdd;D=" + d + "/file;E=" + d + "/noram:ram;Q=" + d +
+          "/nocd:cdrom",
+      d, host);
+  ASSERT_TRUE(map);
+  EXPECT_EQ(platform::host::missingDriveFolders(*map),
+            (std::vector<std::string>{
+                "zivizuz: ZIVIZUZ_DRIVES: C: " + d + "/nohdd: " + std::strerror(ENOENT) + " (the drive is not ready)\n",
+                "zivizuz: ZIVIZUZ_DRIVES: D: " + d + "/file: " + std::strerror(ENOTDIR) + " (the drive is not ready)\n",
+                "zivizuz: ZIVIZUZ_DRIVES: E: " + d + "/noram: " + std::strerror(ENOENT) +
+                    " (the drive is not ready)\n"}));
+  fs::remove_all(dir);
 }
 
 TEST(HostMain, MapsTheSharedImageOfADescriptor) {

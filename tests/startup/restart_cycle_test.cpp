@@ -251,6 +251,24 @@ TEST_F(Cycle, ChangedMenuPathIsReadNext) {
   EXPECT_EQ(echo(), "ZKV DIR=\\OTHER A:NEW C&\n");
 }
 
+// A menu file saved as UTF-8 is read as it stands (its titles garbled)
+// and the menu says so after the path; a Shift-JIS file says nothing.
+TEST_F(Cycle, AUtf8MenuFileIsNamedAsSuchUnderTheMenu) {
+  const std::string notice = zztest::utf8(u8"A:\\ZKV.MENはUTF-8です。Shift-JISに変換して下さい");
+  for (bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8);
+    withScreen();
+    m.writeFile('A', "ZKV.MEN", std::string("\xEF\xBB\xBF* comment\r\nSTD @S ") +
+                                    (utf8 ? "\xE6\xA8\x99\xE6\xBA\x96" : "標準") + "\r\n");
+    keys->then([&] {
+      EXPECT_EQ(screen->contains(notice), utf8) << screen->dump();
+      EXPECT_FALSE(screen->contains(u8"comment"));
+    });
+    keys->function(10);
+    EXPECT_EQ(runToEnd({}), 255);
+  }
+}
+
 TEST_F(Cycle, QuitEndsWith255WithoutACommand) {
   withScreen();
   m.writeFile('A', "ZKV.MEN", "WIN @W Windows\r\n");

@@ -63,6 +63,27 @@ TEST(FitText, FollowsTheLineCharactersOfTheMachine) {
   }
 }
 
+TEST(KeepTextEnd, ATextTooWideKeepsItsEndBehindACutMark) {
+  struct Case {
+    const char* text;
+    int16_t width;
+    const char* shown;
+  } cases[] = {
+      {"A:\\DIR\\FILE.MEN", 16, "A:\\DIR\\FILE.MEN"},  // fits: unchanged, not padded
+      {"A:\\DIR\\FILE.MEN", 10, "...ILE.MEN"},
+      {"A:\\\x8A\xBF\x8E\x9A\\X", 8, "...\x8E\x9A\\X"},  // 漢字: never half a character
+      {"A:\\\x8A\xBF\x8E\x9A\\X", 7, "...\x8E\x9A\\X"},
+      {"A:\\\x8A\xBF\x8E\x9A\\X", 6, "...\\X"},
+      {"ABCDEF", 3, "..."},
+      {"ABCDEF", 2, ""},  // not even the mark fits
+      {"AB\0CDEFGHIJ", 3, "AB"},
+  };
+  WindowRig rig("pc98");
+  for (const Case& c : cases) EXPECT_EQ(ui::keepTextEnd(c.width, c.text), std::string(c.shown)) << c.text;
+  EXPECT_EQ(ui::keepTextEnd(5, "\x86\x43\x86\x43\x86\x43\x86\x43\x86\x43"),  // five thin lines
+            "\x86\x43\x86\x43\x86\x43\x86\x43\x86\x43");
+}
+
 // --- MenuItem -------------------------------------------------------------------------
 
 TEST(MenuItem, ConstructionFitsTheTextAndKeepsANullText) {

@@ -40,8 +40,9 @@ TEST(ChildSession, TheTerminalGoesToTheChildBeforeTheClearAndComesBackAfterIt) {
     window.show(-1, -1);
     rig.machine.testHost().clearOutput();
     windows::runShell(window);
-    // The notice went to the real terminal, where the shell runs.
-    EXPECT_NE(rig.machine.testHost().stderrSjis().find("EXIT で戻ります"), std::string::npos);
+    // The notice went to the real terminal, where the shell runs, ending
+    // its line so that the shell's prompt starts on the next.
+    EXPECT_EQ(rig.machine.testHost().stderrSjis(), "EXIT で戻ります\n");
   }
   platform::setDisplay(nullptr);
   EXPECT_EQ(terminal.log, (std::vector<std::string>{"child+ clears=0", "child- clears=1 runs=1"}));

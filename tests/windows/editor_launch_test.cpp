@@ -225,10 +225,13 @@ TEST(EditorLaunch, TheMenuFileConfirmationIsAsWideAsThePath) {
   struct Case {
     std::string path;
     int column;  // of the box
+    std::string shown;
   } cases[] = {
-      {MENU, 23},                                    // at least 20 columns of text
-      {"A:\\VERYLONGDIRECTORY\\SUBDIR\\ZKV.MEN", 15},  // 36 + 14 = 50
-      {"A:\\" + std::string(70, 'D') + "\\Z.MEN", 1},  // wider than the screen: kept on it
+      {MENU, 23, MENU},                                    // at least 20 columns of text
+      {"A:\\VERYLONGDIRECTORY\\SUBDIR\\ZKV.MEN", 15, "A:\\VERYLONGDIRECTORY\\SUBDIR\\ZKV.MEN"},  // 36 + 14 = 50
+      // Wider than the screen: the box is kept on it and the path keeps
+      // its end in the 66 columns the box has for it.
+      {"A:\\" + std::string(70, 'D') + "\\Z.MEN", 1, "..." + std::string(57, 'D') + "\\Z.MEN"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -238,7 +241,8 @@ TEST(EditorLaunch, TheMenuFileConfirmationIsAsWideAsThePath) {
     const int x = c.column + 6;
     l.keys
         .then([&] {
-          EXPECT_EQ(l.bytesAt(x, 7, 10), c.path.substr(0, 10));
+          EXPECT_EQ(l.bytesAt(x, 7, static_cast<int>(c.shown.size()) + 1), c.shown + " ");
+          EXPECT_EQ(l.bytesAt(x, 8, 20), std::string(20, ' '));  // nothing wrapped onto the next row
           EXPECT_EQ(l.bytesAt(x, 9, 20), "の修正を行いますか？");
           auto yes = l.rig.screen.find(u8"は　い");
           ASSERT_TRUE(yes.has_value());

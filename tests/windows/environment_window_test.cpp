@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "keyboard/function_keys.h"
 #include "settings/records.h"
@@ -110,15 +111,24 @@ TEST(EnvironmentWindow, TheLabelLineShowsOnlyFilerWhileItIsOpen) {
     // The PC-9800 console's own label line, or ours below the windows.
     const int labelRow = rig.machine.profile().isPc98() ? rig.screen.model().rows() : ui::windowRows() + 1;
     const std::string menuLabels = rig.screen.row(labelRow);
+    // The line's colours are its own, never those of the red form.
+    auto colours = [&] {
+      std::vector<uint16_t> line;
+      for (int x = 1; x <= 80; ++x) line.push_back(rig.screen.attribute(x, labelRow));
+      return line;
+    };
+    const std::vector<uint16_t> menuColours = colours();
     rig.keys.then([&] {
       std::string line = rig.screen.row(labelRow);
       EXPECT_EQ(line.substr(size_t(keyboard::labelLineColumn(1)), 5), "Filer") << line;
       EXPECT_EQ(line.find(utf8(u8"起動")), std::string::npos) << line;
       EXPECT_EQ(line.find(utf8(u8"終了")), std::string::npos) << line;
+      EXPECT_EQ(colours(), menuColours);
     });
     rig.keys.key(HostKey::escape);
     rig.run();
     EXPECT_EQ(rig.screen.row(labelRow), menuLabels);
+    EXPECT_EQ(colours(), menuColours);
   }
 }
 
@@ -141,6 +151,7 @@ TEST(EnvironmentWindow, Pf2PicksTheMenuFileWithTheFiler) {
     EXPECT_EQ(rig.field(NAME), padded("BOOT.MEN"));
     // The cursor is back in the focused field, shown.
     EXPECT_EQ(rig.machine.console().cursorY(), 3);  // the first field's row in the form
+    EXPECT_EQ(rig.machine.console().cursorScreenX(), FIELD_X + 3);  // after "ZKV"
     EXPECT_TRUE(rig.machine.console().cursorVisible());
   });
   rig.keys.key(HostKey::enter).key(HostKey::enter);
@@ -197,7 +208,13 @@ TEST(EnvironmentWindow, HelpShowsItsPage) {
       EXPECT_EQ(rig.where(u8"      再起動ｺﾏﾝﾄﾞ名  再起動ソフトの名称です。ﾄﾞﾗｲﾌﾞやﾃﾞｨﾚｸﾄﾘ名まで含めると"), (ScreenPos{4, 3}));
       EXPECT_EQ(rig.where(u8"ﾒﾆｭ-ﾌｧｲﾙ格納ﾃﾞｨﾚｸﾄﾘ  ﾃﾞｨﾚｸﾄﾘの指定なしに本ｿﾌﾄを起動したときのﾃﾞﾌｫﾙﾄﾃﾞｨﾚｸﾄﾘ").y, 17);
     });
-    rig.keys.key(HostKey::escape).type("9").key(HostKey::enter).key(HostKey::enter);
+    // Back in the form, its cursor shows again after the first field's text.
+    rig.keys.key(HostKey::escape).then([&] {
+      EXPECT_TRUE(rig.machine.console().cursorVisible());
+      EXPECT_EQ(rig.machine.console().cursorScreenX(), FIELD_X + 3);
+      EXPECT_EQ(rig.machine.console().cursorScreenY(), fieldRow(0));
+    });
+    rig.keys.type("9").key(HostKey::enter).key(HostKey::enter);
     EXPECT_EQ(rig.run(), 1);
     EXPECT_EQ(settings::fieldText(rig.tool.data(), tool::COMMAND_NAME), "ZKV9");
   }

@@ -99,6 +99,8 @@ TEST(MenuFileChange, NoToTheConfirmationGoesOnEditing) {
   rig.keys.then([&] {
     EXPECT_FALSE(rig.shows(u8"この設定でよろしいですか？"));
     EXPECT_EQ(rig.field(), padded("A:\\MENU\\OLD.MEN"));
+    EXPECT_EQ(rig.machine.console().cursorScreenX(), 21 + 15);  // after the picked path
+    EXPECT_TRUE(rig.machine.console().cursorVisible());
   });
   backspaces(rig.keys, 7);
   rig.keys.type("ZKV.MEN").key(HostKey::enter).key(HostKey::enter);
@@ -140,6 +142,8 @@ TEST(MenuFileChange, Pf2OpensTheFilerInTheFieldsDirectory) {
   rig.keys.then([&] {
     EXPECT_EQ(rig.field(), padded("C:\\ZKV\\C.MEN"));
     EXPECT_TRUE(rig.machine.console().cursorVisible());
+    EXPECT_EQ(rig.machine.console().cursorScreenX(), 21 + 12);  // the cursor follows the text
+    EXPECT_EQ(rig.machine.console().cursorScreenY(), 5);
   });
   rig.keys.key(HostKey::enter).key(HostKey::enter);
   EXPECT_EQ(rig.run(), windows::MENU_FILE_CHANGED);
@@ -237,7 +241,13 @@ TEST(MenuFileChange, HelpShowsItsPage) {
     EXPECT_EQ(rig.where(u8"A: ･･･････････ A:ﾄﾞﾗｲﾌﾞ & ｶﾚﾝﾄのﾃﾞｨﾚｸﾄﾘ でﾌｧｲﾗｰを"), (ScreenPos{22, 20}));
     EXPECT_EQ(rig.screen.textAt(37, 21, 12), utf8(u8"起動します。"));
   });
-  rig.keys.key(HostKey::escape).key(HostKey::escape);
+  // Back in the form, its cursor shows again where it was.
+  rig.keys.key(HostKey::escape).then([&] {
+    EXPECT_TRUE(rig.machine.console().cursorVisible());
+    EXPECT_EQ(rig.machine.console().cursorScreenX(), 21 + 8);
+    EXPECT_EQ(rig.machine.console().cursorScreenY(), 5);
+  });
+  rig.keys.key(HostKey::escape);
   EXPECT_EQ(rig.run(), windows::MENU_FILE_CANCELLED);
 }
 

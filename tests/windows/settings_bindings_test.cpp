@@ -38,6 +38,31 @@ TEST(RestartMenuBindings, Pf5ChangesThatShowEndTheMenuWithMinus3) {
   EXPECT_EQ(rig.liveSettings[rec::SHOW_EXTENSION], 0);
 }
 
+// The menu rebuilt after a visible change takes the screen over afresh:
+// what lies below its frame is blank in the console's own colours, not in
+// the colours the settings windows used last.
+class RebuiltMenu : public testing::TestWithParam<const char*> {};
+
+TEST_P(RebuiltMenu, LeavesTheRowsBelowItsFrameInTheDefaultColours) {
+  BoundRig rig(GetParam());
+  rig.entry("W", "WIN", "Windows");
+  const bool pc98 = std::string(GetParam()) == "pc98";
+  rig.keys.function(5).key(HostKey::down).key(HostKey::enter);
+  settingstest::down(rig.keys, pc98 ? 4 : 2);  // show extension
+  rig.keys.key(HostKey::enter).key(HostKey::tab).key(HostKey::enter).key(HostKey::escape).key(HostKey::escape);
+  ASSERT_EQ(rig.runMenu(), windows::RUN_SETTINGS_CHANGED);
+  rig.keys.then([&] {
+    const uint16_t blank = rig.screen.model().defaultAttribute();
+    for (int y = 4; y <= zztest::windowRowsOf(GetParam()); ++y) {
+      for (int x = 1; x <= 80; ++x) ASSERT_EQ(rig.screen.attribute(x, y), blank) << x << "," << y;
+    }
+  });
+  rig.keys.function(10);
+  EXPECT_EQ(rig.runMenu(), windows::RUN_QUIT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, RebuiltMenu, testing::Values("pc98", "ibm"));
+
 TEST(RestartMenuBindings, Pf5WithoutAVisibleChangeKeepsTheMenu) {
   BoundRig rig;
   rig.entry("W", "WIN", "Windows");

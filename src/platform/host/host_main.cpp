@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <langinfo.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +78,24 @@ bool mapSharedImage(int fd, MemoryImage& memory) {
   return true;
 }
 
+std::vector<std::string> missingDriveFolders(const DriveMap& map) {
+  std::vector<std::string> lines;
+  for (int i = 0; i <= map.lastDrive(); ++i) {
+    const DriveMapping* d = map.drive(i);
+    if (d == nullptr || d->kind == DriveKind::fd2dd || d->kind == DriveKind::fd2hd || d->kind == DriveKind::cdrom)
+      continue;
+    int fd = open(d->hostRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      close(fd);
+      continue;
+    }
+    const int error = errno;
+    lines.push_back("zivizuz: ZIVIZUZ_DRIVES: " + std::string(1, char('A' + i)) + ": " + d->hostRoot + ": " +
+                    std::strerror(error) + " (the drive is not ready)\n");
+  }
+  return lines;
+}
+
 std::vector<std::string> convertArguments(PosixHost& host, int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) {
@@ -94,6 +114,7 @@ std::vector<std::string> installHostMachine(int argc, char** argv) {
   std::string error;
   std::optional<DriveMap> map = DriveMap::parse(drives ? drives : "", theHost->workingDirectory(), *theHost, &error);
   if (!map) failSetting("ZIVIZUZ_DRIVES", error);
+  for (const std::string& line : missingDriveFolders(*map)) std::fputs(line.c_str(), stderr);
   const char* profileText = std::getenv("ZIVIZUZ_MACHINE");
   std::optional<MachineProfile> profile = MachineProfile::parse(profileText ? profileText : "");
   if (!profile) failSetting("ZIVIZUZ_MACHINE", "expected pc98, pc98-hires, ibm or ibm-graphic");

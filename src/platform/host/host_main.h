@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drive_map.h"
 #include "platform/host/posix_host.h"
 #include "platform/memory.h"
 
@@ -24,5 +25,10 @@ std::vector<std::string> convertArguments(PosixHost& host, int argc, char** argv
 // Maps the image in descriptor fd into memory; false (nothing mapped) when
 // it holds no valid image or cannot be mapped for reading and writing.
 bool mapSharedImage(int fd, MemoryImage& memory);
+// One line for each fixed drive (everything but floppies and CD-ROMs,
+// which may well have no medium) whose folder cannot be opened: such a
+// drive is never ready, which is most likely a typing error in
+// ZIVIZUZ_DRIVES. Written to standard error before the screen opens.
+std::vector<std::string> missingDriveFolders(const DriveMap& map);
 
 }  // namespace platform::host

@@ -3,6 +3,7 @@
 #include "platform/host/host_main.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 
@@ -50,6 +51,20 @@ void useUtf8Locale() {
   if (codeset && std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
 }
 
+void ignoreSignal(int) {}
+
+// Under a file-size limit (ulimit -f) a write past it then fails with
+// EFBIG like any failed write - the save reports it and removes its copy -
+// instead of SIGXFSZ ending the program half way. Caught rather than
+// ignored, so that the programs it runs get the default action back.
+void catchFileSizeLimit() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = ignoreSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGXFSZ, &sa, nullptr);
+}
+
 }  // namespace
 
 bool mapSharedImage(int fd, MemoryImage& memory) {
@@ -83,6 +98,7 @@ std::vector<std::string> convertArguments(PosixHost& host, int argc, char** argv
 
 std::vector<std::string> installHostMachine(int argc, char** argv) {
   useUtf8Locale();
+  catchFileSizeLimit();
   theHost = new PosixHost();  // lives as long as the process
   const char* drives = std::getenv("ZIVIZUZ_DRIVES");
   std::string error;

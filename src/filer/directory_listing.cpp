@@ -26,7 +26,7 @@ class Reader {
     search(directory + "*.*", DIRECTORY_MASK, [&](const platform::FindData& found) {
       if (!(found.attribute & platform::ATTR_DIRECTORY) || found.name == ".") return;
       FileInfo* entry = keep(found, describeDirectory);
-      if (!cameFrom_.empty() && cameFrom_ == entry->name()) listing_.cameFromId = entry->id;
+      if (entry != nullptr && !cameFrom_.empty() && cameFrom_ == entry->name()) listing_.cameFromId = entry->id;
     });
   }
 
@@ -44,14 +44,20 @@ class Reader {
   void search(const std::string& pattern, uint8_t mask, Each each) {
     platform::Dos& dos = platform::machine().dos();
     platform::FindData found;
-    for (int r = dos.findFirst(pattern, mask, found); r >= 0; r = dos.findNext(found)) each(found);
+    for (int r = dos.findFirst(pattern, mask, found); r >= 0 && !listing_.leftOut; r = dos.findNext(found)) {
+      each(found);
+    }
   }
 
   // The list is made at the first entry kept; a dropped match uses no id.
   // The entry is placed by the fields its line is made of, so it gets its
-  // text and colour first.
+  // text and colour first. Null once the listing is full.
   template <typename Describe>
   FileInfo* keep(const platform::FindData& found, Describe describe) {
+    if (nextId_ == MAX_LISTED) {
+      listing_.leftOut = true;
+      return nullptr;
+    }
     if (!listing_.entries) {
       listing_.entries = std::make_unique<ui::UI_LIST>(compare_);
       insertion_.emplace(*listing_.entries);

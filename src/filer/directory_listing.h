@@ -8,6 +8,7 @@
 
 #include "filer/file_info.h"
 #include "ui/element_list.h"
+#include "ui/menu_window.h"
 
 namespace filer {
 
@@ -18,11 +19,16 @@ constexpr uint8_t FILE_MASK = 0x2F;       // everything but directories
 struct Listing {
   std::unique_ptr<ui::UI_LIST> entries;  // of FileInfo; null when nothing was found
   int16_t cameFromId = -1;               // the id of the directory named cameFrom, -1 if not met
+  bool leftOut = false;                  // the directory held more than MAX_LISTED entries
 };
+
+// The most entries one listing keeps: as many as a list window holds.
+constexpr int16_t MAX_LISTED = ui::MAX_MENU_ITEMS;
 
 // directory: "C:\ZKV\" (searched with "*.*"); pattern: "C:\ZKV\*.MEN".
 // compare: the order's comparison, null for reading order. Ids count the
-// kept entries in reading order, directories first.
+// kept entries in reading order, directories first; the search ends after
+// MAX_LISTED of them.
 Listing loadDirectory(const std::string& directory, const std::string& pattern, ui::ElementCompare compare,
                       const std::string& cameFrom);
 

@@ -26,6 +26,21 @@ FileListWin::FileListWin(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t fl
 
 FileListWin::~FileListWin() = default;
 
+namespace {
+
+constexpr char LEFT_OUT_NOTICE[] = " ファイルが多すぎます：先頭の32000件を表示 ";
+static_assert(MAX_LISTED == 32000, "the notice names the number");
+constexpr int16_t NOTICE_OFFSET = 2;  // after the corner and one line
+
+}  // namespace
+
+void FileListWin::drawFrame(int16_t style, int16_t colour) {
+  MenuWindow::drawFrame(style, colour);
+  if (!entriesLeftOut) return;
+  display.putText(static_cast<int16_t>(originX + NOTICE_OFFSET), static_cast<int16_t>(originY + height - topMargin),
+                  LEFT_OUT_NOTICE, style, colour);
+}
+
 int16_t FileListWin::chooseDrive(int16_t drive) {
   driveText = std::string{static_cast<char>('A' + drive - 1), ':'};
   command = COMMAND_DRIVE;
@@ -68,6 +83,7 @@ struct FileList::LoopState {
   int16_t order = SORT_NAME;
   int16_t result = 0;
   std::unique_ptr<ui::UI_LIST> carried;  // re-sorted, to be shown again
+  bool carriedLeftOut = false;           // entries of its directory it does not hold
   std::optional<int16_t> keptCursor;     // the entry the cursor was on before re-sorting
   bool fellBack = false;                 // this listing is the previous path again
 };
@@ -138,8 +154,9 @@ std::string FileList::titleFor(const std::string& shownPath) const {
   return " << " + ui::keepTextEnd(static_cast<int16_t>(width - CORNERS_AND_SHIFT - DECORATION), shownPath) + " >>";
 }
 
-void FileList::openWindow(const ui::UI_LIST& entries, int16_t cursorId, int16_t order) {
+void FileList::openWindow(const ui::UI_LIST& entries, bool leftOut, int16_t cursorId, int16_t order) {
   window = std::make_unique<FileListWin>(x, y, width, height, ui::MENU_LAYOUT, style, colour, showFilerHelp);
+  window->entriesLeftOut = leftOut;
   window->setTitle(titleFor(path).c_str(), -1, -1, -1);
   window->addCopies(entries);
   window->initialId = cursorId;
@@ -186,11 +203,13 @@ int16_t FileList::run() {
     if (split == PATH_NOT_FOUND) return -1;
 
     std::unique_ptr<ui::UI_LIST> entries = std::move(s.carried);
+    bool leftOut = s.carriedLeftOut;
     int16_t cameFromId = -1;
     if (!entries) {
       Listing listing = loadDirectory(drive + directory, path, comparisonOf(s.order), cameFrom(s));
       entries = std::move(listing.entries);
       cameFromId = listing.cameFromId;
+      leftOut = listing.leftOut;
     }
     if (!entries) {
       // Nothing to show: back to the previous listing, at the start (no
@@ -210,7 +229,7 @@ int16_t FileList::run() {
       cursorId = cameFromId;
     s.keptCursor.reset();
 
-    openWindow(*entries, cursorId, s.order);
+    openWindow(*entries, leftOut, cursorId, s.order);
     enterCurrentDirectory();
     s.previousPath = path;
     s.previousDirectory = directory;
@@ -232,6 +251,7 @@ int16_t FileList::run() {
       s.keptCursor = r;
       s.previousDirectory.clear();
       s.carried = resort(*entries, s.order);
+      s.carriedLeftOut = leftOut;
     }
     window.reset();
   }

@@ -31,6 +31,8 @@ class FileListWin : public ui::MenuWindow {
   FileListWin(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t menuFlags, int16_t style, int16_t colour,
               ui::HelpCallback helpCallback);
   ~FileListWin() override;
+  // The frame, with a notice on its bottom line when entries were left out.
+  void drawFrame(int16_t style, int16_t colour) override;
   // RET, PF keys (cancel), digits (drive change), S (sort menu), L (drive
   // menu); any other letter does nothing.
   int16_t filterEvent(keyboard::InputEvent& event) override;
@@ -39,6 +41,7 @@ class FileListWin : public ui::MenuWindow {
   int16_t command = 0;
   int16_t driveNumber = 0;  // of the listed directory, 1 = A:
   std::string driveText;    // the drive chosen, "B:"
+  bool entriesLeftOut = false;  // the directory holds more than the list shows
 
  private:
   int16_t chooseDrive(int16_t drive);
@@ -72,7 +75,7 @@ class FileList {
   int16_t splitWithFallbacks();
   std::string cameFrom(const LoopState& s) const;
   std::string titleFor(const std::string& shownPath) const;
-  void openWindow(const ui::UI_LIST& entries, int16_t cursorId, int16_t order);
+  void openWindow(const ui::UI_LIST& entries, bool leftOut, int16_t cursorId, int16_t order);
   void enterCurrentDirectory();
   void choose(const ui::UI_LIST& entries, int16_t id);
   void changeDrive();

@@ -103,6 +103,13 @@ CacheHeader decodeHeader(const uint8_t* in) {
   return h;
 }
 
+bool recordCanHold(const ZkvOptionTBL& entry) {
+  for (const TextRange* r : {&entry.config, &entry.autoexec}) {
+    if (r->firstLine > UINT16_MAX || r->size > UINT16_MAX) return false;
+  }
+  return true;
+}
+
 void encodeRecord(const ZkvOptionTBL& entry, uint8_t* out) {
   std::memset(out, 0, CACHE_RECORD_SIZE);
   putLe16(out + R_TYPE, entry.type);

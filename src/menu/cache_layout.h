@@ -32,6 +32,12 @@ bool isCacheMagic(std::string_view bytes);
 void encodeHeader(const CacheHeader& header, uint8_t* out);  // writes the magic and version 300
 CacheHeader decodeHeader(const uint8_t* in);
 
+// The most records one cache holds (its count is 16 bits).
+constexpr size_t CACHE_MAX_RECORDS = UINT16_MAX;
+
+// Whether a record keeps the entry's text ranges whole: their first lines
+// and sizes must fit 16 bits.
+bool recordCanHold(const ZkvOptionTBL& entry);
 // Types and texts of an entry; a text longer than its field is cut at the
 // last whole character that fits.
 void encodeRecord(const ZkvOptionTBL& entry, uint8_t* out);

@@ -52,13 +52,28 @@ bool headerIsStale(int cacheHandle, const std::string& source, const CacheHeader
   return changedAfterWriting(cacheHandle, source, header);
 }
 
+// Drive and boot-drive-menu entries are never stored.
+bool isStored(const ZkvOptionTBL& entry) { return entry.type != ENTRY_DRIVE && entry.type != ENTRY_DRIVE_MENU; }
+
+// A cache that lost entries or cut a text would be loaded as if it were
+// the menu: such a menu is parsed every time instead.
+bool layoutCanHold(const ZkvMultiMenu& table) {
+  size_t count = 0;
+  for (const ZkvOptionTBL* e = table.firstEntry(); e; e = e->nextEntry()) {
+    if (!isStored(*e)) continue;
+    if (++count > CACHE_MAX_RECORDS || !recordCanHold(*e)) return false;
+  }
+  return true;
+}
+
 // Writes the records after the header's place; false on a short write.
+// The table must fit the layout (layoutCanHold).
 bool writeRecords(int handle, const ZkvMultiMenu& table, uint16_t& count) {
   std::vector<uint8_t> block;
   block.reserve(RECORDS_PER_BLOCK * CACHE_RECORD_SIZE);
   count = 0;
-  for (ZkvOptionTBL* e = table.firstEntry(); e && count < UINT16_MAX; e = e->nextEntry()) {
-    if (e->type == ENTRY_DRIVE || e->type == ENTRY_DRIVE_MENU) continue;
+  for (ZkvOptionTBL* e = table.firstEntry(); e; e = e->nextEntry()) {
+    if (!isStored(*e)) continue;
     block.resize(block.size() + CACHE_RECORD_SIZE);
     encodeRecord(*e, block.data() + block.size() - CACHE_RECORD_SIZE);
     ++count;
@@ -131,7 +146,7 @@ int writeCache(ZkvMultiMenu& table, std::string_view cachePath) {
   if (!isCacheStale(table, cachePath)) return 0;
   const std::string& source = table.sourcePath();
   // The header holds no longer path, and a cache must never replace its menu file.
-  if (source.size() >= CACHE_PATH_FIELD || sameFile(source, cachePath)) return 0;
+  if (source.size() >= CACHE_PATH_FIELD || sameFile(source, cachePath) || !layoutCanHold(table)) return 0;
   int h = dos().create(cachePath);
   if (h < 0) return 0;
   uint8_t placeholder[CACHE_HEADER_SIZE] = {};

@@ -24,8 +24,9 @@ std::string cacheName(ZkvMultiMenu& table, std::string_view menuPath);
 bool isCacheStale(ZkvMultiMenu& table, std::string_view cachePath);
 // Writes the table's entries (drive and boot-drive-menu entries left out)
 // unless the cache is fresh. 1 when written; 0 when fresh, when the source
-// path does not fit the header, or on a failure (the partial file is
-// deleted).
+// path does not fit the header, when the entries do not fit the layout
+// (more than CACHE_MAX_RECORDS, or a text range past 16 bits), or on a
+// failure (the partial file is deleted).
 int writeCache(ZkvMultiMenu& table, std::string_view cachePath);
 // Loads the entries; a damaged or stale cache of the table's source path
 // is deleted and the menu file is read as text instead. Returns the number

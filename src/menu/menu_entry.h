@@ -17,11 +17,13 @@ constexpr uint16_t ENTRY_MENU = 2;        // from a menu file line
 constexpr uint16_t ENTRY_DRIVE_MENU = 4;  // opens the boot-drive menu
 constexpr uint16_t ENTRY_HIDDEN = 8;      // kept in the table, never shown
 
-// Where one text of a multi-file entry lies in its menu file.
+// Where one text of a multi-file entry lies in its menu file. 32 bits
+// each, so that no text of a long menu file is cut or loses its line; the
+// cache record holds only 16 bits of the line and the size (recordCanHold).
 struct TextRange {
-  uint16_t firstLine = 0;  // line number from 1; 0: no text
+  uint32_t firstLine = 0;  // line number from 1; 0: no text
   uint32_t offset = 0;     // byte offset of that line
-  uint16_t size = 0;       // byte length; 0: no text
+  uint32_t size = 0;       // byte length; 0: no text
 };
 
 // Every text is an owned copy; an empty text stands for none.

@@ -31,7 +31,7 @@ std::string_view skipBlanks(std::string_view s, bool tabsToo) {
   return s.substr(i);
 }
 
-void noteFirstLine(TextRange& range, uint16_t lineNumber, uint32_t pos) {
+void noteFirstLine(TextRange& range, uint32_t lineNumber, uint32_t pos) {
   if (range.firstLine != 0) return;
   range.firstLine = lineNumber;
   range.offset = pos;
@@ -115,9 +115,9 @@ class SectionReader {
   bool changeState(std::string_view rest) {
     if (section_) {
       if ((previous_ == CONFIG_START || previous_ == CONFIG_TEXT) && section_->config.firstLine)
-        section_->config.size = uint16_t(pos_ - section_->config.offset);
+        section_->config.size = pos_ - section_->config.offset;
       if ((previous_ == AUTOEXEC_START || previous_ == AUTOEXEC_TEXT) && section_->autoexec.firstLine)
-        section_->autoexec.size = uint16_t(pos_ - section_->autoexec.offset);
+        section_->autoexec.size = pos_ - section_->autoexec.offset;
     }
     if (state_ != SECTION_OPENED && state_ != SECTION_CLOSED) return false;
     closeOpenSection();
@@ -148,7 +148,7 @@ class SectionReader {
   platform::Dos& dos_;
   int handle_;
   int state_ = PLAIN, previous_ = PLAIN;
-  uint16_t lineNumber_ = 0;
+  uint32_t lineNumber_ = 0;
   uint32_t pos_ = 0;
   int count_ = 0;
   std::unique_ptr<tmpBox> section_;

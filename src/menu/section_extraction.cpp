@@ -85,7 +85,7 @@ void appendBytes(int in, int64_t count, int out, std::span<char> block) {
 }
 
 // Appends size bytes of the menu file from offset.
-void copyText(int menu, uint32_t offset, uint16_t size, int out) {
+void copyText(int menu, uint32_t offset, uint32_t size, int out) {
   if (size == 0 || dos().seek(menu, offset, platform::SeekFrom::start) != int64_t(offset)) return;
   char block[4096];
   appendBytes(menu, size, out, block);

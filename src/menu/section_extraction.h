@@ -14,9 +14,9 @@ namespace menu {
 struct fileParts : ui::UI_ELEMENT {
   uint16_t fromMenuFile = 0;  // 1: texts in the menu file; 0: CONFIG.<ext> and AUTOEXEC.<ext>
   uint32_t configOffset = 0;
-  uint16_t configSize = 0;
+  uint32_t configSize = 0;
   uint32_t autoexecOffset = 0;
-  uint16_t autoexecSize = 0;
+  uint32_t autoexecSize = 0;
   char extension[4] = {};  // the first three characters of the entry's extension
 };
 

@@ -1,5 +1,5 @@
 // The command processor: a command line becomes a program and its
-// arguments, split at blanks and run without any shell.
+// arguments, split at blanks (20h) and run without any shell.
 #include <vector>
 
 #include "platform/dos_impl.h"
@@ -10,13 +10,15 @@ namespace platform {
 
 namespace {
 
+// Only 20h separates words, as the menu grammar counts blanks: a tab, CR
+// or LF there is part of a text, so it stays inside its word here too and
+// can never make an argument of its own. 20h is below 40h, so it never
+// occurs inside a double-byte character.
 std::vector<std::string> splitWords(std::string_view line) {
-  // Blanks are single bytes below 40h, so they never occur inside a
-  // double-byte character.
   std::vector<std::string> words;
   std::string cur;
   for (char c : line) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+    if (c == ' ') {
       if (!cur.empty()) words.push_back(std::move(cur));
       cur.clear();
     } else {

@@ -77,15 +77,13 @@ void MenuWindow::startOnInitialId(const CursorLimits& limits) {
   MenuItem* p = findById(initialId);
   if (p == nullptr) return;
   const std::vector<int16_t> middle = middlePages(*p, limits);
-  for (int page = 0;; ++page) {
+  bool more = true;
+  for (int page = 0; more; ++page) {
     if (page == 1 && !middle.empty()) takePagesAtOnce(middle);
     currentId = p->y;
-    int16_t before = p->y;
-    if (currentId > limits.bottom) pageForward();
-    else if (currentId < limits.top) pageBack();
-    else break;
-    if (p->y == before) break;  // paging cannot bring it any closer
+    more = pageTowards(*p, limits.top, limits.bottom);
   }
+  currentId = p->y;
 }
 
 // The selectable lines all move together, so the pages the loop above

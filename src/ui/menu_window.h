@@ -25,6 +25,11 @@ namespace ui {
 constexpr uint16_t MENU_LAYOUT = 1;  // one line per row from the top, height fitted to the lines
 constexpr uint16_t MENU_WRAP = 2;    // wrap around at the first and last line
 
+// The most items a list menu is given: its rows, counts and the distances
+// between them then stay well inside 16 bits, so none of them wraps. The
+// windows that could be given more show the first ones and say so.
+constexpr int16_t MAX_MENU_ITEMS = 32000;
+
 class MenuWindow : public DialogMSG {
  public:
   MenuWindow(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t menuFlags, int16_t style = -1,
@@ -70,6 +75,10 @@ class MenuWindow : public DialogMSG {
   // keeps its row.
   void pageBack();
   void pageForward();
+  // One page towards the item when its row lies outside top..bottom. True
+  // while it is still outside and the page brought it closer: a loop of
+  // these always ends.
+  bool pageTowards(const MenuItem& item, int16_t top, int16_t bottom);
 
   // --- Geometry (window rows) ---
   int16_t visibleTop() const { return static_cast<int16_t>(originY + topMargin); }

@@ -17,6 +17,13 @@ MenuItem* itemOf(UI_ELEMENT* e) { return static_cast<MenuItem*>(e); }
 constexpr char MARK_HIDDEN_ABOVE[] = "^";
 constexpr char MARK_HIDDEN_BELOW[] = "v";
 
+// Rows between row and the range top..bottom; 0 inside it.
+int distanceOutside(int row, int top, int bottom) {
+  if (row > bottom) return row - bottom;
+  if (row < top) return top - row;
+  return 0;
+}
+
 }  // namespace
 
 // --- look-up ----------------------------------------------------------------
@@ -149,6 +156,15 @@ void MenuWindow::pageForward() {
   if (n == 0) return;
   scroll(n);
   previousId = -1;
+}
+
+bool MenuWindow::pageTowards(const MenuItem& item, int16_t top, int16_t bottom) {
+  const int before = distanceOutside(item.y, top, bottom);
+  if (before == 0) return false;
+  if (item.y > bottom) pageForward();
+  else pageBack();
+  const int after = distanceOutside(item.y, top, bottom);
+  return after != 0 && after < before;
 }
 
 }  // namespace ui

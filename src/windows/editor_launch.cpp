@@ -32,8 +32,8 @@ const menu::ZkvOptionTBL* entryOf(const ui::MenuItem* element) {
 
 // The first line of a multi-file entry's texts: the earlier of the two
 // that exist, 0 when neither records one.
-uint16_t firstTextLine(const menu::ZkvOptionTBL& entry) {
-  uint16_t config = entry.config.firstLine, autoexec = entry.autoexec.firstLine;
+uint32_t firstTextLine(const menu::ZkvOptionTBL& entry) {
+  uint32_t config = entry.config.firstLine, autoexec = entry.autoexec.firstLine;
   if (config == 0) return autoexec;
   if (autoexec == 0) return config;
   return std::min(config, autoexec);

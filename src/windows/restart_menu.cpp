@@ -21,6 +21,9 @@ constexpr char TITLE_NAME[] = " Zelkova MENU ";
 // Our own line on the title: at most 40 columns, so that it ends before
 // the version text.
 constexpr char TITLE_NOTICE[] = " 起動する構成を選んでください ";
+// In its place when not every entry has a row.
+constexpr char TITLE_ROWS_LEFT_OUT[] = " 行が多すぎます：先頭の8000行を表示 ";
+static_assert(MAX_ROWS == 8000, "the notice names the number");
 constexpr char NOT_FOUND[] = "が見つかりません";
 constexpr char TEXT_IS_UTF8[] = "はUTF-8です。Shift-JISに変換して下さい";
 constexpr char MARK_HIDDEN_ABOVE[] = "▲";
@@ -32,7 +35,6 @@ constexpr int16_t NOTICE_OFFSET = 28;
 constexpr int16_t VERSION_OFFSET = 68;
 constexpr int16_t PATH_OFFSET = 6;
 
-constexpr int ITEMS_PER_ROW = 4;
 constexpr size_t EXTENSION_COLUMN = 3;  // bytes the extension part is padded to
 
 // The characters before the path's file name, up to and including its last
@@ -106,6 +108,10 @@ void MenuManager::fill(const ui::UI_LIST& list) {
   for (ui::UI_ELEMENT* e = list.head(); e != nullptr; e = e->next()) {
     auto* entry = static_cast<menu::ZkvOptionTBL*>(e);
     if (entry->type & menu::ENTRY_HIDDEN) continue;
+    if (r == MAX_ROWS) {
+      rowsLeftOut_ = true;
+      break;
+    }
     addRow(*entry, r++, showExtension);
   }
 }
@@ -192,7 +198,8 @@ void MenuManager::drawFrame(int16_t style, int16_t colour) {
 
 void MenuManager::drawTitleLine(int16_t style, int16_t colour) {
   display.putText(static_cast<int16_t>(originX + NAME_OFFSET), originY, TITLE_NAME, style, colour);
-  display.putText(static_cast<int16_t>(originX + NOTICE_OFFSET), originY, TITLE_NOTICE, style, colour);
+  display.putText(static_cast<int16_t>(originX + NOTICE_OFFSET), originY,
+                  rowsLeftOut_ ? TITLE_ROWS_LEFT_OUT : TITLE_NOTICE, style, colour);
   display.putText(static_cast<int16_t>(originX + VERSION_OFFSET), originY, startup::versionText(), style, colour);
 }
 

@@ -47,6 +47,12 @@ constexpr int CHANGE_BUFFER_SIZE = 41;
 // The column of the restart menu's text items: every row's text is this wide.
 constexpr int16_t ROW_TEXT_WIDTH = 73;
 
+// Each row is four items (marker, key, separator, text).
+constexpr int16_t ITEMS_PER_ROW = 4;
+// The most rows the menu shows; fill leaves out the rest and the title
+// line says so.
+constexpr int16_t MAX_ROWS = ui::MAX_MENU_ITEMS / ITEMS_PER_ROW;
+
 class MenuManager : public ui::MenuWindow {
  public:
   // menuPath: the current menu file (kept, not copied). driveList: the
@@ -70,11 +76,14 @@ class MenuManager : public ui::MenuWindow {
   void drawScrollMarks() override;
   // 12: PF1 起動, PF2 変更, PF5 設定, PF6 修正, PF7 Edit, PF8 Shell, PF10 終了.
   virtual void setFunctionKeys();
-  // 13: one row for every shown entry of the list, in list order.
+  // 13: one row for every shown entry of the list, in list order, up to
+  // MAX_ROWS in all.
   virtual void fill(const ui::UI_LIST& list);
 
   // --- Rows ---
-  int16_t rowCount() const { return static_cast<int16_t>(items.count() / 4); }
+  int16_t rowCount() const { return static_cast<int16_t>(items.count() / ITEMS_PER_ROW); }
+  // Entries fill left out for want of rows.
+  bool rowsLeftOut() const { return rowsLeftOut_; }
   // The first item on a window row (the marker item of that row), or null.
   ui::MenuItem* rowItem(int16_t windowRow) const;
   // The entry chosenItem points to, or null.
@@ -93,6 +102,8 @@ class MenuManager : public ui::MenuWindow {
 
  private:
   struct LoopState;
+
+  bool rowsLeftOut_ = false;
 
   void initialise();
   void addRow(menu::ZkvOptionTBL& entry, int16_t r, bool showExtension);

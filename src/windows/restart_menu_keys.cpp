@@ -106,14 +106,9 @@ void MenuManager::startCursor(const LoopState& s) {
 
 // Pages until the item's row is visible and puts the cursor on it.
 void MenuManager::bringIntoView(const LoopState& s, ui::MenuItem& item) {
-  for (;;) {
+  do {
     currentId = item.y;
-    const int16_t before = item.y;
-    if (item.y > s.bottom) pageForward();
-    else if (item.y < s.top) pageBack();
-    else break;
-    if (item.y == before) break;  // paging cannot bring it any closer
-  }
+  } while (pageTowards(item, s.top, s.bottom));
   currentId = item.y;
 }
 
@@ -144,15 +139,12 @@ void MenuManager::selectByKey(LoopState& s, keyboard::InputEvent& event) {
       ui::MenuItem* found = search(s.pattern, s.driveMode != s.wasDriveMode);
       s.driveMode = false;
       if (found != nullptr) {
-        for (;;) {
-          const int16_t before = found->y;
+        bool more;
+        do {
           currentId = found->y;
-          if (found->y > s.bottom) pageForward();
-          else if (found->y < s.top) pageBack();
+          more = pageTowards(*found, s.top, s.bottom);
           drawItems();
-          if (found->y >= s.top && found->y <= s.bottom) break;
-          if (found->y == before) break;  // paging cannot bring it any closer
-        }
+        } while (more);
         currentId = found->y;
         event.code = ui::shiftHeld() ? keyboard::KEY_PF7 : keyboard::KEY_RET;
         drawRow(previousId);

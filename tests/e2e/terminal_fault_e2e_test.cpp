@@ -1,7 +1,8 @@
 // The real program in tmux when its terminal misbehaves while a window is
 // open: resized below 80x25 and back (and larger) under the quit
 // confirmation, and hung up - by a signal or by closing the terminal -
-// while the option window holds a changed setting that was not saved.
+// while the option window holds a changed setting that was not saved; and
+// a settings save under a file-size limit.
 // The program runs as a copy in a folder of its own, so that a settings
 // write would show there and never reach the build output.
 #include <gtest/gtest.h>
@@ -165,6 +166,33 @@ TEST_F(TerminalFaultE2e, ResizedUnderTheQuitConfirmationTheWindowAndTheMenuComeB
   ASSERT_TRUE(shown("zivizuz-exit=")) << dump();
   EXPECT_EQ(recordedStatus(), ROW_WIN) << dump();
   EXPECT_EQ(zze2e::readText(work_ + "/boot.log"), "ZKV [DIR=\\] [A:WIN,6.2] [C&] [/X]\n");
+  EXPECT_EQ(tmux().format("#{alternate_on} #{cursor_flag}"), "0 1");
+}
+
+// The shell's file-size limit (500 KB) is far below the program file: the
+// save's copy cannot be written. The save fails with the message, the copy
+// is gone, and the program goes on as before.
+TEST_F(TerminalFaultE2e, UnderAFileSizeLimitTheSaveFailsAndTheProgramGoesOn) {
+  const std::string original = zze2e::readText(program());
+  ASSERT_GT(original.size(), 1000000u);
+  start("ulimit -f 1000");
+  ASSERT_TRUE(menuShown()) << dump();
+  key("F5");
+  ASSERT_TRUE(shown(u8s(u8"オプションの設定"))) << dump();
+  key("Down");
+  key("Down");
+  key("Enter");  // 保存
+  ASSERT_TRUE(shown(u8s(u8"設定を書き戻せません"))) << dump();
+  key("Enter");
+  ASSERT_TRUE(tmux().waitFor([](const Screen& s) { return !s.contains(u8s(u8"設定を書き戻せません")); }, WAIT_MS))
+      << dump();
+  ASSERT_TRUE(menuShown()) << dump();
+  EXPECT_TRUE(zze2e::readText(program()) == original) << "the program file changed";
+  std::vector<std::string> beside;
+  for (const auto& e : std::filesystem::directory_iterator(work_ + "/bin")) beside.push_back(e.path().filename());
+  EXPECT_EQ(beside, std::vector<std::string>{"zivizuz"});
+  key("F10");
+  EXPECT_EQ(recordedStatus(), 255) << dump();
   EXPECT_EQ(tmux().format("#{alternate_on} #{cursor_flag}"), "0 1");
 }
 

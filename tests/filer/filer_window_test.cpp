@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -411,6 +412,40 @@ TEST_P(FilerWindowTest, HelpShowsTheKeysAndAnyKeyGoesBackToTheList) {
       })
       .key(HostKey::escape);
   EXPECT_EQ(f.run("C:\\ZKV\\"), -1);
+}
+
+// More files than a list window holds: the first 32000 found are listed,
+// the bottom line says so (after a re-sort too), and they page and are
+// chosen as usual; a smaller listing says nothing.
+TEST(FilerWindowLimits, ADirectoryPastTheListSizeShowsWhatFitsAndSaysSo) {
+  filertest::FilerRig f("pc98");
+  f.machine().makeDirectory('A', "BIG");
+  const std::string dir = f.machine().hostPath('A', "BIG");
+  for (int i = 0; i < 32766; ++i) std::ofstream(dir + "/F" + std::to_string(i) + ".TXT");
+  const std::u8string_view notice = u8" ファイルが多すぎます：先頭の32000件を表示 ";
+  std::string picked;
+  f.then([&] {
+     EXPECT_TRUE(f.screen().contains(notice));
+     EXPECT_EQ(f.cursor(), "..");
+   })
+      .key(HostKey::enter)
+      .then([&] {
+        EXPECT_EQ(f.cursor(), "BIG");
+        EXPECT_FALSE(f.screen().contains(notice));
+      })
+      .key(HostKey::enter)
+      .type("S")
+      .key(HostKey::enter)  // the same order again: the list re-sorted
+      .then([&] { EXPECT_TRUE(f.screen().contains(notice)); })
+      .key(HostKey::pageDown)
+      .key(HostKey::down)
+      .then([&] {
+        picked = f.cursor();
+        EXPECT_EQ(picked.rfind("F", 0), 0u) << picked;
+      })
+      .key(HostKey::enter);
+  EXPECT_EQ(f.run("A:\\BIG\\*.*"), 1);
+  EXPECT_EQ(f.path, "A:\\BIG\\" + picked);
 }
 
 }  // namespace

@@ -319,6 +319,61 @@ TEST_F(Cache, NoCacheForASourcePathThatDoesNotFitTheHeader) {
   }
 }
 
+// n bytes of text lines.
+std::string textOfSize(size_t n) {
+  std::string t;
+  while (t.size() + 40 <= n) t += std::string(39, 'x') + "\n";
+  if (t.size() < n) t += std::string(n - t.size() - 1, 'y') + "\n";
+  return t;
+}
+
+std::string numberedLines(int n) {
+  std::string lines;
+  for (int i = 1; i <= n; ++i) lines += "X T" + std::to_string(i) + "\n";
+  return lines;
+}
+
+// A record keeps 16 bits of a text's first line and size, and the header
+// counts 65,535 records: a menu past that is parsed on every pass, never
+// loaded with entries or texts lost.
+TEST_F(Cache, NoCacheForAMenuTheLayoutCannotHold) {
+  const auto withText = [](const std::string& before, const std::string& config) {
+    return before + "SECTION START\n@MENU\nBIG Big\n@CONFIG\n" + config + "@AUTOEXEC\nECHO\nSECTION END\n";
+  };
+  std::string skipped;  // comment lines: the text then starts on line 65,536
+  for (int i = 0; i < 65531; ++i) skipped += "*\n";
+  struct Case {
+    const char* what;
+    std::string menu;
+    size_t entries;
+    bool cached;
+    std::string lastTitle;
+    uint32_t configLine, configSize;
+  } cases[] = {
+      {"65,535 entries", numberedLines(65535), 65535, true, "T65535", 0, 0},
+      {"65,536 entries", numberedLines(65536), 65536, false, "T65536", 0, 0},
+      {"a text of 65,535 bytes", withText("", textOfSize(65535)), 1, true, "Big", 5, 65535},
+      {"a text of 65,536 bytes", withText("", textOfSize(65536)), 1, false, "Big", 5, 65536},
+      {"a text from line 65,536", withText(skipped, "FILES=30\n"), 1, false, "Big", 65536, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(m.hostPath('A', CACHE_FILE));
+    table = newTable();
+    writeMenuAt(c.menu, T);
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(size_t(pass()), c.entries) << round;
+      EXPECT_EQ(m.exists('A', CACHE_FILE), c.cached) << round;
+      EXPECT_EQ(written, round == 0 ? int(c.cached) : (c.cached ? -1 : 0)) << round;  // -1: loaded
+      const auto* last = static_cast<const menu::ZkvOptionTBL*>(table->entries().tail());
+      ASSERT_NE(last, nullptr);
+      EXPECT_EQ(last->title, c.lastTitle);
+      EXPECT_EQ(last->config.firstLine, c.configLine);
+      EXPECT_EQ(last->config.size, c.configSize);
+    }
+  }
+}
+
 TEST_F(Cache, MenuFileIsNeverTakenForItsCache) {
   m.writeFile('A', "MENU/ZKV.BIN", "STD Standard\n");
   table->readMenuFile("a:\\menu\\zkv.bin");

@@ -40,6 +40,17 @@ TEST_F(Extraction, PlainBaseComesFromItsFilesThenTheSectionText) {
   EXPECT_EQ(autoexec(), std::string("PATH A:\\DOS\r\n\x1A") + "NET START\r\n");
 }
 
+// Texts past 64 KiB are written whole, on top of a base that is too.
+TEST_F(Extraction, TextsOver64KiBAreWrittenWhole) {
+  std::string big;
+  for (int i = 0; big.size() <= 70000; ++i) big += "DEVICE=A:\\DRIVERS\\DRIVER" + std::to_string(i) + ".SYS\r\n";
+  const std::string bigger = big + big;
+  readMenu(section(" +STD", "NET", bigger, "NET START\r\n") + section("", "STD", big, big));
+  EXPECT_EQ(extract("NET"), 1);
+  EXPECT_EQ(config(), big + bigger);
+  EXPECT_EQ(autoexec(), big + "NET START\r\n");
+}
+
 TEST_F(Extraction, ChainWritesTheBaseFirst) {
   readMenu(section(" +STD", "NET", "NET.SYS\r\n", "NET START\r\n") + section(" +BASE", "STD", "STD.SYS\r\n", "") +
            section("", "BASE", "FILES=30\r\nBUFFERS=20\r\n", "PROMPT $P$G\r\n"));

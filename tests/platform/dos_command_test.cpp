@@ -25,10 +25,35 @@ class DosCommand : public ::testing::Test {
 using Args = std::vector<std::string>;
 
 TEST_F(DosCommand, SplitsAtBlanksAndPassesOtherWordsUnchanged) {
-  EXPECT_EQ(dos.runCommand("ZKV  DIR=\\MENU\tA:WIN C&  "), 0);
+  EXPECT_EQ(dos.runCommand("ZKV  DIR=\\MENU A:WIN C&  "), 0);
   auto run = onlyRun();
   EXPECT_EQ(run.program, "ZKV");
   EXPECT_EQ(run.args, (Args{"DIR=\\MENU", "A:WIN", "C&"}));
+}
+
+// Only 20h splits: a tab, CR or LF in a menu text stays inside its word, so
+// it can never add an argument of its own.
+TEST_F(DosCommand, TabsAndLineEndsStayInsideTheirWord) {
+  struct Case {
+    const char* line;
+    Args args;
+  } cases[] = {
+      {"ZKV DIR=\\ A:WIN,6.2\t-x C&", {"DIR=\\", "A:WIN,6.2\t-x", "C&"}},
+      {"ZKV A:WIN\t\t+!sh C&", {"A:WIN\t\t+!sh", "C&"}},
+      {"ZKV A:WIN\r-x\n-y", {"A:WIN\r-x\n-y"}},
+      {"ZKV \t ", {"\t"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    host.runs.clear();
+    dos.runCommand(c.line);
+    auto run = onlyRun();
+    EXPECT_EQ(run.program, "ZKV");
+    EXPECT_EQ(run.args, c.args);
+  }
+  host.runs.clear();
+  dos.runCommand("\tZKV");
+  EXPECT_EQ(onlyRun().program, "\tZKV");  // no program of that name: nothing else runs
 }
 
 TEST_F(DosCommand, ShellMetacharactersAreJustArguments) {

@@ -176,6 +176,15 @@ TEST_F(Cycle, MetacharactersInTheMenuReachTheBootToolAsPlainWords) {
                                                       "cat", "&", "y", ">", "z", "$(id)", "`id`", "'q'"}));
 }
 
+// The menu grammar keeps a tab inside a word, and so does the command
+// processor: the DOS field with a tab is one argument of the boot tool.
+TEST_F(Cycle, ATabInTheDosFieldAddsNoArgument) {
+  m.writeFile('A', "ZKV.MEN", "WIN @W @dos=6.2\t-x Windows\r\n");
+  EXPECT_EQ(runToEnd({"WIN"}), 252);
+  ASSERT_EQ(runs().size(), 1u);
+  EXPECT_EQ(runs()[0].args, (std::vector<std::string>{"DIR=\\", "A:WIN,6.2\t-x", "C&"}));
+}
+
 // NET extends STD, a plain entry whose texts are the files CONFIG.STD and
 // AUTOEXEC.STD; both are written out in the menu's directory.
 TEST_F(Cycle, MultiFileEntryIsExtractedAndRestartedAsAmpersands) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "platform/host/terminal_signals.h"
@@ -42,6 +43,79 @@ TEST(TerminalSignals, MainLoopSignalsAreNotedUntilTaken) {
   sig::forgetInterrupts();
   EXPECT_EQ(sig::takeTermination(), SIGHUP);
   sig::restoreMainLoopHandlers();
+}
+
+// Busy without a poll for at most `seconds`, then a normal exit.
+void spinFor(int seconds) {
+  const time_t end = time(nullptr) + seconds;
+  volatile unsigned long spins = 0;
+  while (time(nullptr) < end) spins = spins + 1;
+}
+
+// Where the restore bytes go.
+struct RestorePipe {
+  RestorePipe() { EXPECT_EQ(pipe(fds), 0); }
+  ~RestorePipe() {
+    close(fds[0]);
+    close(fds[1]);
+  }
+  // In the death test's child: the screen is ours.
+  void arm() {
+    termios modes{};
+    sig::installMainLoopHandlers();
+    sig::armCrashRestore("RESTORED", modes, fds[0], fds[1]);
+  }
+  std::string written() { return drain(fds[0]); }
+  int fds[2] = {-1, -1};
+};
+
+class Watchdog : public ::testing::TestWithParam<int> {};
+
+// A loop that never polls cannot keep a terminating signal from ending the
+// program: the terminal is put back and the signal takes its course.
+TEST_P(Watchdog, EndsABusyLoopThatNeverTakesTheSignal) {
+  RestorePipe restore;
+  const int signal = GetParam();
+  EXPECT_EXIT(
+      {
+        restore.arm();
+        raise(signal);
+        spinFor(10);
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(signal), "");
+  EXPECT_EQ(restore.written(), "RESTORED");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Watchdog, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+TEST(WatchdogQuiet, ASignalTheMainLoopTookInTimeIsLeftToIt) {
+  RestorePipe restore;
+  EXPECT_EXIT(
+      {
+        restore.arm();
+        raise(SIGTERM);
+        if (sig::takeTermination() != SIGTERM) std::_Exit(1);
+        spinFor(3);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(restore.written(), "");
+}
+
+// A child program has the terminal: the wait for it is no hang.
+TEST(WatchdogQuiet, WhileAChildProgramHasTheTerminal) {
+  RestorePipe restore;
+  EXPECT_EXIT(
+      {
+        restore.arm();
+        sig::disarmCrashRestore();
+        raise(SIGTERM);
+        spinFor(3);
+        std::_Exit(sig::takeTermination() == SIGTERM ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(restore.written(), "");
 }
 
 class CrashRestore : public ::testing::TestWithParam<int> {};

@@ -114,4 +114,28 @@ TEST(MenuWindowPaging, InitialIdFarAwayEndsExactlyAsPagingPageByPage) {
   }
 }
 
+// Counts the pages turned: each one redraws the scroll marks.
+class CountingMenu : public ui::MenuWindow {
+ public:
+  using MenuWindow::MenuWindow;
+  void drawScrollMarks() override {
+    ++marks;
+    MenuWindow::drawScrollMarks();
+  }
+  int marks = 0;
+};
+
+// A window with no room for a line pages the lines away from the view:
+// looking for the initial line ends at once instead of paging until the
+// 16-bit rows wrap around.
+TEST(MenuWindowPaging, PagingThatBringsTheLineNoCloserEnds) {
+  WindowRig r("pc98");
+  CountingMenu m(WX, WY, WW, 1, 0, WINDOW_STYLE, WINDOW_COLOUR);
+  for (int i = 1; i <= 40; ++i) m.addItem(new ui::MenuItem(2, int16_t(i + 1), lineText(i).c_str(), int16_t(100 + i)));
+  m.initialId = 130;
+  r.keys.key(platform::HostKey::escape);
+  EXPECT_EQ(m.run(), -1);
+  EXPECT_LT(m.marks, 10);
+}
+
 }  // namespace

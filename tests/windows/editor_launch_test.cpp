@@ -14,8 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "menu/entry_table.h"
 #include "menu/menu_entry.h"
 #include "settings/records.h"
+#include "startup/flags.h"
 #include "startup/shared_block.h"
 #include "ui/window_rig.h"
 
@@ -280,6 +282,23 @@ TEST(EditorLaunch, WithoutConfirmationTheEditorRunsAtOnce) {
   EXPECT_EQ(windows::launchEditor(false, w.window, MENU, MENU_DIR, &drive.item), windows::LAUNCH_DECLINED);
   ASSERT_EQ(l.host().runs.size(), 1u);
   EXPECT_EQ(l.host().runs[0].args[0], l.rig.machine.hostPath('C', "AUTOEXEC.BAT"));
+}
+
+// A tab belongs to the extension of a menu line ("ABC<TAB>+!sh" up to the
+// first blank): the editor gets the two file names, nothing more.
+TEST(EditorLaunch, ATabInTheExtensionAddsNoEditorArgument) {
+  Launch l;
+  l.setEditor("VZ");
+  menu::ZkvOptionTBLDef table("", startup::FLAG_NO_DRIVES | startup::FLAG_NO_FILE, "");
+  ASSERT_TRUE(table.addMenuLine(menu::ENTRY_MENU, "ABC\t+!sh @A Title\n"));
+  ui::MenuItem item(1, 1, "row", 0);
+  item.userData = table.firstEntry();
+  Window w;
+  windows::launchEditor(false, w.window, MENU, MENU_DIR, &item);
+  ASSERT_EQ(l.host().runs.size(), 1u);
+  EXPECT_EQ(l.host().runs[0].program, "VZ");
+  EXPECT_EQ(l.host().runs[0].args, (std::vector<std::string>{l.rig.machine.hostPath('A', "AUTOEXEC.ABC\t+!SH"),
+                                                             l.rig.machine.hostPath('A', "CONFIG.ABC\t+!SH")}));
 }
 
 TEST(EditorLaunch, TheRestartConfirmationShowsTheFilesOfTheRow) {

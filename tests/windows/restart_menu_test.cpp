@@ -256,4 +256,69 @@ TEST(RestartMenuWindow, EmptyMenuIsTwoFrameLines) {
   EXPECT_EQ(again->chosenItem, nullptr);
 }
 
+// More rows than the 16-bit layout of the window holds: the first 8000
+// are shown, the title says so, and they open, page and choose as usual.
+TEST(RestartMenuWindow, RowsPastEightThousandAreLeftOutAndTheTitleSaysSo) {
+  MenuRig rig("pc98");
+  rig.driveEntries("AC");
+  rig.numbered(8200);
+  auto* keyed = static_cast<menu::ZkvOptionTBL*>(rig.entries.at(6000));
+  keyed->keyChars = "K";
+  auto m = rig.menu();
+  EXPECT_EQ(m->rowCount(), windows::MAX_ROWS);
+  EXPECT_TRUE(m->rowsLeftOut());
+  rig.keys
+      .then([&] {
+        EXPECT_TRUE(rig.screen.contains(u8" 行が多すぎます：先頭の8000行を表示 "));
+        EXPECT_FALSE(rig.screen.contains(u8"起動する構成を選んでください"));
+        EXPECT_EQ(rig.rowOf(entryTitle(1)), 4);  // after the two drive rows
+        EXPECT_EQ(cursorRow(rig, 24), 2);
+      })
+      .key(HostKey::up)  // wraps to the last row shown
+      .then([&] {
+        EXPECT_EQ(rig.rowOf(entryTitle(7998)), 23);
+        EXPECT_EQ(cursorRow(rig, 24), 23);
+        EXPECT_EQ(rig.rowOf(entryTitle(7999)), 0);
+        EXPECT_TRUE(rig.screen.contains(u8"▲"));
+      })
+      .key(HostKey::home)
+      .then([&] { EXPECT_EQ(rig.rowOf(entryTitle(1)), 4); })
+      .key(HostKey::pageDown)
+      .then([&] {
+        EXPECT_EQ(rig.rowOf(entryTitle(1)), 0);
+        EXPECT_EQ(rig.rowOf(entryTitle(21)), 2);
+      })
+      .type("k");  // pages to the row and takes it (K with SHIFT would edit it)
+  const int16_t r = rig.run(*m);
+  ASSERT_NE(m->chosenEntry(), nullptr);
+  EXPECT_EQ(m->chosenEntry()->title, "Entry 6001");
+  EXPECT_EQ(r, rig.rowOf(entryTitle(6001)));
+}
+
+// Counts the pages turned: each one redraws the scroll marks.
+class CountingManager : public windows::MenuManager {
+ public:
+  using MenuManager::MenuManager;
+  void drawScrollMarks() override {
+    ++marks;
+    MenuManager::drawScrollMarks();
+  }
+  int marks = 0;
+};
+
+// A window with no room for a row pages the rows away from the view:
+// bringing the cursor's row or a keyed row into view ends at once instead
+// of paging until the 16-bit rows wrap around.
+TEST(RestartMenuWindow, PagingThatBringsTheRowNoCloserEnds) {
+  MenuRig rig("pc98");
+  rig.numbered(40);
+  static_cast<menu::ZkvOptionTBL*>(rig.entries.at(35))->keyChars = "K";
+  CountingManager m(&rig.path, 1, 1, 80, 1, nullptr);
+  m.fill(rig.entries);
+  m.initialId = 30;
+  rig.keys.type("k");
+  rig.run(m);
+  EXPECT_LT(m.marks, 10);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/host/host_main.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +59,20 @@ void useUtf8Locale() {
 // request or a wildcard.
 std::string argumentText(PosixHost& host, const std::string& a) { return host.toShiftJis(a).value_or(a); }
 
+void ignoreSignal(int) {}
+
+// Under a file-size limit (ulimit -f) a write past it then fails with
+// EFBIG like any failed write - the save reports it and removes its copy -
+// instead of SIGXFSZ ending the program half way. Caught rather than
+// ignored, so that the programs it runs get the default action back.
+void catchFileSizeLimit() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = ignoreSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGXFSZ, &sa, nullptr);
+}
+
 }  // namespace
 
 bool mapSharedImage(int fd, MemoryImage& memory) {
@@ -109,6 +124,7 @@ std::vector<std::string> convertArguments(PosixHost& host, int argc, char** argv
 
 std::vector<std::string> installHostMachine(int argc, char** argv) {
   useUtf8Locale();
+  catchFileSizeLimit();
   theHost = new PosixHost();  // lives as long as the process
   const char* drives = std::getenv("ZIVIZUZ_DRIVES");
   std::string error;

@@ -9,7 +9,8 @@
 
 namespace platform::host {
 
-// Sets the locale, reads ZIVIZUZ_DRIVES (a malformed value ends the process
+// Sets the locale, makes a write past the file-size limit fail instead of
+// ending the process, reads ZIVIZUZ_DRIVES (a malformed value ends the process
 // with 255 and a message) and ZIVIZUZ_MACHINE, installs a machine that
 // lives as long as the process, maps the loader's shared image when
 // ZIVIZUZ_IMAGE_FD names one, and gives the arguments in Shift-JIS with

@@ -18,7 +18,8 @@ volatile sig_atomic_t stopRequested = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
 
-constexpr int MAIN_LOOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH, SIGCONT};
+// SIGALRM is the watchdog's: see noteSignal.
+constexpr int MAIN_LOOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH, SIGCONT, SIGALRM};
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int MAIN_COUNT = sizeof MAIN_LOOP_SIGNALS / sizeof MAIN_LOOP_SIGNALS[0];
 constexpr int CRASH_COUNT = sizeof CRASH_SIGNALS / sizeof CRASH_SIGNALS[0];
@@ -35,13 +36,52 @@ struct termios restoreModes;
 volatile sig_atomic_t restoreInput = 0, restoreOutput = 1;
 volatile sig_atomic_t armed = 0;
 
+// While the screen is ours, a terminating signal that the main loop has
+// not taken this long after it came (a loop that never polls) ends the
+// process from the watchdog instead.
+constexpr unsigned WATCHDOG_SECONDS = 2;
+
+// Async-signal-safe: the bytes and modes were prepared beforehand.
+void restoreTerminalNow() {
+  if (!armed) return;
+  armed = 0;
+  writeAll(restoreOutput, std::string_view(restoreBytes, static_cast<size_t>(restoreLength)));
+  tcsetattr(restoreInput, TCSANOW, &restoreModes);
+}
+
+// The signal's default action, from inside a handler.
+[[noreturn]] void endBySignal(int sig) {
+  struct sigaction dfl;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  _exit(128 + sig);  // the signal was ignored by whoever started us
+}
+
+void onWatchdog() {
+  const int sig = termination;
+  // Taken in time, or noted while a child program had the terminal.
+  if (sig == 0 || !armed) return;
+  restoreTerminalNow();
+  endBySignal(sig);
+}
+
 void noteSignal(int sig) {
   switch (sig) {
     case SIGTSTP: stopRequested = 1; break;
     case SIGWINCH: resized = 1; break;
     case SIGCONT: continued = 1; break;
+    case SIGALRM: onWatchdog(); break;
     default:
-      if (termination == 0) termination = sig;
+      if (termination != 0) break;
+      termination = sig;
+      if (armed) alarm(WATCHDOG_SECONDS);
   }
 }
 
@@ -64,11 +104,7 @@ bool take(volatile sig_atomic_t& flag) {
 
 void onCrash(int sig, siginfo_t* info, void* context) {
   const int saved = errno;
-  if (armed) {
-    armed = 0;
-    writeAll(restoreOutput, std::string_view(restoreBytes, static_cast<size_t>(restoreLength)));
-    tcsetattr(restoreInput, TCSANOW, &restoreModes);
-  }
+  restoreTerminalNow();
   errno = saved;
   // Hand over to whatever was there before (a sanitizer's report, or the
   // default action that ends the process).
@@ -107,6 +143,7 @@ void installMainLoopHandlers() {
 
 void restoreMainLoopHandlers() {
   if (!mainInstalled) return;
+  alarm(0);  // a SIGALRM by default would end the process
   for (int i = 0; i < MAIN_COUNT; ++i) sigaction(MAIN_LOOP_SIGNALS[i], &previousMain[i], nullptr);
   mainInstalled = false;
 }
@@ -114,6 +151,7 @@ void restoreMainLoopHandlers() {
 int takeTermination() {
   const int sig = termination;
   termination = 0;
+  if (sig != 0) alarm(0);
   return sig;
 }
 
@@ -144,15 +182,7 @@ void stopWithChildren(bool on) {
   sigaction(SIGTSTP, &sa, nullptr);
 }
 
-void terminateBy(int sig) {
-  signal(sig, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(sig);
-  _exit(128 + sig);  // the signal was ignored by whoever started us
-}
+void terminateBy(int sig) { endBySignal(sig); }
 
 void installCrashHandlers() {
   if (crashInstalled) return;

@@ -1,8 +1,11 @@
 // Signals while the terminal is ours. The main-loop signals (INT, TERM,
 // HUP, QUIT, TSTP, WINCH, CONT) are only noted by their handlers and acted
-// on at the next poll. The crash signals (SEGV, ABRT, BUS, FPE, ILL) put the
-// terminal back at once, with async-signal-safe writes of bytes prepared
-// beforehand, and then take their default course.
+// on at the next poll; a terminating one that no poll takes within two
+// seconds while the screen is ours (a loop that never polls) puts the
+// terminal back and ends the process from a watchdog alarm. The crash
+// signals (SEGV, ABRT, BUS, FPE, ILL) put the terminal back at once, with
+// async-signal-safe writes of bytes prepared beforehand, and then take their
+// default course.
 #pragma once
 #include <string_view>
 
@@ -33,7 +36,8 @@ void stopWithChildren(bool on);
 // Ends the process by the signal's default action.
 [[noreturn]] void terminateBy(int signal);
 
-// The crash handlers, installed once. While armed they write `restore` to
+// The crash handlers, installed once. While armed (the screen is ours, no
+// child program has the terminal) they and the watchdog write `restore` to
 // the terminal's output and set its input back to `modes`.
 void installCrashHandlers();
 void armCrashRestore(std::string_view restore, const struct termios& modes, int input, int output);

@@ -188,6 +188,7 @@ std::optional<HostPlace> DriveMap::place(HostServices& host, const std::string& 
   }
   if (best.drive < 0) return std::nullopt;
   best.rest = real->substr(std::min(real->size(), bestRoot == "/" ? 1 : bestRoot.size() + 1));
+  best.path = std::move(*real);
   return best;
 }
 

@@ -29,11 +29,11 @@ bool isInsideFolder(std::string_view path, std::string_view folder);
 
 enum class DriveKind { sasi, scsi, fd2dd, fd2hd, ram, cdrom, net, nfs, subst, join };
 
-// Where a host path lies among the drives: the drive and the path below its
-// folder ("MENU/ZKV.MEN", empty for the folder itself).
+// Where a host path lies among the drives: the drive, the path resolved and
+// its end below the drive's folder ("MENU/ZKV.MEN", empty for the folder).
 struct HostPlace {
   int drive = -1;
-  std::string rest;
+  std::string path, rest;
 };
 
 struct DriveMapping {

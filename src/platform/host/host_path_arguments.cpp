@@ -93,8 +93,7 @@ std::optional<std::string> dosPathOfHostPath(Machine& m, const std::string& host
     return std::nullopt;
   }
   std::optional<HostPlace> place = m.driveMap().place(host, path);
-  std::optional<std::string> real = host.realPath(path);
-  if (!place || !real) {
+  if (!place) {
     error = "outside every drive (ZIVIZUZ_DRIVES)";
     return std::nullopt;
   }
@@ -102,12 +101,13 @@ std::optional<std::string> dosPathOfHostPath(Machine& m, const std::string& host
   if (place->rest.empty()) return dosPath;
   // The components are the end of the resolved path: each one's folder is
   // what stands before it.
-  size_t start = real->size() - place->rest.size();
+  const std::string& real = place->path;
+  size_t start = real.size() - place->rest.size();
   std::string name;
-  while (start < real->size()) {
-    size_t end = std::min(real->find('/', start), real->size());
-    std::string folder = real->substr(0, std::max<size_t>(1, start - 1));
-    std::optional<std::string> visible = visibleName(host, folder, real->substr(start, end - start), error);
+  while (start < real.size()) {
+    size_t end = std::min(real.find('/', start), real.size());
+    std::string folder = real.substr(0, std::max<size_t>(1, start - 1));
+    std::optional<std::string> visible = visibleName(host, folder, real.substr(start, end - start), error);
     if (!visible) return std::nullopt;
     if (!name.empty()) dosPath += '\\';
     dosPath += name = *visible;

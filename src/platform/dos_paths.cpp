@@ -59,11 +59,6 @@ void applyComponent(std::vector<std::string>& dirs, std::string c) {
   dirs.push_back(std::move(c));
 }
 
-bool insideRoot(const std::string& real, const std::string& root) {
-  if (root == "/") return true;
-  return real == root || (real.size() > root.size() && real.starts_with(root) && real[root.size()] == '/');
-}
-
 }  // namespace
 
 int Dos::Impl::critical(int error) {
@@ -138,7 +133,7 @@ std::shared_ptr<VisibleListing> readVisible(HostServices& host, const DriveMappi
       hasLink = true;
       if (!rootReal) rootReal = host.realPath(mapping.hostRoot);
       std::optional<std::string> target = host.realPath(joinHost(hostDir, e.name));
-      if (!rootReal || !target || !insideRoot(*target, *rootReal)) continue;
+      if (!rootReal || !target || !isInsideFolder(*target, *rootReal)) continue;
     }
     out->push_back({std::move(*dn), std::move(e.name), e.isDirectory});
   }
@@ -248,23 +243,12 @@ std::optional<std::string> Dos::Impl::deviceName(const ParsedPath& p) const {
 }
 
 void Dos::Impl::startInWorkingDirectory() {
-  std::optional<std::string> cwd = host.realPath(host.workingDirectory());
-  if (!cwd) return;
-  int best = -1;
-  std::string bestRoot;
-  for (int d = 0; d <= drives.lastDrive(); ++d) {
-    const DriveMapping* m = drives.drive(d);
-    if (!m) continue;
-    std::optional<std::string> root = host.realPath(m->hostRoot);
-    if (root && insideRoot(*cwd, *root) && (best < 0 || root->size() > bestRoot.size())) {
-      best = d;
-      bestRoot = *root;
-    }
-  }
-  if (best < 0) return;
+  std::optional<HostPlace> place = drives.place(host, host.workingDirectory());
+  if (!place) return;
+  int best = place->drive;
   currentDrive = best;
   // Follow the working directory down as far as DOS can see it.
-  std::string rest = bestRoot == "/" ? cwd->substr(1) : cwd->substr(std::min(cwd->size(), bestRoot.size() + 1));
+  const std::string& rest = place->rest;
   std::string hostDir = drives.drive(best)->hostRoot, dir;
   size_t start = 0;
   while (start < rest.size()) {

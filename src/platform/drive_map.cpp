@@ -1,6 +1,7 @@
 // Parsing ZIVIZUZ_DRIVES (grammar in drive_map.h).
 #include "platform/drive_map.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/dos_names.h"
@@ -165,6 +166,30 @@ void DriveMap::set(int index, DriveMapping m) {
 
 void DriveMap::remove(int index) {
   if (index >= 0 && index < int(drives_.size())) drives_[index].reset();
+}
+
+bool isInsideFolder(std::string_view path, std::string_view folder) {
+  if (folder == "/") return true;
+  return path == folder || (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
+}
+
+std::optional<HostPlace> DriveMap::place(HostServices& host, const std::string& hostPath) const {
+  std::optional<std::string> real = host.realPath(hostPath);
+  if (!real) return std::nullopt;
+  HostPlace best;
+  std::string bestRoot;
+  for (int d = 0; d <= lastDrive(); ++d) {
+    if (!drives_[d]) continue;
+    std::optional<std::string> root = host.realPath(drives_[d]->hostRoot);
+    if (root && isInsideFolder(*real, *root) && (best.drive < 0 || root->size() > bestRoot.size())) {
+      best.drive = d;
+      bestRoot = *root;
+    }
+  }
+  if (best.drive < 0) return std::nullopt;
+  best.rest = real->substr(std::min(real->size(), bestRoot == "/" ? 1 : bestRoot.size() + 1));
+  best.path = std::move(*real);
+  return best;
 }
 
 int DriveMap::lastDrive() const {

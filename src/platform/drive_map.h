@@ -23,7 +23,18 @@ namespace platform {
 
 class HostServices;
 
+// Whether path lies in folder or is folder itself (both resolved, without
+// a trailing slash except "/").
+bool isInsideFolder(std::string_view path, std::string_view folder);
+
 enum class DriveKind { sasi, scsi, fd2dd, fd2hd, ram, cdrom, net, nfs, subst, join };
+
+// Where a host path lies among the drives: the drive, the path resolved and
+// its end below the drive's folder ("MENU/ZKV.MEN", empty for the folder).
+struct HostPlace {
+  int drive = -1;
+  std::string path, rest;
+};
 
 struct DriveMapping {
   std::string hostRoot;        // host directory, no trailing slash (except "/")
@@ -47,6 +58,11 @@ class DriveMap {
   void set(int index, DriveMapping m);
   void remove(int index);
   int lastDrive() const;  // highest mapped index, -1 when none
+
+  // The drive whose folder holds hostPath, the deepest one when folders
+  // nest; both are compared resolved (links followed, as the host sees
+  // them). nullopt when the path does not exist or lies outside every drive.
+  std::optional<HostPlace> place(HostServices& host, const std::string& hostPath) const;
 
  private:
   std::array<std::optional<DriveMapping>, 26> drives_;

@@ -53,6 +53,13 @@ uint16_t applyOption(char letter, uint16_t f) {
 }
 
 uint16_t parseOption(std::string_view a, uint16_t f, StartupState& state) {
+  // What a Linux user types first; only these whole words, so that every
+  // other "-..." keeps its one-letter meaning.
+  if (a == "--help" || a == "-h") return f | FLAG_USAGE;
+  if (a == "--version") {
+    state.versionRequest = true;
+    return f;
+  }
   if (a.substr(1, 5) == "ZKV_D") {
     takeLoaderBlock(a.substr(6), state);
   } else if (a.substr(1, 3) == "VER") {

@@ -16,6 +16,8 @@ int32_t textToNumber(std::string_view text, int base);
 // reaches a usable block makes it current and points the program path at
 // the loader's file; one whose records carry a foreign tag loads the
 // built-in records from that file instead.
+// "--help" and "-h" ask for the usage text as "-?" does; "--version" sets
+// state.versionRequest.
 uint16_t parseArguments(uint16_t flags, StartupState& state);
 
 }  // namespace startup

@@ -53,6 +53,10 @@ StartupState startUp(const std::vector<std::string>& args) {
     dos.writeStdout(usageText());
     endWith(255);
   }
+  if (state.versionRequest) {
+    dos.writeStdout(versionLine());
+    endWith(0);
+  }
   return state;
 }
 

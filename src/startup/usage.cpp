@@ -6,10 +6,10 @@ namespace startup {
 
 const char* const LOADER_VERSION_ERROR = " ERROR : ローダー(ZIVIZUZ.COM)のバージョンが違います。\n";
 
+std::string versionLine() { return "ZIVIZUZ   Copyright (C) 2026 the ZIVIZUZ developers  " + versionText() + "\n"; }
+
 std::string usageText() {
-  std::string t = "\n";
-  t += "ZIVIZUZ   Copyright (C) 2026 the ZIVIZUZ developers  " + versionText() + "\n";
-  t += "\n";
+  std::string t = "\n" + versionLine() + "\n";
   t += " ZIVIZUZ {Option} {{Drive}{Directory}{File Name|拡張子}}\n";
   t += std::string(58, '-') + "\n";
   t += " -N            ドライブの接続情報を表示しません。\n";

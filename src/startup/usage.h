@@ -7,6 +7,9 @@ namespace startup {
 // The usage text, every line ending in a line feed.
 std::string usageText();
 
+// Its banner line with the version, as --version prints it (line feed included).
+std::string versionLine();
+
 // Printed to standard error when the loader's version does not fit.
 extern const char* const LOADER_VERSION_ERROR;
 

@@ -1,8 +1,9 @@
 // The real program in tmux at 80x25 on a copy of the demo drive, with the
 // demo boot tools (which log the arguments they get) and a host editor
 // that adds a row to the file it is given: the main screen, choosing and
-// quitting, the shell and the editor, a direct start, the boot-drive menu,
-// and a round under the stand-in loader ZIVIZUZ.COM.
+// quitting, the shell and the editor, a direct start, a host folder as the
+// argument, the boot-drive menu, and a round under the stand-in loader
+// ZIVIZUZ.COM.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -209,6 +210,14 @@ TEST_F(DemoDrive, DirectStartRestartsWithoutTheMenu) {
   EXPECT_EQ(bootLog(), "ZKV [DIR=\\] [A:WIN,6.2] [C&] [/X]\n");
   EXPECT_TRUE(tmux().screen().contains("ZKV DIR=\\ A:WIN,6.2 C& /X"));
   EXPECT_FALSE(tmux().screen().contains("Zelkova"));
+}
+
+// The folder of drive B: as the shell completes it: B:'s menu file is read.
+TEST_F(DemoDrive, AHostFolderOnTheCommandLineShowsTheMenuOfItsDosFolder) {
+  start(ZIVIZUZ_BINARY, "\"$d/B/\"");
+  const std::string notFound = u8s(u8"B:\\ZKV.MENが見つかりません");
+  EXPECT_TRUE(tmux().waitFor([&](const Screen& s) { return s.contains(notFound); }, WAIT_MS)) << tmux().screen().dump();
+  EXPECT_FALSE(tmux().screen().contains("WIN"));
 }
 
 // The drive-window option is set in a copy of the program file.

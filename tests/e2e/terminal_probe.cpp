@@ -80,7 +80,8 @@ void writePid(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::host::installHostMachine(argc, argv);
+  // Only the machine: the probe's own options are no arguments of the system.
+  platform::host::installHostMachine(1, argv);
   platform::Machine& machine = platform::machine();
   if (!machine.hasConsole()) {
     machine.attachConsole(std::make_shared<ConsoleModel>(machine.profile()));

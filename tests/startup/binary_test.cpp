@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "platform/memory.h"
 #include "platform/shared_image.h"
@@ -37,7 +38,44 @@ TEST_P(BinaryUsage, PrintsTheUsageTextAndEndsWith255) {
   EXPECT_EQ(r.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, BinaryUsage, testing::Values("-?", "/?", "?"));
+INSTANTIATE_TEST_SUITE_P(Forms, BinaryUsage, testing::Values("-?", "/?", "?", "--help", "-h"));
+
+TEST_F(Binary, VersionRequestPrintsTheBannerLineAndEndsWith0) {
+  zztest::ProgramResult r = zztest::runProgram(BINARY, {"--version"}, dir);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, zztest::bannerOf("\n" + r.out) + "\n");
+  EXPECT_EQ(r.err, "");
+}
+
+// A file named like a configuration makes the host path observable
+// without a terminal: its DOS path splits into the menu folder and WIN.
+TEST_F(Binary, AHostPathInsideADriveIsTakenAsItsDosPath) {
+  m.writeFile('A', "menu/win", "");
+  const std::string expected = "ZKV DIR=\\MENU A:WIN C&\nBad command or file name\n";
+  std::string relative = std::filesystem::relative(dir + "/menu/win").string();
+  ASSERT_NE(relative.find('/'), std::string::npos);
+  for (const std::string& path : {dir + "/menu/win", relative}) {
+    zztest::ProgramResult r = zztest::runProgram(BINARY, {"-N", path}, dir, env);
+    EXPECT_EQ(r.status, DIRECT_STATUS) << path;
+    EXPECT_EQ(r.out, "") << path;
+    EXPECT_EQ(r.err, expected) << path;
+  }
+}
+
+TEST_F(Binary, AHostPathDosCannotReachEndsWith255AndSaysWhy) {
+  m.writeFile('A', "Long Name/win", "");
+  struct Case {
+    std::string path, reason;
+  } cases[] = {{m.root('C') + "/", "outside every drive (ZIVIZUZ_DRIVES)"},
+               {dir + "/menu/nothing", "no such file or folder"},
+               {dir + "/Long Name/win", "DOS cannot see \"Long Name\" (not an 8.3 name)"}};
+  for (const Case& c : cases) {
+    zztest::ProgramResult r = zztest::runProgram(BINARY, {c.path}, dir, env);
+    EXPECT_EQ(r.status, 255) << c.path;
+    EXPECT_EQ(r.out, "") << c.path;
+    EXPECT_EQ(r.err, "zivizuz: " + c.path + ": " + c.reason + "\n");
+  }
+}
 
 // Half-width ｶﾅ in Shift-JIS is no UTF-8: it is the configuration ｶﾅ, not
 // the usage request it would be as "??".

@@ -62,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FlagCase{"c_minus_keeps_index", 0, 0, 1, true, {"WIN", "C-", "-D"}, SHOW | DETAIL, 1},
                     FlagCase{"logical_and_detail", 1, 1, 1, true, {}, SHOW | DETAIL | LOGICAL, 0},
                     FlagCase{"show_off", 0, 0, 0, true, {}, QUICK, 0},
-                    FlagCase{"lower_case_loader_option", 0, 0, 1, true, {"-zkv_d20000000"}, 0x000C, 0}),
+                    FlagCase{"lower_case_loader_option", 0, 0, 1, true, {"-zkv_d20000000"}, 0x000C, 0},
+                    // Only the whole words are Linux requests; the rest stay ignored options.
+                    FlagCase{"near_linux_requests_ignored", 0, 0, 1, true, {"-H", "-help", "--helpme", "--ver"},
+                             0x000C, 0}),
     [](const testing::TestParamInfo<FlagCase>& i) { return std::string(i.param.name); });
 
 using Startup = zztest::StartupTest;
@@ -92,7 +95,17 @@ TEST_P(UsageRequest, PrintsTheUsageTextAndEndsWith255) {
 INSTANTIATE_TEST_SUITE_P(Forms, UsageRequest,
                          testing::Values(std::vector<std::string>{"-?"}, std::vector<std::string>{"/?"},
                                          std::vector<std::string>{"?"}, std::vector<std::string>{"?WIN"},
-                                         std::vector<std::string>{"WIN", "-N", "/?"}));
+                                         std::vector<std::string>{"WIN", "-N", "/?"},
+                                         std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"},
+                                         std::vector<std::string>{"--version", "-h"}));
+
+TEST_F(Startup, VersionRequestPrintsTheBannerLineAndEndsWith0) {
+  EXPECT_FALSE(startUp({"-N", "--version", "WIN"}));
+  EXPECT_EQ(exitStatus, 0);
+  const std::string& out = m.testHost().stdoutText;
+  EXPECT_EQ(out, zztest::bannerOf("\n" + out) + "\n");
+  EXPECT_EQ(m.testHost().stderrText, "");
+}
 
 TEST_F(Startup, BuiltinBlockPointsAtTheBuiltinRecordsAndIsZeroElsewhere) {
   std::optional<StartupState> first = startUp({});

@@ -18,6 +18,7 @@
 
 #include "platform/console_model.h"
 #include "platform/dos_tables.h"
+#include "platform/host/host_path_arguments.h"
 #include "platform/host/terminal_display.h"
 #include "platform/keyboard_bios.h"
 #include "platform/machine.h"
@@ -29,8 +30,8 @@ namespace {
 
 PosixHost* theHost = nullptr;
 
-[[noreturn]] void failSetting(const char* variable, const std::string& message) {
-  std::fprintf(stderr, "zivizuz: %s: %s\n", variable, message.c_str());
+[[noreturn]] void fail(const std::string& message) {
+  std::fprintf(stderr, "zivizuz: %s\n", message.c_str());
   std::exit(255);
 }
 
@@ -129,11 +130,11 @@ std::vector<std::string> installHostMachine(int argc, char** argv) {
   const char* drives = std::getenv("ZIVIZUZ_DRIVES");
   std::string error;
   std::optional<DriveMap> map = DriveMap::parse(drives ? drives : "", theHost->workingDirectory(), *theHost, &error);
-  if (!map) failSetting("ZIVIZUZ_DRIVES", error);
+  if (!map) fail("ZIVIZUZ_DRIVES: " + error);
   for (const std::string& line : missingDriveFolders(*map)) std::fputs(line.c_str(), stderr);
   const char* profileText = std::getenv("ZIVIZUZ_MACHINE");
   std::optional<MachineProfile> profile = MachineProfile::parse(profileText ? profileText : "");
-  if (!profile) failSetting("ZIVIZUZ_MACHINE", "expected pc98, pc98-hires, ibm or ibm-graphic");
+  if (!profile) fail("ZIVIZUZ_MACHINE: expected pc98, pc98-hires, ibm or ibm-graphic");
   auto* m = new Machine(*theHost, std::move(*map));
   m->setProfile(*profile);
   m->attachConsole(std::make_shared<ConsoleModel>(*profile));
@@ -143,7 +144,9 @@ std::vector<std::string> installHostMachine(int argc, char** argv) {
   installTerminal(*m, *theHost);
   int fd = parseDescriptor(std::getenv("ZIVIZUZ_IMAGE_FD"));
   if (fd >= 0) mapSharedImage(fd, m->memory());
-  return convertArguments(*theHost, argc, argv);
+  std::vector<std::string> args = convertArguments(*theHost, argc, argv);
+  if (!takeHostPaths(*m, argc, argv, args, error)) fail(error);
+  return args;
 }
 
 PosixHost& hostInstance() { return *theHost; }

@@ -15,7 +15,9 @@ namespace platform::host {
 // lives as long as the process, maps the loader's shared image when
 // ZIVIZUZ_IMAGE_FD names one, and gives the arguments in Shift-JIS with
 // argv[0] made absolute (the executable's own path unless it already is);
-// an argument that has no Shift-JIS form is passed byte for byte.
+// an argument that has no Shift-JIS form is passed byte for byte, and a
+// host path becomes its DOS path (one DOS cannot reach ends the process
+// with 255 and a message).
 std::vector<std::string> installHostMachine(int argc, char** argv);
 
 // The host installHostMachine made (for the terminal binding's hooks).

@@ -78,32 +78,34 @@ TEST(HostMain, IgnoresDescriptorsWithoutAnImage) {
 
 TEST(PosixHost, ADirectoryVersionOnlyOnceItsLastChangeHasSettled) {
   zztest::TestMachine m;
-  PosixHost& host = m.testHost();
+  std::unique_ptr<platform::HostDrive> drive = m.testHost().openDrive(m.root('A'));
+  ASSERT_NE(drive, nullptr);
   m.makeDirectory('A', "DIR");
-  EXPECT_EQ(host.directoryVersion(m.hostPath('A', "DIR")), std::nullopt);  // made just now
+  EXPECT_EQ(drive->directoryVersion("DIR"), std::nullopt);  // made just now
   m.setModificationTime('A', "DIR", time(nullptr) - 3600);
-  std::optional<platform::HostDirectoryVersion> settled = host.directoryVersion(m.hostPath('A', "DIR"));
+  std::optional<platform::HostDirectoryVersion> settled = drive->directoryVersion("DIR");
   ASSERT_TRUE(settled.has_value());
   EXPECT_EQ(settled->mtimeNanoseconds, m.modificationTimeNs('A', "DIR"));
-  EXPECT_EQ(host.directoryVersion(m.hostPath('A', "DIR")), settled);
+  EXPECT_EQ(drive->directoryVersion("DIR"), settled);
   m.setModificationTime('A', "DIR", time(nullptr) + 3600);  // in the future: not settled either
-  EXPECT_EQ(host.directoryVersion(m.hostPath('A', "DIR")), std::nullopt);
+  EXPECT_EQ(drive->directoryVersion("DIR"), std::nullopt);
   m.writeFile('A', "F.TXT", "f");
   m.setModificationTime('A', "F.TXT", time(nullptr) - 3600);
-  EXPECT_EQ(host.directoryVersion(m.hostPath('A', "F.TXT")), std::nullopt);  // no directory
-  EXPECT_EQ(host.directoryVersion(m.hostPath('A', "NONE")), std::nullopt);
+  EXPECT_EQ(drive->directoryVersion("F.TXT"), std::nullopt);  // no directory
+  EXPECT_EQ(drive->directoryVersion("NONE"), std::nullopt);
 }
 
 TEST(PosixHost, AnOpenDirectoryLooksEntriesUpWhereItWasOpened) {
   zztest::TestMachine m;
-  PosixHost& host = m.testHost();
+  std::unique_ptr<platform::HostDrive> drive = m.testHost().openDrive(m.root('A'));
+  ASSERT_NE(drive, nullptr);
   m.writeFile('A', "DIR/F.TXT", "12345");
   m.setReadOnly('A', "DIR/F.TXT");
-  EXPECT_EQ(host.openDirectory(m.hostPath('A', "NONE")), nullptr);
-  std::unique_ptr<platform::HostDirectory> dir = host.openDirectory(m.hostPath('A', "DIR"));
+  EXPECT_EQ(drive->openDirectory("NONE"), nullptr);
+  std::unique_ptr<platform::HostDirectory> dir = drive->openDirectory("DIR");
   ASSERT_NE(dir, nullptr);
   std::optional<platform::HostFileInfo> byName = dir->fileInfo("F.TXT");
-  std::optional<platform::HostFileInfo> byPath = host.fileInfo(m.hostPath('A', "DIR/F.TXT"));
+  std::optional<platform::HostFileInfo> byPath = drive->fileInfo("DIR/F.TXT");
   ASSERT_TRUE(byName.has_value() && byPath.has_value());
   EXPECT_EQ(byName->size, 5u);
   EXPECT_FALSE(byName->writable);

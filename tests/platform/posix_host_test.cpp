@@ -27,7 +27,7 @@ TEST(PosixHost, ConvertsShiftJisAgainstTheLocaleCharset) {
   EXPECT_EQ(host.fromShiftJis("x\x86\x44y\x82"), "x?y?");
 }
 
-TEST(HostMain, ArgumentsInShiftJisWithAnAbsoluteProgramPath) {
+TEST(HostMain, ArgumentsInShiftJisAndTheProgramPathInHostBytes) {
   PosixHost host;
   std::string a0 = "zivizuz", a1 = utf8(u8"日本"), a2 = utf8(u8"😀");
   char* argv[] = {a0.data(), a1.data(), a2.data()};
@@ -40,6 +40,11 @@ TEST(HostMain, ArgumentsInShiftJisWithAnAbsoluteProgramPath) {
   std::string absolute = "/opt/zz/ZIVIZUZ.EXE";
   argv[0] = absolute.data();
   EXPECT_EQ(platform::host::convertArguments(host, 1, argv)[0], absolute);
+  // The program file's path stays in host bytes: no folder name is lost
+  // to a conversion Shift-JIS cannot make.
+  std::string odd = "/opt/caf\xC3\xA9/bad\xFF/ZIVIZUZ.EXE";
+  argv[0] = odd.data();
+  EXPECT_EQ(platform::host::convertArguments(host, 1, argv)[0], odd);
 }
 
 TEST(HostMain, MapsTheSharedImageOfADescriptor) {

@@ -158,9 +158,7 @@ int readCache(ZkvMultiMenu& table, std::string_view cachePath) {
 }
 
 int readOpenCache(ZkvMultiMenu& table, std::string_view cachePath, int h) {
-  // Only the cache that belongs to the source path is ever deleted: a menu
-  // file that merely begins like a cache is kept.
-  bool ownCache = cachePath == cacheFileName(table.sourcePath()) && !dos().sameFile(cachePath, table.sourcePath());
+  const std::string source = table.sourcePath();
   uint8_t bytes[FIRST_READ];
   if (h >= 0 && dos().seek(h, 0, platform::SeekFrom::start) == 0 &&
       dos().readAll(h, bytes, sizeof bytes) == sizeof bytes) {
@@ -174,7 +172,9 @@ int readOpenCache(ZkvMultiMenu& table, std::string_view cachePath, int h) {
     }
   }
   if (h >= 0) dos().close(h);
-  if (ownCache) dos().remove(cachePath);
+  // Only the cache that belongs to the source path is ever deleted: a menu
+  // file that merely begins like a cache is kept.
+  if (cachePath == cacheFileName(source) && !dos().sameFile(cachePath, source)) dos().remove(cachePath);
   table.entries().clear();
   return table.readSourceFile(table.sourcePath());
 }

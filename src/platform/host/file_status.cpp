@@ -55,8 +55,8 @@ int regularFileOnly(int fd) {
     ::close(fd);
     return -1;
   }
-  int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // Opened with no status flag but O_NONBLOCK, so clearing them all is exact.
+  fcntl(fd, F_SETFL, 0);
   return fd;
 }
 

@@ -37,15 +37,15 @@ bool isRegularOrDirectory(const struct stat& st) { return S_ISREG(st.st_mode) ||
 // A directory held open after it was deleted (the root, say) is gone.
 bool isDeletedDirectory(const struct stat& st) { return S_ISDIR(st.st_mode) && st.st_nlink == 0; }
 
-// The entry name of the directory dirFd, which path names from the root: a
+// The entry name of the directory dirFd, which dir names from the root: a
 // link as what it leads to beneath the root, read-only.
-std::optional<HostFileInfo> entryInfo(DriveRoot& root, int dirFd, const char* name, std::string_view path,
+std::optional<HostFileInfo> entryInfo(DriveRoot& root, int dirFd, std::string_view dir, const char* name,
                                       const ProcessCredentials& who) {
   struct stat st;
   if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
   bool link = S_ISLNK(st.st_mode);
   if (link) {
-    UniqueFd target(openBeneath(root, path, O_PATH));
+    UniqueFd target(openBeneath(root, joinDrivePath(dir, name), O_PATH));
     if (!target.valid() || fstat(target.get(), &st) != 0) return std::nullopt;
   }
   if (!isRegularOrDirectory(st) || isDeletedDirectory(st)) return std::nullopt;
@@ -57,9 +57,10 @@ std::optional<HostFileInfo> entryInfo(DriveRoot& root, int dirFd, const char* na
 
 // The directory that holds path's last component: the root itself, or one
 // opened into holder. -1 when it cannot be opened or the name is no entry.
-int openParent(DriveRoot& root, std::string_view path, UniqueFd& holder, std::string& name) {
-  auto [dir, last] = splitLast(path);
+int openParent(DriveRoot& root, std::string_view path, UniqueFd& holder, std::string_view& dir, std::string& name) {
+  auto [parent, last] = splitLast(path);
   if (!isPlainName(last)) return -1;
+  dir = parent;
   name = last;
   if (dir.empty()) return root.fd.get();
   holder = UniqueFd(openBeneath(root, dir, O_PATH | O_DIRECTORY));
@@ -73,7 +74,7 @@ class PosixDirectory : public HostDirectory {
 
   std::optional<HostFileInfo> fileInfo(const std::string& name) override {
     if (!isPlainName(name)) return std::nullopt;
-    return entryInfo(*root_, fd_.get(), name.c_str(), joinDrivePath(path_, name), *who_);
+    return entryInfo(*root_, fd_.get(), path_, name.c_str(), *who_);
   }
 
  private:
@@ -91,8 +92,7 @@ class PosixDrive : public HostDrive {
     out.clear();
     hasLink = false;
     int fd = openBeneath(*root_, path, O_RDONLY | O_DIRECTORY);
-    struct stat self;
-    DIR* d = fd >= 0 && fstat(fd, &self) == 0 && !isDeletedDirectory(self) ? fdopendir(fd) : nullptr;
+    DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
     if (!d) {
       if (fd >= 0) ::close(fd);
       return false;
@@ -106,7 +106,7 @@ class PosixDrive : public HostDrive {
         out.push_back({e->d_name, type == DT_DIR});
       } else if (type == DT_LNK) {
         hasLink = true;
-        std::optional<HostFileInfo> info = entryInfo(*root_, dirfd(d), e->d_name, joinDrivePath(path, e->d_name), *who_);
+        std::optional<HostFileInfo> info = entryInfo(*root_, dirfd(d), path, e->d_name, *who_);
         if (info) out.push_back({e->d_name, info->isDirectory});
       }
     }
@@ -121,10 +121,11 @@ class PosixDrive : public HostDrive {
       return infoOf(st, *who_);
     }
     UniqueFd holder;
+    std::string_view dirPath;
     std::string name;
-    int dir = openParent(*root_, path, holder, name);
+    int dir = openParent(*root_, path, holder, dirPath, name);
     if (dir < 0) return std::nullopt;
-    return entryInfo(*root_, dir, name.c_str(), path, *who_);
+    return entryInfo(*root_, dir, dirPath, name.c_str(), *who_);
   }
 
   std::unique_ptr<HostDirectory> openDirectory(const std::string& path) override {
@@ -156,8 +157,9 @@ class PosixDrive : public HostDrive {
 
   int createFile(const std::string& path) override {
     UniqueFd holder;
+    std::string_view dirPath;
     std::string name;
-    int dir = openParent(*root_, path, holder, name);
+    int dir = openParent(*root_, path, holder, dirPath, name);
     if (dir < 0) return -1;
     // Never opened when it is anything but a regular file: a device could
     // act on the open alone.
@@ -177,8 +179,9 @@ class PosixDrive : public HostDrive {
 
   bool removeFile(const std::string& path) override {
     UniqueFd holder;
+    std::string_view dirPath;
     std::string name;
-    int dir = openParent(*root_, path, holder, name);
+    int dir = openParent(*root_, path, holder, dirPath, name);
     struct stat st;
     if (dir < 0 || fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return false;
     return unlinkat(dir, name.c_str(), 0) == 0;

@@ -19,7 +19,8 @@ namespace platform {
 constexpr size_t MAX_DIRECTORY = 63;
 
 // Host paths: a name inside a directory ("/" included), and the directory
-// that holds a path (its parent, "/" at the top; "" for a drive path).
+// that holds a path (its parent, "/" at the top). driveParent: the same for
+// a path of a drive (HostDrive), "" at the root.
 std::string joinHost(std::string_view dir, std::string_view name);
 std::string hostParent(const std::string& hostPath);
 std::string driveParent(const std::string& drivePath);

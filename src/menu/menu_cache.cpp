@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "menu/same_file.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
 
@@ -23,6 +22,15 @@ constexpr uint8_t ANY_ATTRIBUTE = platform::ATTR_READ_ONLY | platform::ATTR_HIDD
                                   platform::ATTR_DIRECTORY | platform::ATTR_ARCHIVE;
 
 Dos& dos() { return platform::machine().dos(); }
+
+// Where the name begins: after the last "\\" or "/" (never a trail byte).
+size_t nameStart(std::string_view path) {
+  size_t start = 0;
+  for (char separator : {'\\', '/'}) {
+    if (size_t at = sjis::findLast(path, separator); at != std::string_view::npos) start = std::max(start, at + 1);
+  }
+  return start;
+}
 
 uint32_t stampOrder(uint16_t date, uint16_t time) { return (uint32_t(date) << 16) | time; }
 
@@ -118,7 +126,7 @@ bool loadRecords(int handle, ZkvMultiMenu& table, uint16_t count, const uint8_t*
 
 std::string cacheFileName(std::string_view menuPath) {
   // Only a dot after the last separator starts the extension.
-  size_t nameAt = nameStart(menuPath, "\\/");
+  size_t nameAt = nameStart(menuPath);
   size_t dot = sjis::findLast(menuPath.substr(nameAt), '.');
   if (dot != std::string_view::npos) dot += nameAt;
   std::string name(menuPath.substr(0, dot));
@@ -145,8 +153,9 @@ int writeCache(ZkvMultiMenu& table, std::string_view cachePath) {
   table.setCachePath(cachePath);
   if (!isCacheStale(table, cachePath)) return 0;
   const std::string& source = table.sourcePath();
-  // The header holds no longer path, and a cache must never replace its menu file.
-  if (source.size() >= CACHE_PATH_FIELD || sameFile(source, cachePath) || !layoutCanHold(table)) return 0;
+  // The header holds no longer path, and a cache must never replace its
+  // menu file (a link to it is refused by create).
+  if (source.size() >= CACHE_PATH_FIELD || dos().sameFile(source, cachePath) || !layoutCanHold(table)) return 0;
   int h = dos().create(cachePath);
   if (h < 0) return 0;
   uint8_t placeholder[CACHE_HEADER_SIZE] = {};
@@ -164,9 +173,7 @@ int readCache(ZkvMultiMenu& table, std::string_view cachePath) {
 }
 
 int readOpenCache(ZkvMultiMenu& table, std::string_view cachePath, int h) {
-  // Only the cache that belongs to the source path is ever deleted: a menu
-  // file that merely begins like a cache is kept.
-  bool ownCache = !sameFile(cachePath, table.sourcePath()) && cachePath == cacheFileName(table.sourcePath());
+  const std::string source = table.sourcePath();
   uint8_t bytes[FIRST_READ];
   if (h >= 0 && dos().seek(h, 0, platform::SeekFrom::start) == 0 &&
       dos().readAll(h, bytes, sizeof bytes) == sizeof bytes) {
@@ -180,7 +187,9 @@ int readOpenCache(ZkvMultiMenu& table, std::string_view cachePath, int h) {
     }
   }
   if (h >= 0) dos().close(h);
-  if (ownCache) dos().remove(cachePath);
+  // Only the cache that belongs to the source path is ever deleted: a menu
+  // file that merely begins like a cache is kept.
+  if (cachePath == cacheFileName(source) && !dos().sameFile(cachePath, source)) dos().remove(cachePath);
   table.entries().clear();
   return table.readSourceFile(table.sourcePath());
 }

@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "menu/same_file.h"
 #include "platform/machine.h"
 
 namespace menu {
@@ -125,7 +124,7 @@ int extractSections(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, std
   std::string configPath = std::string(targetDirectory) + "CONFIG." + std::string(extension);
   std::string autoexecPath = std::string(targetDirectory) + "AUTOEXEC." + std::string(extension);
   // Creating a target truncates it: never when it is the menu file.
-  if (sameFile(configPath, menuPath) || sameFile(autoexecPath, menuPath)) return 0;
+  if (dos().sameFile(configPath, menuPath) || dos().sameFile(autoexecPath, menuPath)) return 0;
   int menu = dos().open(menuPath, platform::OpenMode::read);
   if (menu < 0) return 0;
   int config = dos().create(configPath);

@@ -1,9 +1,13 @@
 // The DOS services of the emulated machine, as the system calls them.
 //
 // Paths are Shift-JIS DOS paths ("A:\MENU\ZKV.MEN", "ZKV.MEN", "..\X"),
-// resolved against the current drive and directory; a path that begins
-// with "/" is a host path (the program file). Calls that fail return a
-// negative DOS error code (-DOS_FILE_NOT_FOUND and so on).
+// resolved against the current drive and directory, and never leave their
+// drive: a symbolic link is followed for reading while it stays inside, and
+// nothing is created, written, deleted or stamped through a link (a link is
+// read-only). DOS sees regular files and directories only. A path that
+// begins with "/" is no DOS path and is refused; only the program file
+// calls take a host path. Calls that fail return a negative DOS error code
+// (-DOS_FILE_NOT_FOUND and so on).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -95,14 +99,21 @@ class Dos {
   int getFileStamp(int handle, FileStamp& stamp);
   int setFileStamp(int handle, const FileStamp& stamp);
 
-  // Replacing a file whole (dos_replace.cpp): Linux will not open a running
-  // program for writing, so the program file is rewritten as a new copy
-  // that is then renamed over it. createReplacement makes a new empty file
-  // beside path, with path's permissions, and gives its host path in
-  // replacement; refused (access denied) when path or its directory may not
-  // be written. commitReplacement renames replacement over path.
-  int createReplacement(std::string_view path, std::string& replacement);
-  int commitReplacement(std::string_view replacement, std::string_view path);
+  // Whether two paths name one file (the same host device and inode):
+  // false when either does not exist.
+  bool sameFile(std::string_view a, std::string_view b);
+
+  // The program file (dos_program_file.cpp), named by its host path in
+  // host bytes (no Shift-JIS conversion). Linux will not open a running
+  // program for writing, so it is replaced whole: createReplacement gives a
+  // handle, open for writing, of a new empty file beside it with its
+  // permissions (refused, access denied, when it or its directory may not
+  // be written); commitReplacement closes that handle and renames the copy
+  // over the program file (a link to it stays a link). Closed any other
+  // way, or when the commit fails, the copy is removed.
+  int openProgramFile(const std::string& hostPath);
+  int createReplacement(const std::string& hostPath);
+  int commitReplacement(int handle);
 
   // Text reading like a C text stream: reads at most limit bytes, stopping
   // after a line feed (kept in line); CR LF is read as LF and a Ctrl-Z

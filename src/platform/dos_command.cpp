@@ -31,7 +31,7 @@ std::vector<std::string> splitWords(std::string_view line) {
 
 bool hasBackslash(std::string_view s) { return sjis::findLast(s, '\\') != std::string_view::npos; }
 
-bool isFile(const ResolvedPath& r) { return r.info && !r.info->isDirectory && !r.hostPath.empty(); }
+bool isFile(const ResolvedPath& r) { return r.info && !r.info->isDirectory && r.path; }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ std::optional<std::string> Dos::Impl::hostPathOfArgument(std::string_view word) 
   const DriveMapping* m = d.drives.drive(drive);
   if (!m || !d.host.isReadableDirectory(m->hostRoot)) return std::nullopt;
   ResolvedPath r;
-  if (d.resolve(word, r) == 0 && !r.hostPath.empty()) return r.hostPath;
+  if (d.resolve(word, r) == 0 && r.path) return d.hostPathOf(r.drive, *r.path);
   ParsedPath p = d.parse(word);
   std::string path = m->hostRoot;
   for (const std::string& c : p.dirs) path = joinHost(path, d.host.fromShiftJis(c));
@@ -56,10 +56,10 @@ std::optional<std::string> Dos::Impl::hostPathOfProgram(const std::string& word)
   Impl& d = *this;
   ResolvedPath r;
   if (d.resolve(word, r) != 0) return std::nullopt;
-  if (isFile(r)) return r.hostPath;
+  if (isFile(r)) return d.hostPathOf(r.drive, *r.path);
   if (r.dosName.empty() || r.dosName.find('.') != std::string::npos) return std::nullopt;
   for (const char* ext : {".COM", ".EXE", ".BAT"}) {
-    if (d.resolve(word + ext, r) == 0 && isFile(r)) return r.hostPath;
+    if (d.resolve(word + ext, r) == 0 && isFile(r)) return d.hostPathOf(r.drive, *r.path);
   }
   return std::nullopt;
 }

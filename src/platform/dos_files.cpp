@@ -72,6 +72,12 @@ int Dos::Impl::addFile(OpenFile f) {
   return -DOS_TOO_MANY_FILES;
 }
 
+bool Dos::Impl::closeHostFile(OpenFile& f) {
+  // A time stamp a program set outlives its later writes, as on DOS.
+  bool stamped = !f.stampSet || !f.writtenAfterStamp || host.setModificationTime(f.fd, *f.stampSet);
+  return host.closeFile(f.fd) && stamped;
+}
+
 int Dos::Impl::openDevice(const std::string& name, OpenMode mode) {
   OpenFile f;
   f.mode = mode;
@@ -100,12 +106,12 @@ int Dos::open(std::string_view path, OpenMode mode) {
     if (int e = d.checkWritable(r.drive)) return e;
     if (!r.info->writable) return -DOS_ACCESS_DENIED;
   }
-  int fd = d.host.openFile(r.hostPath, write, false, false);
+  int fd = d.openDrives[size_t(r.drive)]->openFile(*r.path, write);
   if (fd < 0) return -DOS_ACCESS_DENIED;
   OpenFile f;
   f.fd = fd;
-  f.hostPath = r.hostPath;
   f.drive = r.drive;
+  f.viaLink = r.info->isSymlink;
   f.mode = mode;
   return d.addFile(std::move(f));
 }
@@ -116,12 +122,13 @@ int Dos::create(std::string_view path, uint8_t /*attribute*/) {
   if (std::optional<int> done = d.resolveUnlessDevice(path, OpenMode::readWrite, r)) return *done;
   if (int e = d.checkWritable(r.drive)) return e;
   if (r.info && (r.info->isDirectory || !r.info->writable)) return -DOS_ACCESS_DENIED;
-  if (r.hostPath.empty() || (r.drive >= 0 && r.dosName.empty())) return -DOS_PATH_NOT_FOUND;
-  int fd = d.host.openFile(r.hostPath, true, true, true);
+  if (!r.path || r.dosName.empty()) return -DOS_PATH_NOT_FOUND;
+  // Refused for a name the host holds but DOS cannot see: a link that
+  // leads outside or nowhere, a pipe, a device.
+  int fd = d.openDrives[size_t(r.drive)]->createFile(*r.path);
   if (fd < 0) return -DOS_ACCESS_DENIED;
   OpenFile f;
   f.fd = fd;
-  f.hostPath = r.hostPath;
   f.drive = r.drive;
   f.mode = OpenMode::readWrite;
   f.written = true;
@@ -214,9 +221,9 @@ int Dos::close(int handle) {
   OpenFile* f = d.file(handle);
   if (!f) return -DOS_INVALID_HANDLE;
   if (f->fd >= 0) {
-    d.host.closeFile(f->fd);
-    // A time stamp a program set outlives its later writes, as on DOS.
-    if (f->stampSet && f->writtenAfterStamp) d.host.setModificationTime(f->hostPath, *f->stampSet);
+    d.closeHostFile(*f);
+    // A replacement closed without being committed is given up.
+    if (f->replacement) d.host.removeFile(f->replacement->path);
   }
   d.files.erase(handle);
   return 0;
@@ -226,10 +233,10 @@ int Dos::remove(std::string_view path) {
   Impl& d = *impl_;
   ResolvedPath r;
   if (int e = d.resolve(path, r)) return e;
-  if (!r.info || (r.drive >= 0 && r.dosName.empty())) return -DOS_FILE_NOT_FOUND;
+  if (!r.info || r.dosName.empty()) return -DOS_FILE_NOT_FOUND;
   if (int e = d.checkWritable(r.drive)) return e;
   if (r.info->isDirectory || !r.info->writable) return -DOS_ACCESS_DENIED;
-  return d.host.removeFile(r.hostPath) ? 0 : -DOS_ACCESS_DENIED;
+  return d.openDrives[size_t(r.drive)]->removeFile(*r.path) ? 0 : -DOS_ACCESS_DENIED;
 }
 
 int Dos::getFileStamp(int handle, FileStamp& stamp) {
@@ -250,13 +257,14 @@ int Dos::setFileStamp(int handle, const FileStamp& stamp) {
   if (!f) return -DOS_INVALID_HANDLE;
   if (f->fd < 0) return -DOS_INVALID_FUNCTION;
   if (int e = d.checkWritable(f->drive)) return e;
+  if (f->viaLink) return -DOS_ACCESS_DENIED;  // never set through a link
   // A stamp read earlier and not changed since brings back the host's
   // full precision; any other is the DOS words in local time.
   DosDateTime words{stamp.date, stamp.time};
   int64_t ns = stamp.hostValid && packHostTime(d.host, stamp.hostNanoseconds) == words
                    ? stamp.hostNanoseconds
                    : d.host.fromLocal(unpackDateTime(words)) * NS;
-  if (!d.host.setModificationTime(f->hostPath, ns)) return -DOS_ACCESS_DENIED;
+  if (!d.host.setModificationTime(f->fd, ns)) return -DOS_ACCESS_DENIED;
   f->stampSet = ns;
   f->writtenAfterStamp = false;
   return 0;

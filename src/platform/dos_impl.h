@@ -19,9 +19,11 @@ namespace platform {
 constexpr size_t MAX_DIRECTORY = 63;
 
 // Host paths: a name inside a directory ("/" included), and the directory
-// that holds a path (its parent, "/" at the top).
+// that holds a path (its parent, "/" at the top). driveParent: the same for
+// a path of a drive (HostDrive), "" at the root.
 std::string joinHost(std::string_view dir, std::string_view name);
 std::string hostParent(const std::string& hostPath);
+std::string driveParent(const std::string& drivePath);
 // A DOS directory ("MENU\SUB", empty at the root) with one more component.
 std::string joinDos(const std::string& dir, std::string_view name);
 
@@ -38,7 +40,8 @@ using VisibleListing = std::vector<VisibleEntry>;
 
 // A listing kept with the version of the directory it was read at.
 struct KeptListing {
-  std::string hostDir;
+  int drive = -1;
+  std::string dir;
   HostDirectoryVersion version;
   std::shared_ptr<const VisibleListing> entries;
 };
@@ -46,27 +49,34 @@ struct KeptListing {
 // A DOS path taken apart: the drive, the directory walked from the root
 // and the last component (not yet looked up).
 struct ParsedPath {
-  bool isHost = false;            // began with "/": a host path
+  bool isHostPath = false;        // began with "/": a host path, which no DOS call takes
   int drive = -1;                 // 0 = A:
   std::vector<std::string> dirs;  // components before the last, "." and ".." applied
   std::string last;               // the last component as given; empty after a "\"
   bool bareName = false;          // no drive and no directory given
 };
 
-// A path resolved on the host.
+// A path resolved on the host, in paths of its drive (HostDrive).
 struct ResolvedPath {
-  int drive = -1;                    // -1 for a host path
-  std::string hostDir;               // host directory that holds the target
+  int drive = -1;
+  std::string dir;                   // the directory that holds the target
   std::vector<std::string> dosDirs;  // canonical names of that directory from the root
   std::string dosName;               // canonical last component, empty when none
-  std::string hostPath;              // the target (an existing entry's own name, else a new one)
+  // The target: an existing entry's own name, else a new one; none when
+  // the host cannot spell the name.
+  std::optional<std::string> path;
   std::optional<HostFileInfo> info;  // set when the target exists
+};
+
+// The program file's copy that a handle writes (Dos::createReplacement).
+struct Replacement {
+  std::string path, target;  // host paths
 };
 
 struct OpenFile {
   int fd = -1;  // -1 for a character device
-  std::string hostPath;
-  int drive = -1;
+  int drive = -1;  // -1 for a device and the program file
+  bool viaLink = false;  // opened through a symbolic link: its stamp stays
   OpenMode mode = OpenMode::read;
   uint16_t deviceInfo = 0;  // nonzero for a character device
   int stream = 0;           // 1 or 2: the device writes to stdout or stderr
@@ -78,20 +88,22 @@ struct OpenFile {
   bool bufferValid = false;
   std::optional<int64_t> stampSet;  // the modification time a program set
   bool writtenAfterStamp = false;
+  std::optional<Replacement> replacement;  // removed at close unless committed
 };
 
 struct FindData::State {
   struct Candidate {
     std::string dosName;
-    std::string hostPath;  // an entry's own name in hostDir; a whole path for ".", ".." and the label
+    std::string path;  // an entry's own name in dir; a drive path for ".", ".." and the label
     uint8_t attribute = 0;  // directory or volume; the rest is read when reported
-    bool inDirectory = false;  // hostPath is a name in hostDir
+    bool inDirectory = false;  // path is a name in dir
   };
   std::vector<Candidate> candidates;
   size_t next = 0;
-  std::string hostDir;
-  // hostDir as opened when the search began; gone once a newer search
-  // opened its own (then the entries are looked up by path).
+  int drive = -1;
+  std::string dir;
+  // dir as opened when the search began; gone once a newer search opened
+  // its own (then the entries are looked up by path).
   std::weak_ptr<HostDirectory> directory;
 };
 
@@ -107,6 +119,8 @@ struct Dos::Impl {
   std::vector<std::string> devices{"NUL", "CON", "AUX", "PRN"};
   std::function<void()> criticalHandler;
   std::function<void(int, std::string_view)> outputRedirect;
+  // Each drive's root as opened by the latest call that met the drive.
+  std::array<std::unique_ptr<HostDrive>, 26> openDrives;
   std::vector<KeptListing> keptListings;  // most recently used last
   std::shared_ptr<HostDirectory> searchDirectory;  // of the newest search
 
@@ -116,11 +130,18 @@ struct Dos::Impl {
 
   // dos_paths.cpp
   int critical(int error);
-  int checkDrive(int drive);  // 0, -DOS_INVALID_DRIVE or (critical) -DOS_NOT_READY
+  // 0, -DOS_INVALID_DRIVE or (critical) -DOS_NOT_READY; opens the drive's
+  // root afresh (its folder may have gone or come back).
+  int checkDrive(int drive);
+  // The drive's root as last opened, else opened now; null when not ready.
+  HostDrive* hostDrive(int drive);
+  std::string hostPathOf(int drive, const std::string& drivePath) const;
   int checkWritable(int drive);  // 0 or (critical) -DOS_WRITE_PROTECTED
+  int checkWritableHostFile(const std::string& realPath);  // the same for the program file
   // dotsAsName keeps a last "." or ".." as a name (a search pattern).
   ParsedPath parse(std::string_view path, bool dotsAsName = false) const;
-  int walk(int drive, const std::vector<std::string>& dirs, std::string& hostDir,
+  // The drive path of dirs from the root.
+  int walk(int drive, const std::vector<std::string>& dirs, std::string& dir,
            std::vector<std::string>* dosDirs = nullptr);
   int resolve(std::string_view path, ResolvedPath& out);
   std::optional<std::string> newHostName(std::string_view dosName);
@@ -129,12 +150,14 @@ struct Dos::Impl {
   // Null when the directory cannot be read. A listing is kept while the
   // directory's version stays the same, unless it holds a link (whose
   // target may change without the directory).
-  std::shared_ptr<const VisibleListing> listVisible(int drive, const std::string& hostDir);
-  std::optional<VisibleEntry> lookup(int drive, const std::string& hostDir, std::string_view dosName);
+  std::shared_ptr<const VisibleListing> listVisible(int drive, const std::string& dir);
+  std::optional<VisibleEntry> lookup(int drive, const std::string& dir, std::string_view dosName);
 
   // dos_files.cpp
   OpenFile* file(int handle);
   int addFile(OpenFile f);
+  // Closes the host file with the stamp a program set; false on a failure.
+  bool closeHostFile(OpenFile& f);
   int openDevice(const std::string& name, OpenMode mode);
   // Resolves path into r for open or create, unless it names a device: a
   // bare device name opens even on a drive that is not ready, one in a

@@ -1,5 +1,6 @@
-// DOS paths over the drive map: parsing, confinement to the drive root,
-// case-insensitive look-up of the visible (8.3, CP932) host names.
+// DOS paths over the drive map: parsing (".." stops at the root), the
+// drive roots the host keeps every access beneath, case-insensitive look-up
+// of the visible (8.3, CP932) host names.
 #include <algorithm>
 #include <memory>
 
@@ -18,6 +19,11 @@ std::string joinHost(std::string_view dir, std::string_view name) {
 
 std::string hostParent(const std::string& hostPath) {
   return hostPath.substr(0, std::max<size_t>(1, hostPath.rfind('/')));
+}
+
+std::string driveParent(const std::string& drivePath) {
+  size_t slash = drivePath.rfind('/');
+  return slash == std::string::npos ? std::string() : drivePath.substr(0, slash);
 }
 
 std::string joinDos(const std::string& dir, std::string_view name) {
@@ -69,8 +75,22 @@ int Dos::Impl::critical(int error) {
 int Dos::Impl::checkDrive(int drive) {
   const DriveMapping* m = drives.drive(drive);
   if (!m) return -DOS_INVALID_DRIVE;
-  if (!host.isReadableDirectory(m->hostRoot)) return critical(DOS_NOT_READY);
+  openDrives[size_t(drive)] = host.openDrive(m->hostRoot);
+  if (!openDrives[size_t(drive)]) return critical(DOS_NOT_READY);
   return 0;
+}
+
+HostDrive* Dos::Impl::hostDrive(int drive) {
+  const DriveMapping* m = drives.drive(drive);
+  if (!m) return nullptr;
+  std::unique_ptr<HostDrive>& held = openDrives[size_t(drive)];
+  if (!held) held = host.openDrive(m->hostRoot);
+  return held.get();
+}
+
+std::string Dos::Impl::hostPathOf(int drive, const std::string& drivePath) const {
+  const std::string& root = drives.drive(drive)->hostRoot;
+  return drivePath.empty() ? root : joinHost(root, drivePath);
 }
 
 int Dos::Impl::checkWritable(int drive) {
@@ -82,7 +102,7 @@ int Dos::Impl::checkWritable(int drive) {
 ParsedPath Dos::Impl::parse(std::string_view path, bool dotsAsName) const {
   ParsedPath p;
   if (!path.empty() && path[0] == '/') {
-    p.isHost = true;
+    p.isHostPath = true;
     return p;
   }
   bool hasDrive = path.size() >= 2 && path[1] == ':';
@@ -117,24 +137,16 @@ namespace {
 constexpr size_t KEPT_LISTINGS = 8;
 
 // The directory as DOS sees it; hasLink tells whether a link was followed.
-std::shared_ptr<VisibleListing> readVisible(HostServices& host, const DriveMapping& mapping,
-                                            const std::string& hostDir, bool& hasLink) {
+std::shared_ptr<VisibleListing> readVisible(HostServices& host, HostDrive& drive, const std::string& dir,
+                                            bool& hasLink) {
   std::vector<HostEntry> entries;
-  if (!host.listDirectory(hostDir, entries)) return nullptr;
+  if (!drive.listDirectory(dir, entries, hasLink)) return nullptr;
   auto out = std::make_shared<VisibleListing>();
-  std::optional<std::string> rootReal;
   for (HostEntry& e : entries) {
     std::optional<std::string> sj = host.toShiftJis(e.name);
     if (!sj) continue;
     std::optional<std::string> dn = dosname::fromHostName(*sj);
     if (!dn) continue;
-    if (e.isSymlink) {
-      // A link is followed only while it stays inside the drive.
-      hasLink = true;
-      if (!rootReal) rootReal = host.realPath(mapping.hostRoot);
-      std::optional<std::string> target = host.realPath(joinHost(hostDir, e.name));
-      if (!rootReal || !target || !isInsideFolder(*target, *rootReal)) continue;
-    }
     out->push_back({std::move(*dn), std::move(e.name), e.isDirectory});
   }
   // Deterministic order; of two host names with one DOS name the first wins.
@@ -150,12 +162,14 @@ std::shared_ptr<VisibleListing> readVisible(HostServices& host, const DriveMappi
 
 }  // namespace
 
-std::shared_ptr<const VisibleListing> Dos::Impl::listVisible(int drive, const std::string& hostDir) {
+std::shared_ptr<const VisibleListing> Dos::Impl::listVisible(int drive, const std::string& dir) {
+  HostDrive* hd = hostDrive(drive);
+  if (!hd) return nullptr;
   // The version is taken before reading, so that a change made while the
   // directory is read shows as a new version the next time.
-  std::optional<HostDirectoryVersion> version = host.directoryVersion(hostDir);
+  std::optional<HostDirectoryVersion> version = hd->directoryVersion(dir);
   auto kept = std::find_if(keptListings.begin(), keptListings.end(),
-                           [&](const KeptListing& k) { return k.hostDir == hostDir; });
+                           [&](const KeptListing& k) { return k.drive == drive && k.dir == dir; });
   if (kept != keptListings.end()) {
     if (version && kept->version == *version) {
       std::rotate(kept, kept + 1, keptListings.end());
@@ -164,16 +178,16 @@ std::shared_ptr<const VisibleListing> Dos::Impl::listVisible(int drive, const st
     keptListings.erase(kept);
   }
   bool hasLink = false;
-  std::shared_ptr<const VisibleListing> entries = readVisible(host, *drives.drive(drive), hostDir, hasLink);
+  std::shared_ptr<const VisibleListing> entries = readVisible(host, *hd, dir, hasLink);
   if (entries && version && !hasLink) {
     if (keptListings.size() >= KEPT_LISTINGS) keptListings.erase(keptListings.begin());
-    keptListings.push_back({hostDir, *version, entries});
+    keptListings.push_back({drive, dir, *version, entries});
   }
   return entries;
 }
 
-std::optional<VisibleEntry> Dos::Impl::lookup(int drive, const std::string& hostDir, std::string_view dosName) {
-  std::shared_ptr<const VisibleListing> entries = listVisible(drive, hostDir);
+std::optional<VisibleEntry> Dos::Impl::lookup(int drive, const std::string& dir, std::string_view dosName) {
+  std::shared_ptr<const VisibleListing> entries = listVisible(drive, dir);
   if (!entries) return std::nullopt;
   auto it = std::lower_bound(entries->begin(), entries->end(), dosName,
                              [](const VisibleEntry& e, std::string_view name) { return e.dosName < name; });
@@ -181,15 +195,15 @@ std::optional<VisibleEntry> Dos::Impl::lookup(int drive, const std::string& host
   return *it;
 }
 
-int Dos::Impl::walk(int drive, const std::vector<std::string>& dirs, std::string& hostDir,
+int Dos::Impl::walk(int drive, const std::vector<std::string>& dirs, std::string& dir,
                     std::vector<std::string>* dosDirs) {
-  hostDir = drives.drive(drive)->hostRoot;
+  dir.clear();
   for (const std::string& d : dirs) {
     std::optional<std::string> name = dosname::fromUserName(d);
     if (!name) return -DOS_PATH_NOT_FOUND;
-    std::optional<VisibleEntry> e = lookup(drive, hostDir, *name);
+    std::optional<VisibleEntry> e = lookup(drive, dir, *name);
     if (!e || !e->isDirectory) return -DOS_PATH_NOT_FOUND;
-    hostDir = joinHost(hostDir, e->hostName);
+    dir = joinDrivePath(dir, e->hostName);
     if (dosDirs) dosDirs->push_back(e->dosName);
   }
   return 0;
@@ -207,34 +221,30 @@ std::optional<std::string> Dos::Impl::newHostName(std::string_view dosName) {
 int Dos::Impl::resolve(std::string_view path, ResolvedPath& out) {
   out = ResolvedPath{};
   ParsedPath p = parse(path);
-  if (p.isHost) {
-    out.hostPath = host.fromShiftJis(path);
-    out.hostDir = hostParent(out.hostPath);
-    out.info = host.fileInfo(out.hostPath);
-    return 0;
-  }
+  if (p.isHostPath) return -DOS_PATH_NOT_FOUND;
   if (int e = checkDrive(p.drive)) return e;
   out.drive = p.drive;
-  if (int e = walk(p.drive, p.dirs, out.hostDir, &out.dosDirs)) return e;
+  if (int e = walk(p.drive, p.dirs, out.dir, &out.dosDirs)) return e;
+  HostDrive& drive = *openDrives[size_t(p.drive)];
   if (p.last.empty()) {
-    out.hostPath = out.hostDir;
-    out.info = host.fileInfo(out.hostDir);
+    out.path = out.dir;
+    out.info = drive.fileInfo(out.dir);
     return 0;
   }
   std::optional<std::string> name = dosname::fromUserName(p.last);
   if (!name) return -DOS_FILE_NOT_FOUND;
   out.dosName = *name;
-  if (std::optional<VisibleEntry> e = lookup(p.drive, out.hostDir, *name)) {
-    out.hostPath = joinHost(out.hostDir, e->hostName);
-    out.info = host.fileInfo(out.hostPath);
+  if (std::optional<VisibleEntry> e = lookup(p.drive, out.dir, *name)) {
+    out.path = joinDrivePath(out.dir, e->hostName);
+    out.info = drive.fileInfo(*out.path);
   } else if (std::optional<std::string> h = newHostName(*name)) {
-    out.hostPath = joinHost(out.hostDir, *h);
+    out.path = joinDrivePath(out.dir, *h);
   }
   return 0;
 }
 
 std::optional<std::string> Dos::Impl::deviceName(const ParsedPath& p) const {
-  if (p.isHost || p.last.empty()) return std::nullopt;
+  if (p.isHostPath || p.last.empty()) return std::nullopt;
   // A device answers to its name with any extension, in any directory.
   std::string base = p.last.substr(0, p.last.find('.'));
   sjis::upperNameInPlace(base);
@@ -249,13 +259,13 @@ void Dos::Impl::startInWorkingDirectory() {
   currentDrive = best;
   // Follow the working directory down as far as DOS can see it.
   const std::string& rest = place->rest;
-  std::string hostDir = drives.drive(best)->hostRoot, dir;
+  std::string drivePath, dir;
   size_t start = 0;
   while (start < rest.size()) {
     size_t slash = rest.find('/', start);
     std::string comp = rest.substr(start, slash == std::string::npos ? slash : slash - start);
     start = slash == std::string::npos ? rest.size() : slash + 1;
-    std::shared_ptr<const VisibleListing> entries = listVisible(best, hostDir);
+    std::shared_ptr<const VisibleListing> entries = listVisible(best, drivePath);
     if (!entries) break;
     auto it = std::find_if(entries->begin(), entries->end(),
                            [&](const VisibleEntry& e) { return e.hostName == comp && e.isDirectory; });
@@ -263,9 +273,16 @@ void Dos::Impl::startInWorkingDirectory() {
     std::string deeper = joinDos(dir, it->dosName);
     if (deeper.size() > MAX_DIRECTORY) break;
     dir = std::move(deeper);
-    hostDir = joinHost(hostDir, it->hostName);
+    drivePath = joinDrivePath(drivePath, it->hostName);
   }
   currentDirs[best] = dir;
+}
+
+bool Dos::sameFile(std::string_view a, std::string_view b) {
+  ResolvedPath first, second;
+  if (impl_->resolve(a, first) != 0 || !first.info) return false;
+  if (impl_->resolve(b, second) != 0 || !second.info) return false;
+  return first.info->id == second.info->id;
 }
 
 }  // namespace platform

@@ -14,11 +14,12 @@ namespace {
 
 constexpr uint8_t SPECIAL_BITS = ATTR_HIDDEN | ATTR_SYSTEM | ATTR_VOLUME | ATTR_DIRECTORY;
 
-std::optional<HostFileInfo> infoOf(HostServices& host, const FindData::State& s,
-                                   const FindData::State::Candidate& c) {
-  if (!c.inDirectory) return host.fileInfo(c.hostPath);
-  if (std::shared_ptr<HostDirectory> dir = s.directory.lock()) return dir->fileInfo(c.hostPath);
-  return host.fileInfo(joinHost(s.hostDir, c.hostPath));
+std::optional<HostFileInfo> infoOf(HostDrive* drive, const FindData::State& s, const FindData::State::Candidate& c) {
+  if (c.inDirectory) {
+    if (std::shared_ptr<HostDirectory> dir = s.directory.lock()) return dir->fileInfo(c.path);
+  }
+  if (!drive) return std::nullopt;
+  return drive->fileInfo(c.inDirectory ? joinDrivePath(s.dir, c.path) : c.path);
 }
 
 // Normal files always match; hidden, system, directory and volume entries
@@ -50,10 +51,10 @@ int Dos::findFirst(std::string_view pattern, uint8_t attributes, FindData& found
   // The last component is a pattern: "A:\DOS\.." names the entry ".." of
   // A:\DOS, not A:\ itself.
   ParsedPath p = d.parse(pattern, true);
-  if (p.isHost) return -DOS_PATH_NOT_FOUND;
+  if (p.isHostPath) return -DOS_PATH_NOT_FOUND;
   if (int e = d.checkDrive(p.drive)) return e;
-  std::string hostDir;
-  if (int e = d.walk(p.drive, p.dirs, hostDir)) return e;
+  std::string dir;
+  if (int e = d.walk(p.drive, p.dirs, dir)) return e;
   std::optional<std::string> fcb = dosname::toFcb(p.last, true);
   if (!fcb) return -DOS_FILE_NOT_FOUND;
 
@@ -62,18 +63,18 @@ int Dos::findFirst(std::string_view pattern, uint8_t attributes, FindData& found
   bool volumeOnly = attributes == ATTR_VOLUME && d.major >= 3;
   if (atRoot && (attributes & ATTR_VOLUME)) {
     if (std::optional<std::string> label = labelName(d.host, d.drives.drive(p.drive)->label)) {
-      if (dosname::fcbMatches(*fcb, labelFcb(*label))) state->candidates.push_back({*label, hostDir, ATTR_VOLUME});
+      if (dosname::fcbMatches(*fcb, labelFcb(*label))) state->candidates.push_back({*label, dir, ATTR_VOLUME});
     }
   }
   if (!volumeOnly) {
     if (!atRoot && maskAccepts(attributes, ATTR_DIRECTORY)) {
       for (const char* dot : {".", ".."}) {
         if (dosname::fcbMatches(*fcb, *dosname::toFcb(dot, false))) {
-          state->candidates.push_back({dot, std::string(dot) == "." ? hostDir : hostParent(hostDir), ATTR_DIRECTORY});
+          state->candidates.push_back({dot, std::string(dot) == "." ? dir : driveParent(dir), ATTR_DIRECTORY});
         }
       }
     }
-    std::shared_ptr<const VisibleListing> entries = d.listVisible(p.drive, hostDir);
+    std::shared_ptr<const VisibleListing> entries = d.listVisible(p.drive, dir);
     if (!entries) return -DOS_PATH_NOT_FOUND;
     for (const VisibleEntry& e : *entries) {
       uint8_t attr = e.isDirectory ? ATTR_DIRECTORY : 0;
@@ -84,11 +85,12 @@ int Dos::findFirst(std::string_view pattern, uint8_t attributes, FindData& found
     // Held open while the search runs: the entries are then looked up
     // without walking the whole path for each.
     if (!state->candidates.empty() && state->candidates.back().inDirectory) {
-      d.searchDirectory = d.host.openDirectory(hostDir);
+      d.searchDirectory = d.openDrives[size_t(p.drive)]->openDirectory(dir);
       state->directory = d.searchDirectory;
     }
   }
-  state->hostDir = hostDir;
+  state->drive = p.drive;
+  state->dir = dir;
   found.state = std::move(state);
   return findNext(found);
 }
@@ -99,7 +101,7 @@ int Dos::findNext(FindData& found) {
   FindData::State& s = *found.state;
   while (s.next < s.candidates.size()) {
     const FindData::State::Candidate& c = s.candidates[s.next++];
-    std::optional<HostFileInfo> info = infoOf(d.host, s, c);
+    std::optional<HostFileInfo> info = infoOf(d.hostDrive(s.drive), s, c);
     if (!info) continue;  // gone since the search began
     DosDateTime stamp = packHostTime(d.host, info->mtimeNanoseconds);
     found.attribute = c.attribute;

@@ -241,7 +241,7 @@ int Dos::diskFreeSpace(int drive, DiskSpace& out) {
   out.sectorsPerCluster = 0xFFFF;  // what AX holds after a failed call
   int index = d.driveIndex(drive);
   if (int e = d.checkDrive(index)) return e;
-  std::optional<HostSpace> space = d.host.spaceOf(d.drives.drive(index)->hostRoot);
+  std::optional<HostSpace> space = d.openDrives[size_t(index)]->space();
   if (!space) return d.critical(DOS_NOT_READY);
   out = dosSpace(*space);
   return 0;

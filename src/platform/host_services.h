@@ -10,17 +10,26 @@
 
 namespace platform {
 
+// A directory entry as DOS may see it: a regular file or a directory (a
+// symbolic link as what it leads to inside its drive).
 struct HostEntry {
   std::string name;  // host bytes (UTF-8 on Linux)
-  bool isDirectory = false;  // symbolic links are followed
-  bool isSymlink = false;
+  bool isDirectory = false;
+};
+
+// Which file a name stands for: two names are one file when these agree.
+struct HostFileId {
+  uint64_t device = 0, inode = 0;
+  bool operator==(const HostFileId&) const = default;
 };
 
 struct HostFileInfo {
-  bool isDirectory = false;
-  bool writable = false;  // the user may write it
+  bool isDirectory = false;  // else a regular file
+  bool isSymlink = false;    // the name is a symbolic link, followed inside the drive
+  bool writable = false;     // the user may write it, and the name is no link
   uint64_t size = 0;
   int64_t mtimeNanoseconds = 0;  // since the epoch
+  HostFileId id;
 };
 
 // What changes whenever an entry is added to, removed from or renamed in a
@@ -37,24 +46,27 @@ struct HostDirectoryVersion {
 class HostDirectory {
  public:
   virtual ~HostDirectory() = default;
-  // As HostServices::fileInfo of the entry (links are followed).
+  // As HostDrive::fileInfo of the entry.
   virtual std::optional<HostFileInfo> fileInfo(const std::string& name) = 0;
-};
-
-struct LocalDateTime {
-  int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };
 
 struct HostSpace {
   uint64_t blockSize = 0, totalBlocks = 0, freeBlocks = 0;
 };
 
-class HostServices {
+// A mapped drive's root folder, held open. Paths are relative to it, in
+// host bytes, "/" between components ("MENU/zkv.men", "" the root itself),
+// never with "." or "..". The kernel keeps every access beneath the root: a
+// symbolic link is followed for reading only while it stays inside, and
+// nothing is created, truncated, written or deleted through a link. Only
+// regular files and directories exist here: pipes, sockets, devices and
+// links that lead outside or nowhere are absent. Destroying it closes it.
+class HostDrive {
  public:
-  virtual ~HostServices() = default;
-
-  // Files: host paths in host bytes. Descriptors are the host's.
-  virtual bool listDirectory(const std::string& path, std::vector<HostEntry>& out) = 0;
+  virtual ~HostDrive() = default;
+  // hasLink: whether the directory holds a symbolic link, listed or not
+  // (a link's target may change without the directory).
+  virtual bool listDirectory(const std::string& path, std::vector<HostEntry>& out, bool& hasLink) = 0;
   virtual std::optional<HostFileInfo> fileInfo(const std::string& path) = 0;
   // Null when the directory cannot be opened.
   virtual std::unique_ptr<HostDirectory> openDirectory(const std::string& path) = 0;
@@ -63,25 +75,61 @@ class HostServices {
   // last change is so recent that a further change could still leave the
   // timestamps as they are (their granularity).
   virtual std::optional<HostDirectoryVersion> directoryVersion(const std::string& path) = 0;
-  virtual int openFile(const std::string& path, bool write, bool create, bool truncate) = 0;  // -1 on failure
+  // Descriptors of the host (-1 on failure) that never block. openFile:
+  // an existing regular file, for writing only when its name is no link.
+  // createFile: a new file, or an existing regular one cut to nothing,
+  // never through a link.
+  virtual int openFile(const std::string& path, bool write) = 0;
+  virtual int createFile(const std::string& path) = 0;
+  // Deletes a regular file whose name is no link.
+  virtual bool removeFile(const std::string& path) = 0;
+  virtual std::optional<HostSpace> space() = 0;
+};
+
+// A HostDrive path with one more component.
+inline std::string joinDrivePath(std::string_view dir, std::string_view name) {
+  std::string path(dir);
+  if (!path.empty()) path += '/';
+  path += name;
+  return path;
+}
+
+struct LocalDateTime {
+  int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+class HostServices {
+ public:
+  virtual ~HostServices() = default;
+
+  // A drive's root folder (a host path in host bytes); null when it is no
+  // directory the user may read.
+  virtual std::unique_ptr<HostDrive> openDrive(const std::string& hostRoot) = 0;
+  virtual bool isReadableDirectory(const std::string& path) = 0;
+
+  // Descriptors are the host's.
   virtual int64_t readFile(int fd, void* buffer, size_t count) = 0;
   virtual int64_t writeFile(int fd, const void* buffer, size_t count) = 0;
   virtual int64_t seekFile(int fd, int64_t offset, int whence) = 0;  // whence 0/1/2
   virtual bool closeFile(int fd) = 0;
   virtual std::optional<HostFileInfo> fileInfo(int fd) = 0;
-  virtual bool setModificationTime(const std::string& path, int64_t nanoseconds) = 0;
+  virtual bool setModificationTime(int fd, int64_t nanoseconds) = 0;
+
+  // The program file, the one file named by a host path (host bytes), for
+  // replacing it whole (Dos::createReplacement). Links are followed here:
+  // the program file is the user's own, outside every drive.
+  virtual std::optional<HostFileInfo> fileInfo(const std::string& path) = 0;
+  // A regular file for reading; -1 when it is none. Never blocks.
+  virtual int openFile(const std::string& path) = 0;
+  // Creates path as a new file (never an existing one, never through a
+  // link) with the permission bits of model, open for writing; -1 when it
+  // cannot.
+  virtual int createFileLike(const std::string& path, const std::string& model) = 0;
   virtual bool removeFile(const std::string& path) = 0;
   virtual bool renameFile(const std::string& from, const std::string& to) = 0;
-  // Creates path as a new file (never an existing one, never through a
-  // link) with the permission bits of model; false when it cannot. For
-  // replacing the program file whole (Dos::createReplacement).
-  virtual bool createFileLike(const std::string& path, const std::string& model) = 0;
-  virtual bool makeDirectory(const std::string& path) = 0;
-  virtual bool isReadableDirectory(const std::string& path) = 0;
   // The path with every symbolic link, "." and ".." resolved; nullopt when
   // it does not exist.
   virtual std::optional<std::string> realPath(const std::string& path) = 0;
-  virtual std::optional<HostSpace> spaceOf(const std::string& path) = 0;
 
   // Time: the host's local time zone.
   virtual LocalDateTime toLocal(int64_t seconds) = 0;

@@ -10,18 +10,9 @@ namespace settings {
 
 namespace {
 
-using platform::OpenMode;
 using platform::SeekFrom;
 
 platform::Dos& dos() { return platform::machine().dos(); }
-
-// Best effort: a save that lost only its time stamp is still a save.
-void restoreStamp(const std::string& path, const platform::FileStamp& stamp) {
-  int h = dos().open(path, OpenMode::readWrite);
-  if (h < 0) return;
-  dos().setFileStamp(h, stamp);
-  dos().close(h);
-}
 
 }  // namespace
 
@@ -29,7 +20,7 @@ Customize::Customize(std::string_view filePath, const uint8_t* record, uint16_t 
     : tag_(tagOf(record, recordSize)), path_(filePath), size_(recordSize), copy_(recordSize) {}
 
 int Customize::find(int32_t window) {
-  int h = dos().open(path_, OpenMode::read);
+  int h = dos().openProgramFile(path_);
   if (h < 0) return -1;
   int64_t fileSize = dos().seek(h, 0, SeekFrom::end);
   int64_t found = -1;
@@ -74,28 +65,23 @@ int64_t Customize::searchBlocks(int handle, int64_t fileSize, int64_t block) {
 // the file is either the old one or the new one, never half written.
 int Customize::writeBack() {
   if (position_ < 0) return -1;
-  int from = dos().open(path_, OpenMode::read);
+  int from = dos().openProgramFile(path_);
   if (from < 0) return -1;
-  if (!recordStillThere(from)) {
-    dos().close(from);
-    return -1;
-  }
   platform::FileStamp stamp;
-  std::string replacement;
-  if (dos().getFileStamp(from, stamp) < 0 || dos().createReplacement(path_, replacement) < 0) {
+  if (!recordStillThere(from) || dos().getFileStamp(from, stamp) < 0) {
     dos().close(from);
     return -1;
   }
-  int to = dos().open(replacement, OpenMode::write);
+  int to = dos().createReplacement(path_);
   bool ok = to >= 0 && copyWithRecord(from, to);
-  if (to >= 0) ok = dos().close(to) >= 0 && ok;
   dos().close(from);
-  if (ok) {
-    restoreStamp(replacement, stamp);
-    ok = dos().commitReplacement(replacement, path_) >= 0;
+  if (!ok) {
+    if (to >= 0) dos().close(to);  // the copy goes with it
+    return -1;
   }
-  if (!ok) dos().remove(replacement);
-  return ok ? 0 : -1;
+  // Best effort: a save that lost only its time stamp is still a save.
+  dos().setFileStamp(to, stamp);
+  return dos().commitReplacement(to) >= 0 ? 0 : -1;
 }
 
 // The file may have been replaced or cut since find. Another copy of the

@@ -14,7 +14,8 @@ constexpr int32_t SEARCH_WINDOW = 10240;
 
 class Customize {
  public:
-  // record: the live record, whose leading text is the tag to look for.
+  // filePath: the program file's host path (host bytes). record: the live
+  // record, whose leading text is the tag to look for.
   Customize(std::string_view filePath, const uint8_t* record, uint16_t recordSize);
   virtual ~Customize() = default;
   Customize(const Customize&) = delete;

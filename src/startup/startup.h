@@ -8,7 +8,8 @@
 
 namespace startup {
 
-// args in Shift-JIS, args[0] the program path. Never returns: every way
+// args in Shift-JIS, args[0] the program file's host path (host bytes).
+// Never returns: every way
 // out ends the process through the machine with an exit status.
 [[noreturn]] void start(const std::vector<std::string>& args);
 

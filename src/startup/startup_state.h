@@ -9,11 +9,11 @@
 namespace startup {
 
 struct StartupState {
-  std::vector<std::string> arguments;  // Shift-JIS; [0] is the program path as given
+  std::vector<std::string> arguments;  // Shift-JIS; [0] is the program's host path
   uint16_t flags = 0;                  // FLAG_... (startup/flags.h)
   uint16_t argumentIndex = 0;          // last positional argument, 0 for none
   bool versionRequest = false;         // --version was given
-  std::string programPath;             // the file the settings are written back into
+  std::string programPath;             // the file the settings go back into (host bytes)
   SharedBlock block;                   // the current shared block
   uint8_t* settingsRecord = nullptr;   // live settings record
   uint8_t* bootToolRecord = nullptr;   // live current boot-tool record

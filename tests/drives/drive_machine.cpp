@@ -11,8 +11,8 @@ namespace fs = std::filesystem;
 
 namespace drivetest {
 
-std::optional<platform::HostSpace> SpaceHost::spaceOf(const std::string& path) {
-  auto it = spaces.find(path);
+std::optional<platform::HostSpace> SpaceHost::spaceOf(const std::string& hostRoot, platform::HostDrive&) {
+  auto it = spaces.find(hostRoot);
   if (it == spaces.end()) return std::nullopt;
   return it->second;
 }

@@ -17,7 +17,7 @@ namespace drivetest {
 class SpaceHost : public zztest::TestHost {
  public:
   std::map<std::string, platform::HostSpace> spaces;  // by host root
-  std::optional<platform::HostSpace> spaceOf(const std::string& path) override;
+  std::optional<platform::HostSpace> spaceOf(const std::string& hostRoot, platform::HostDrive& drive) override;
 };
 
 inline platform::MachineProfile pc98() { return {}; }

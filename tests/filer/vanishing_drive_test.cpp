@@ -110,17 +110,21 @@ void PrintTo(const Moment& moment, std::ostream* os) { *os << moment.name << los
 
 class VanishingWhileListing : public VanishingDrive, public ::testing::TestWithParam<Moment> {};
 
+// A folder deleted is gone at once; one moved away is still read by the
+// DOS call under way (it holds the drive's root open), and the next call
+// finds the drive not ready.
 const Moment MOMENTS[] = {
     // Nothing read: back to the current directory of the current drive.
     {"WalkingTheRoot", "listDirectory", "", 1, Loss::removed, "A:\\*.*", aRoot},
-    {"WalkingTheRoot", "listDirectory", "", 1, Loss::unmounted, "A:\\*.*", aRoot},
     {"ReadingTheDirectory", "listDirectory", "ZKV", 1, Loss::removed, "A:\\*.*", aRoot},
-    {"ReadingTheDirectory", "listDirectory", "ZKV", 1, Loss::unmounted, "A:\\*.*", aRoot},
     {"DirectorySearch", "openDirectory", "ZKV", 1, Loss::removed, "A:\\*.*", aRoot},
-    {"DirectorySearch", "openDirectory", "ZKV", 1, Loss::unmounted, "A:\\*.*", aRoot},
     // Between the two searches: the directories found are shown, no file.
+    {"WalkingTheRoot", "listDirectory", "", 1, Loss::unmounted, "C:\\ZKV\\*.*", zkvDirectories},
+    {"ReadingTheDirectory", "listDirectory", "ZKV", 1, Loss::unmounted, "C:\\ZKV\\*.*", zkvDirectories},
+    {"DirectorySearch", "openDirectory", "ZKV", 1, Loss::unmounted, "C:\\ZKV\\*.*", zkvDirectories},
     {"FileSearch", "openDirectory", "ZKV", 2, Loss::removed, "C:\\ZKV\\*.*", zkvDirectories},
-    {"FileSearch", "openDirectory", "ZKV", 2, Loss::unmounted, "C:\\ZKV\\*.*", zkvDirectories},
+    // During the file search: that search still ends.
+    {"FileSearch", "openDirectory", "ZKV", 2, Loss::unmounted, "C:\\ZKV\\*.*", zkvAll},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moments, VanishingWhileListing, ::testing::ValuesIn(MOMENTS),

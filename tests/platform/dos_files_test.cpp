@@ -244,18 +244,6 @@ TEST_F(DosFiles, DeviceNamesWithoutPathNeedNoReadyDrive) {
   m.setDriveReady('A', true);
 }
 
-TEST_F(DosFiles, HostPathsReachTheHostDirectly) {
-  std::string path = m.hostPath('C', "prog.bin");
-  m.writeFile('C', "prog.bin", "0123456789");
-  int h = openRead(path);
-  ASSERT_GE(h, 5);
-  char buf[4];
-  dos.seek(h, 6, SeekFrom::start);
-  EXPECT_EQ(dos.read(h, buf, 4), 4);
-  EXPECT_EQ(std::string(buf, 4), "6789");
-  dos.close(h);
-}
-
 TEST_F(DosFiles, StandardOutputAndErrorAreConvertedAtTheHostEdge) {
   dos.writeStdout("メニュー\n");
   dos.write(2, "エラー", 6);

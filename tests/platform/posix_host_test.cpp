@@ -30,7 +30,7 @@ TEST(PosixHost, ConvertsShiftJisAgainstTheLocaleCharset) {
   EXPECT_EQ(host.fromShiftJis("x\x86\x44y\x82"), "x?y?");
 }
 
-TEST(HostMain, ArgumentsInShiftJisWithAnAbsoluteProgramPath) {
+TEST(HostMain, ArgumentsInShiftJisAndTheProgramPathInHostBytes) {
   PosixHost host;
   std::string a0 = "zivizuz", a1 = utf8(u8"日本");
   // No Shift-JIS form: passed byte for byte, never as "?" (the usage
@@ -47,6 +47,11 @@ TEST(HostMain, ArgumentsInShiftJisWithAnAbsoluteProgramPath) {
   std::string absolute = "/opt/zz/ZIVIZUZ.EXE";
   argv[0] = absolute.data();
   EXPECT_EQ(platform::host::convertArguments(host, 1, argv)[0], absolute);
+  // The program file's path stays in host bytes: no folder name is lost
+  // to a conversion Shift-JIS cannot make.
+  std::string odd = "/opt/caf\xC3\xA9/bad\xFF/ZIVIZUZ.EXE";
+  argv[0] = odd.data();
+  EXPECT_EQ(platform::host::convertArguments(host, 1, argv)[0], odd);
 }
 
 // A fixed drive whose folder is missing (or no folder) is reported; a
@@ -109,32 +114,34 @@ TEST(HostMain, IgnoresDescriptorsWithoutAnImage) {
 
 TEST(PosixHost, ADirectoryVersionOnlyOnceItsLastChangeHasSettled) {
   zztest::TestMachine m;
-  PosixHost& host = m.testHost();
+  std::unique_ptr<platform::HostDrive> drive = m.testHost().openDrive(m.root('A'));
+  ASSERT_NE(drive, nullptr);
   m.makeDirectory('A', "DIR");
-  EXPECT_EQ(host.directoryVersion(m.hostPath('A', "DIR")), std::nullopt);  // made just now
+  EXPECT_EQ(drive->directoryVersion("DIR"), std::nullopt);  // made just now
   m.setModificationTime('A', "DIR", time(nullptr) - 3600);
-  std::optional<platform::HostDirectoryVersion> settled = host.directoryVersion(m.hostPath('A', "DIR"));
+  std::optional<platform::HostDirectoryVersion> settled = drive->directoryVersion("DIR");
   ASSERT_TRUE(settled.has_value());
   EXPECT_EQ(settled->mtimeNanoseconds, m.modificationTimeNs('A', "DIR"));
-  EXPECT_EQ(host.directoryVersion(m.hostPath('A', "DIR")), settled);
+  EXPECT_EQ(drive->directoryVersion("DIR"), settled);
   m.setModificationTime('A', "DIR", time(nullptr) + 3600);  // in the future: not settled either
-  EXPECT_EQ(host.directoryVersion(m.hostPath('A', "DIR")), std::nullopt);
+  EXPECT_EQ(drive->directoryVersion("DIR"), std::nullopt);
   m.writeFile('A', "F.TXT", "f");
   m.setModificationTime('A', "F.TXT", time(nullptr) - 3600);
-  EXPECT_EQ(host.directoryVersion(m.hostPath('A', "F.TXT")), std::nullopt);  // no directory
-  EXPECT_EQ(host.directoryVersion(m.hostPath('A', "NONE")), std::nullopt);
+  EXPECT_EQ(drive->directoryVersion("F.TXT"), std::nullopt);  // no directory
+  EXPECT_EQ(drive->directoryVersion("NONE"), std::nullopt);
 }
 
 TEST(PosixHost, AnOpenDirectoryLooksEntriesUpWhereItWasOpened) {
   zztest::TestMachine m;
-  PosixHost& host = m.testHost();
+  std::unique_ptr<platform::HostDrive> drive = m.testHost().openDrive(m.root('A'));
+  ASSERT_NE(drive, nullptr);
   m.writeFile('A', "DIR/F.TXT", "12345");
   m.setReadOnly('A', "DIR/F.TXT");
-  EXPECT_EQ(host.openDirectory(m.hostPath('A', "NONE")), nullptr);
-  std::unique_ptr<platform::HostDirectory> dir = host.openDirectory(m.hostPath('A', "DIR"));
+  EXPECT_EQ(drive->openDirectory("NONE"), nullptr);
+  std::unique_ptr<platform::HostDirectory> dir = drive->openDirectory("DIR");
   ASSERT_NE(dir, nullptr);
   std::optional<platform::HostFileInfo> byName = dir->fileInfo("F.TXT");
-  std::optional<platform::HostFileInfo> byPath = host.fileInfo(m.hostPath('A', "DIR/F.TXT"));
+  std::optional<platform::HostFileInfo> byPath = drive->fileInfo("DIR/F.TXT");
   ASSERT_TRUE(byName.has_value() && byPath.has_value());
   EXPECT_EQ(byName->size, 5u);
   EXPECT_FALSE(byName->writable);

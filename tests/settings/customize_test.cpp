@@ -68,18 +68,20 @@ TEST_F(CustomizeTest, FindFailsForAMissingFileAndATagInAnotherCase) {
   EXPECT_EQ(settingsRecord(path).find(SEARCH_WINDOW), -1);
 }
 
-// The same behaviour whether the program file is named by a host path or a
-// DOS path.
-class CustomizeWriteBack : public CustomizeTest, public testing::WithParamInterface<bool> {
+// The same behaviour in any program folder: a host path needs no Shift-JIS,
+// so a folder name CP932 cannot spell (or that is no UTF-8) saves too.
+class CustomizeWriteBack : public CustomizeTest, public testing::WithParamInterface<const char*> {
  protected:
-  std::string file() const { return GetParam() ? path : std::string("A:\\ZIVIZUZ.COM"); }
+  std::string folder() const { return GetParam(); }
+  std::string rel() const { return folder().empty() ? "ZIVIZUZ.COM" : folder() + "/ZIVIZUZ.COM"; }
+  std::string file() const { return m.hostPath('A', rel()); }
 };
 
 TEST_P(CustomizeWriteBack, RewritesOnlyTheRecordAndKeepsStampAndPermissions) {
   std::string before = programFile(60000, {30000});
-  writeProgram(before);
-  fs::permissions(path, fs::perms(0751));
-  m.setModificationTime('A', "ZIVIZUZ.COM", 1234567890, 123456789);
+  m.writeFile('A', rel(), before);
+  fs::permissions(file(), fs::perms(0751));
+  m.setModificationTime('A', rel(), 1234567890, 123456789);
 
   Customize r = settingsRecord(file());
   ASSERT_EQ(r.find(SEARCH_WINDOW), 0);
@@ -89,10 +91,10 @@ TEST_P(CustomizeWriteBack, RewritesOnlyTheRecordAndKeepsStampAndPermissions) {
 
   std::string expected = before;
   expected.replace(30000, SETTINGS_RECORD_SIZE, reinterpret_cast<const char*>(r.record()), SETTINGS_RECORD_SIZE);
-  EXPECT_EQ(fileText(path), expected);
-  EXPECT_EQ(m.modificationTimeNs('A', "ZIVIZUZ.COM"), 1234567890LL * 1000000000 + 123456789);
-  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0751));
-  EXPECT_EQ(namesIn(m.root('A')), std::vector<std::string>{"ZIVIZUZ.COM"});
+  EXPECT_EQ(fileText(file()), expected);
+  EXPECT_EQ(m.modificationTimeNs('A', rel()), 1234567890LL * 1000000000 + 123456789);
+  EXPECT_EQ(fs::status(file()).permissions(), fs::perms(0751));
+  EXPECT_EQ(namesIn(m.hostPath('A', folder())), std::vector<std::string>{"ZIVIZUZ.COM"});
 
   // A second save writes the same copy again; a fresh search sees it.
   EXPECT_EQ(r.writeBack(), 0);
@@ -102,8 +104,10 @@ TEST_P(CustomizeWriteBack, RewritesOnlyTheRecordAndKeepsStampAndPermissions) {
   EXPECT_EQ(again.record()[settings::rec::FAST_MENU], 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(PathForms, CustomizeWriteBack, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "host" : "dos"; });
+INSTANTIATE_TEST_SUITE_P(Folders, CustomizeWriteBack, testing::Values("", "caf\xC3\xA9", "bad\xFF"),
+                         [](const testing::TestParamInfo<const char*>& i) {
+                           return i.index == 0 ? "root" : i.index == 1 ? "not_shift_jis" : "not_utf8";
+                         });
 
 TEST_F(CustomizeTest, WriteBackThroughALinkUpdatesTheFileItNames) {
   m.writeFile('A', "OPT/ZIVIZUZ.COM", programFile(20000, {5000}));
@@ -186,7 +190,7 @@ TEST_F(CustomizeTest, ReadOnlyDirectoryRefusesTheWriteBack) {
 
 TEST_F(CustomizeTest, WriteProtectedDriveRefusesTheWriteBackAsACriticalError) {
   writeProgram(programFile(20000, {5000}));
-  Customize r = settingsRecord("A:\\ZIVIZUZ.COM");
+  Customize r = settingsRecord(path);
   ASSERT_EQ(r.find(SEARCH_WINDOW), 0);
   m.mapping('A').readOnly = true;
   m.resetCriticalErrors();

@@ -51,19 +51,55 @@ void TestHost::noteAccess(std::string_view call, const std::string& hostPath) {
   if (!beforeAccess) beforeAccess = std::move(hook);
 }
 
-int TestHost::openFile(const std::string& path, bool write, bool create, bool truncate) {
-  noteAccess("openFile", path);
-  return PosixHost::openFile(path, write, create, truncate);
+namespace {
+
+// A drive that tells its host's hook before the accesses fault tests time.
+class HookedDrive : public platform::HostDrive {
+ public:
+  HookedDrive(TestHost& host, std::string root, std::unique_ptr<platform::HostDrive> inner)
+      : host_(host), root_(std::move(root)), inner_(std::move(inner)) {}
+
+  bool listDirectory(const std::string& path, std::vector<platform::HostEntry>& out, bool& hasLink) override {
+    host_.noteAccess("listDirectory", hostPath(path));
+    return inner_->listDirectory(path, out, hasLink);
+  }
+  std::optional<platform::HostFileInfo> fileInfo(const std::string& path) override { return inner_->fileInfo(path); }
+  std::unique_ptr<platform::HostDirectory> openDirectory(const std::string& path) override {
+    host_.noteAccess("openDirectory", hostPath(path));
+    return inner_->openDirectory(path);
+  }
+  std::optional<platform::HostDirectoryVersion> directoryVersion(const std::string& path) override {
+    return inner_->directoryVersion(path);
+  }
+  int openFile(const std::string& path, bool write) override {
+    host_.noteAccess("openFile", hostPath(path));
+    return inner_->openFile(path, write);
+  }
+  int createFile(const std::string& path) override {
+    host_.noteAccess("createFile", hostPath(path));
+    return inner_->createFile(path);
+  }
+  bool removeFile(const std::string& path) override { return inner_->removeFile(path); }
+  std::optional<platform::HostSpace> space() override { return host_.spaceOf(root_, *inner_); }
+
+ private:
+  std::string hostPath(const std::string& path) const { return path.empty() ? root_ : root_ + "/" + path; }
+
+  TestHost& host_;
+  std::string root_;
+  std::unique_ptr<platform::HostDrive> inner_;
+};
+
+}  // namespace
+
+std::optional<platform::HostSpace> TestHost::spaceOf(const std::string&, platform::HostDrive& drive) {
+  return drive.space();
 }
 
-bool TestHost::listDirectory(const std::string& path, std::vector<platform::HostEntry>& out) {
-  noteAccess("listDirectory", path);
-  return PosixHost::listDirectory(path, out);
-}
-
-std::unique_ptr<platform::HostDirectory> TestHost::openDirectory(const std::string& path) {
-  noteAccess("openDirectory", path);
-  return PosixHost::openDirectory(path);
+std::unique_ptr<platform::HostDrive> TestHost::openDrive(const std::string& hostRoot) {
+  std::unique_ptr<platform::HostDrive> inner = PosixHost::openDrive(hostRoot);
+  if (!inner) return nullptr;
+  return std::make_unique<HookedDrive>(*this, hostRoot, std::move(inner));
 }
 
 namespace detail {

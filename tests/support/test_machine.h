@@ -44,9 +44,10 @@ class TestHost : public platform::host::PosixHost {
   int runStatus = 0;  // what a recorded run returns
   int clears = 0;     // "cls" commands
   std::string workingDirectoryText;  // what workingDirectory() reports
-  // Called before the host opens a file or lists or opens a directory, with
-  // the call's name ("openFile", "listDirectory", "openDirectory") and the
-  // host path: a fault test changes the disk at that moment.
+  // Called before a drive opens or creates a file or lists or opens a
+  // directory, with the call's name ("openFile", "createFile",
+  // "listDirectory", "openDirectory") and the host path: a fault test
+  // changes the disk at that moment.
   std::function<void(std::string_view call, const std::string& hostPath)> beforeAccess;
 
   // The captured streams converted back to Shift-JIS.
@@ -60,11 +61,10 @@ class TestHost : public platform::host::PosixHost {
   int runProgram(const std::string& program, const std::vector<std::string>& args) override;
   void clearTerminal() override;
   std::string workingDirectory() override;
-  int openFile(const std::string& path, bool write, bool create, bool truncate) override;
-  bool listDirectory(const std::string& path, std::vector<platform::HostEntry>& out) override;
-  std::unique_ptr<platform::HostDirectory> openDirectory(const std::string& path) override;
+  std::unique_ptr<platform::HostDrive> openDrive(const std::string& hostRoot) override;
+  // What a drive's space() gives: the file system's own unless a test says.
+  virtual std::optional<platform::HostSpace> spaceOf(const std::string& hostRoot, platform::HostDrive& drive);
 
- private:
   void noteAccess(std::string_view call, const std::string& hostPath);
 };
 

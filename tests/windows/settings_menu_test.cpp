@@ -215,7 +215,7 @@ TEST(SettingsMenu, ARecordMissingFromTheFileKeepsItsLiveRecordAndCannotBeSaved) 
 
 TEST(SettingsMenu, WithoutAProgramFileNothingChangesAndNothingIsSaved) {
   SettingsRig rig;
-  rig.programPath = "A:\\NOWHERE\\ZIVIZUZ.EXE";
+  rig.programPath = rig.machine.hostPath('A', "NOWHERE/ZIVIZUZ.EXE");
   const auto before = rig.liveSettings;
   appendToField(rig.keys, 0, "X");
   save(rig.keys, [&] { EXPECT_TRUE(rig.shows(u8"設定を書き戻せません")); });

@@ -99,7 +99,7 @@ struct SettingsRig : zztest::MenuRig {
     return at ? *at : zztest::ScreenPos{};
   }
 
-  std::string programPath = "A:\\BIN\\ZIVIZUZ.EXE";
+  std::string programPath = machine.hostPath('A', PROGRAM_REL);
   Settings liveSettings;
   Tool liveZkv, liveWmt;
   uint8_t* currentTool = nullptr;

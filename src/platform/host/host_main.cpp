@@ -116,9 +116,12 @@ std::vector<std::string> convertArguments(PosixHost& host, int argc, char** argv
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) {
     std::string a = argv[i] ? argv[i] : "";
-    // DOS gives a program its full path; a relative argv[0] means little.
-    if (i == 0 && (a.empty() || a[0] != '/')) a = host.executablePath();
-    args.push_back(i == 0 ? host.toShiftJisLossy(a) : argumentText(host, a));
+    if (i == 0) {
+      // DOS gives a program its full path; a relative argv[0] means little.
+      args.push_back(a.empty() || a[0] != '/' ? host.executablePath() : a);
+      continue;
+    }
+    args.push_back(argumentText(host, a));
   }
   return args;
 }

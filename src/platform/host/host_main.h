@@ -13,11 +13,12 @@ namespace platform::host {
 // ending the process, reads ZIVIZUZ_DRIVES (a malformed value ends the process
 // with 255 and a message) and ZIVIZUZ_MACHINE, installs a machine that
 // lives as long as the process, maps the loader's shared image when
-// ZIVIZUZ_IMAGE_FD names one, and gives the arguments in Shift-JIS with
-// argv[0] made absolute (the executable's own path unless it already is);
-// an argument that has no Shift-JIS form is passed byte for byte, and a
-// host path becomes its DOS path (one DOS cannot reach ends the process
-// with 255 and a message).
+// ZIVIZUZ_IMAGE_FD names one, and gives the arguments in Shift-JIS, except
+// argv[0]: the program file's absolute host path in host bytes (the
+// executable's own path unless it already is absolute), which no Shift-JIS
+// could hold for every folder name. An argument that has no Shift-JIS form
+// is passed byte for byte, and a host path becomes its DOS path (one DOS
+// cannot reach ends the process with 255 and a message).
 std::vector<std::string> installHostMachine(int argc, char** argv);
 
 // The host installHostMachine made (for the terminal binding's hooks).

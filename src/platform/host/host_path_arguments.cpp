@@ -23,7 +23,8 @@ bool isDosPositional(std::string_view a) {
 std::string namesake(HostServices& host, const std::string& folder, const std::string& hostName,
                      const std::string& dosName) {
   std::vector<HostEntry> entries;
-  host.listDirectory(folder, entries);
+  bool hasLink = false;
+  if (std::unique_ptr<HostDrive> dir = host.openDrive(folder)) dir->listDirectory("", entries, hasLink);
   for (const HostEntry& e : entries) {
     if (e.name == hostName) continue;
     std::optional<std::string> sj = host.toShiftJis(e.name);

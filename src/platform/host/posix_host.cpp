@@ -20,6 +20,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/host/posix_drive.h"
 #include "platform/sjis.h"
 #include "platform/utf8.h"
 
@@ -41,72 +42,6 @@ std::string localeCharset() {
   if (s.empty() || s == "ANSI_X3.4-1968" || s == "ASCII" || s == "US-ASCII") return "UTF-8";
   return s;
 }
-
-// A directory's last change must lie this far back before what was read of
-// it may be kept: timestamps have a granularity (two seconds on FAT), and a
-// change within the same tick would leave them as they were.
-constexpr int64_t SETTLED_NS = 2 * NS;
-
-int64_t nanosecondsOf(const timespec& t) { return int64_t(t.tv_sec) * NS + t.tv_nsec; }
-
-}  // namespace
-
-struct ProcessCredentials {
-  uid_t user = 0;
-  gid_t group = 0;
-  std::vector<gid_t> groups;
-};
-
-namespace {
-
-ProcessCredentials readCredentials() {
-  ProcessCredentials c;
-  c.user = geteuid();
-  c.group = getegid();
-  int n = getgroups(0, nullptr);
-  c.groups.resize(size_t(n > 0 ? n : 0));
-  n = c.groups.empty() ? 0 : getgroups(int(c.groups.size()), c.groups.data());
-  c.groups.resize(size_t(n > 0 ? n : 0));
-  return c;
-}
-
-// The read-only attribute follows the write permission bits, also for root
-// (who could write anyway), so that a chmod a-w file is read-only on DOS.
-bool userMayWrite(const struct stat& st, const ProcessCredentials& who) {
-  if (who.user == 0) return (st.st_mode & 0222) != 0;
-  if (st.st_uid == who.user) return (st.st_mode & S_IWUSR) != 0;
-  bool inGroup = st.st_gid == who.group ||
-                 std::find(who.groups.begin(), who.groups.end(), st.st_gid) != who.groups.end();
-  if (inGroup) return (st.st_mode & S_IWGRP) != 0;
-  return (st.st_mode & S_IWOTH) != 0;
-}
-
-HostFileInfo infoOf(const struct stat& st, const ProcessCredentials& who) {
-  HostFileInfo info;
-  info.isDirectory = S_ISDIR(st.st_mode);
-  info.writable = userMayWrite(st, who);
-  info.size = uint64_t(st.st_size);
-  info.mtimeNanoseconds = nanosecondsOf(st.st_mtim);
-  return info;
-}
-
-class PosixDirectory : public HostDirectory {
- public:
-  PosixDirectory(int fd, std::shared_ptr<const ProcessCredentials> who) : fd_(fd), who_(std::move(who)) {}
-  ~PosixDirectory() override { ::close(fd_); }
-  PosixDirectory(const PosixDirectory&) = delete;
-  PosixDirectory& operator=(const PosixDirectory&) = delete;
-
-  std::optional<HostFileInfo> fileInfo(const std::string& name) override {
-    struct stat st;
-    if (::fstatat(fd_, name.c_str(), &st, 0) != 0) return std::nullopt;
-    return infoOf(st, *who_);
-  }
-
- private:
-  int fd_;
-  std::shared_ptr<const ProcessCredentials> who_;
-};
 
 // Bytes of the character that iconv refused, so a lossy conversion can skip it.
 size_t badCharLength(std::string_view in, bool fromSjis, bool utf8) {
@@ -138,23 +73,13 @@ PosixHost::~PosixHost() {
   if (isOpen(fromSjis_)) iconv_close(asIconv(fromSjis_));
 }
 
-bool PosixHost::listDirectory(const std::string& path, std::vector<HostEntry>& out) {
-  out.clear();
+std::unique_ptr<HostDrive> PosixHost::openDrive(const std::string& hostRoot) {
+  return openPosixDrive(hostRoot, credentials_, useOpenat2_);
+}
+
+bool PosixHost::isReadableDirectory(const std::string& path) {
   DIR* d = opendir(path.c_str());
   if (!d) return false;
-  while (dirent* e = readdir(d)) {
-    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-    HostEntry entry;
-    entry.name = e->d_name;
-    entry.isSymlink = e->d_type == DT_LNK;
-    entry.isDirectory = e->d_type == DT_DIR;
-    if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-      struct stat st;
-      if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) entry.isSymlink = S_ISLNK(st.st_mode);
-      entry.isDirectory = fstatat(dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-    }
-    out.push_back(std::move(entry));
-  }
   closedir(d);
   return true;
 }
@@ -165,36 +90,10 @@ std::optional<HostFileInfo> PosixHost::fileInfo(const std::string& path) {
   return infoOf(st, *credentials_);
 }
 
-std::unique_ptr<HostDirectory> PosixHost::openDirectory(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  return std::make_unique<PosixDirectory>(fd, credentials_);
-}
-
-std::optional<HostDirectoryVersion> PosixHost::directoryVersion(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-  // Every change sets the modification time to the present, so once that
-  // time lies settled in the past the next change will show.
-  timespec now;
-  if (clock_gettime(CLOCK_REALTIME, &now) != 0) return std::nullopt;
-  if (nanosecondsOf(st.st_mtim) > nanosecondsOf(now) - SETTLED_NS) return std::nullopt;
-  return HostDirectoryVersion{uint64_t(st.st_dev), uint64_t(st.st_ino),    uint64_t(st.st_size),
-                              uint64_t(st.st_nlink), nanosecondsOf(st.st_mtim), nanosecondsOf(st.st_ctim)};
-}
-
 std::optional<HostFileInfo> PosixHost::fileInfo(int fd) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return std::nullopt;
   return infoOf(st, *credentials_);
-}
-
-int PosixHost::openFile(const std::string& path, bool write, bool create, bool truncate) {
-  int flags = (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | (create ? O_CREAT : 0) | (truncate ? O_TRUNC : 0);
-  int fd = ::open(path.c_str(), flags, 0666);
-  // A file that may be written but not read still opens for writing.
-  if (fd < 0 && write && errno == EACCES) fd = ::open(path.c_str(), (flags & ~O_RDWR) | O_WRONLY, 0666);
-  return fd < 0 ? -1 : fd;
 }
 
 int64_t PosixHost::readFile(int fd, void* buffer, size_t count) {
@@ -222,7 +121,7 @@ int64_t PosixHost::seekFile(int fd, int64_t offset, int whence) {
 
 bool PosixHost::closeFile(int fd) { return ::close(fd) == 0; }
 
-bool PosixHost::setModificationTime(const std::string& path, int64_t nanoseconds) {
+bool PosixHost::setModificationTime(int fd, int64_t nanoseconds) {
   timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;
@@ -233,36 +132,7 @@ bool PosixHost::setModificationTime(const std::string& path, int64_t nanoseconds
   }
   times[1].tv_sec = time_t(sec);
   times[1].tv_nsec = long(nsec);
-  return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
-}
-
-bool PosixHost::removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
-
-bool PosixHost::renameFile(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool PosixHost::makeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
-
-bool PosixHost::isReadableDirectory(const std::string& path) {
-  DIR* d = opendir(path.c_str());
-  if (!d) return false;
-  closedir(d);
-  return true;
-}
-
-std::optional<std::string> PosixHost::realPath(const std::string& path) {
-  char* r = ::realpath(path.c_str(), nullptr);
-  if (!r) return std::nullopt;
-  std::string s(r);
-  std::free(r);
-  return s;
-}
-
-std::optional<HostSpace> PosixHost::spaceOf(const std::string& path) {
-  struct statvfs v;
-  if (::statvfs(path.c_str(), &v) != 0) return std::nullopt;
-  return HostSpace{uint64_t(v.f_frsize ? v.f_frsize : v.f_bsize), uint64_t(v.f_blocks), uint64_t(v.f_bavail)};
+  return futimens(fd, times) == 0;
 }
 
 LocalDateTime PosixHost::toLocal(int64_t seconds) {

@@ -12,7 +12,7 @@ namespace platform::host {
 // at an error. Async-signal-safe: the crash handlers write with it too.
 void writeAll(int fd, std::string_view text);
 
-struct ProcessCredentials;  // posix_host.cpp
+struct ProcessCredentials;  // file_status.h
 
 class PosixHost : public HostServices {
  public:
@@ -23,23 +23,25 @@ class PosixHost : public HostServices {
   PosixHost(const PosixHost&) = delete;
   PosixHost& operator=(const PosixHost&) = delete;
 
-  bool listDirectory(const std::string& path, std::vector<HostEntry>& out) override;
-  std::optional<HostFileInfo> fileInfo(const std::string& path) override;
-  std::unique_ptr<HostDirectory> openDirectory(const std::string& path) override;
-  std::optional<HostDirectoryVersion> directoryVersion(const std::string& path) override;
-  int openFile(const std::string& path, bool write, bool create, bool truncate) override;
+  std::unique_ptr<HostDrive> openDrive(const std::string& hostRoot) override;
+  bool isReadableDirectory(const std::string& path) override;
+  // Tests: false walks every drive path a component at a time, as on a
+  // kernel without openat2.
+  void setUseOpenat2(bool use) { useOpenat2_ = use; }
+
   int64_t readFile(int fd, void* buffer, size_t count) override;
   int64_t writeFile(int fd, const void* buffer, size_t count) override;
   int64_t seekFile(int fd, int64_t offset, int whence) override;
   bool closeFile(int fd) override;
   std::optional<HostFileInfo> fileInfo(int fd) override;
-  bool setModificationTime(const std::string& path, int64_t nanoseconds) override;
+  bool setModificationTime(int fd, int64_t nanoseconds) override;
+
+  std::optional<HostFileInfo> fileInfo(const std::string& path) override;
+  int openFile(const std::string& path) override;
+  int createFileLike(const std::string& path, const std::string& model) override;
   bool removeFile(const std::string& path) override;
   bool renameFile(const std::string& from, const std::string& to) override;
-  bool makeDirectory(const std::string& path) override;
-  bool isReadableDirectory(const std::string& path) override;
   std::optional<std::string> realPath(const std::string& path) override;
-  std::optional<HostSpace> spaceOf(const std::string& path) override;
 
   LocalDateTime toLocal(int64_t seconds) override;
   int64_t fromLocal(const LocalDateTime& t) override;
@@ -54,7 +56,6 @@ class PosixHost : public HostServices {
   void writeStdout(std::string_view hostText) override;
   void writeStderr(std::string_view hostText) override;
 
-  bool createFileLike(const std::string& path, const std::string& model) override;
   int runProgram(const std::string& program, const std::vector<std::string>& args) override;
   void clearTerminal() override;
   // Called around every child program (the terminal gives the screen up
@@ -73,6 +74,7 @@ class PosixHost : public HostServices {
   std::function<void()> beforeChild_, afterChild_;
   // Read once: the process never changes its user or groups.
   std::shared_ptr<const ProcessCredentials> credentials_;
+  bool useOpenat2_ = true;
 };
 
 }  // namespace platform::host

@@ -23,5 +23,7 @@ std::string fitText(int16_t width, std::string_view text, bool narrowLines);
 // The same with the line characters of the installed machine's profile
 // (narrow on the PC-9800, the default when no machine is installed).
 std::string fitText(int16_t width, std::string_view text);
+// That fitted text appended to out, for those who reuse a buffer.
+void appendFitted(std::string& out, int16_t width, std::string_view text);
 
 }  // namespace ui

@@ -194,7 +194,7 @@ TEST(RestartMenuWindow, InitialIdPagesUntilItsRowIsVisible) {
     EXPECT_GE(shownOn, 2);
     EXPECT_EQ(r, shownOn);
     ASSERT_NE(m->chosenEntry(), nullptr);
-    EXPECT_EQ(m->chosenEntry()->title + " ", c.title);
+    EXPECT_EQ(std::string(m->chosenEntry()->title()) + " ", c.title);
     EXPECT_EQ(m->chosenItem, m->rowItem(r));
     // Used once found; an id that names no row stays as it was.
     EXPECT_EQ(m->initialId, c.initialId < 40 ? ui::ID_STATIC : c.initialId);

@@ -11,6 +11,8 @@ namespace {
 
 constexpr uint8_t LONG_SIZES = 255;
 constexpr size_t LONG_HEADER = 5 * sizeof(uint32_t);
+// As a string's, the bytes of an empty text are never null.
+constexpr std::string_view NO_TEXT = "";
 
 ui::BlockPool& entryPool() {
   static ui::BlockPool pool(sizeof(ZkvOptionTBL));
@@ -98,7 +100,7 @@ size_t ZkvOptionTBL::textSize(Field field) const {
 }
 
 std::string_view ZkvOptionTBL::text(Field field) const {
-  if (block_ == nullptr) return {};
+  if (block_ == nullptr) return NO_TEXT;
   size_t at = sizes_[0] == LONG_SIZES ? LONG_HEADER : 0;
   for (int f = 0; f < field; ++f) at += textSize(Field(f));
   return {block_ + at, textSize(field)};
@@ -121,7 +123,7 @@ size_t ZkvOptionTBL::blockSize() const {
 }
 
 std::string_view ZkvOptionTBL::linkExtension() const {
-  if (!hasSections_) return {};
+  if (!hasSections_) return NO_TEXT;
   return {block_ + textsEnd() + sizeof(Sections), sections().linkSize};
 }
 

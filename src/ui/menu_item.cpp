@@ -42,27 +42,22 @@ BlockPool& itemPool() {
   return pool;
 }
 
-// Made texts are written here to be drawn: one thread, one item at a time.
-std::string& drawScratch() {
+// Where made texts are written to be drawn and texts are fitted before they
+// are copied: one thread, one item at a time.
+std::string& scratchText() {
   static auto* scratch = new std::string;
   return *scratch;
 }
 
 // The text fitted to the width, as a copy of the item's own.
 const ItemText* fittedCopy(int16_t width, const char* text) {
-  std::string& fitted = drawScratch();
+  std::string& fitted = scratchText();
   fitted.clear();
   appendFitted(fitted, width, text);
   return OwnedText::copyOf(fitted);
 }
 
 }  // namespace
-
-std::string_view FixedItemText::textOf(const MenuItem& item, std::string& scratch) const {
-  scratch.clear();
-  appendFitted(scratch, item.width, text_);
-  return scratch;
-}
 
 MenuItem::MenuItem(int16_t x_, int16_t y_, const char* text, int16_t id_, int16_t width_, int16_t style,
                    int16_t colour, int16_t tag_, int16_t kind_)
@@ -124,7 +119,7 @@ void MenuItem::setAttributes(int16_t colour, int16_t style) {
 
 void MenuItem::draw(int16_t style, int16_t colour) {
   if (text_ == nullptr) return;
-  std::string_view text = view(drawScratch());
+  std::string_view text = view(scratchText());
   if (platform::machine().profile().graphicTextMode) {
     // The graphics-based text mode draws text over what was there: blank
     // the place first.

@@ -19,10 +19,6 @@ ui::BlockPool& entryPool() {
   return pool;
 }
 
-void copyBytes(char* to, std::string_view text) {
-  if (!text.empty()) std::memmove(to, text.data(), text.size());
-}
-
 }  // namespace
 
 // Stored after the texts, unaligned: copied in and out whole.
@@ -49,16 +45,15 @@ ZkvOptionTBL::ZkvOptionTBL(uint16_t type_, std::string_view keyChars, std::strin
   if (longSizes) total += LONG_HEADER;
   if (total == 0) return;
   block_ = takeTextBlock(total);
-  char* p = block_;
+  char* p = block_ + (longSizes ? LONG_HEADER : 0);
   for (int f = 0; f < FIELDS; ++f) {
-    sizes_[f] = longSizes ? LONG_SIZES : static_cast<uint8_t>(texts[f].size());
-    if (!longSizes) continue;
-    const auto size = static_cast<uint32_t>(texts[f].size());
-    std::memcpy(p, &size, sizeof size);
-    p += sizeof size;
-  }
-  for (std::string_view t : texts) {
-    copyBytes(p, t);
+    const std::string_view t = texts[f];
+    if (longSizes) {
+      const auto size = static_cast<uint32_t>(t.size());
+      std::memcpy(block_ + f * sizeof size, &size, sizeof size);
+    }
+    sizes_[f] = longSizes ? LONG_SIZES : static_cast<uint8_t>(t.size());
+    if (!t.empty()) std::memcpy(p, t.data(), t.size());
     p += t.size();
   }
 }
@@ -136,16 +131,12 @@ bool ZkvOptionTBL::hasTexts() const {
   return s.config.size != 0 || s.autoexec.size != 0;
 }
 
-void setSections(ZkvOptionTBL& entry, std::string_view linkExtension, const TextRange& config,
-                 const TextRange& autoexec) {
-  using Sections = ZkvOptionTBL::Sections;
+void ZkvOptionTBL::storeSections(std::string_view linkExtension, const TextRange& config, const TextRange& autoexec) {
   const bool any = !linkExtension.empty() || config != TextRange{} || autoexec != TextRange{};
-  // Most entries have no sections: nothing to store.
-  if (!any && !entry.hasSections_) return;
-  const size_t oldSize = entry.blockSize();
-  const size_t end = entry.textsEnd();
+  const size_t oldSize = blockSize();
+  const size_t end = textsEnd();
   const size_t newSize = end + (any ? sizeof(Sections) + linkExtension.size() : 0);
-  char* block = entry.block_;
+  char* block = block_;
   // The link may lie in the old block: that goes only after the copy.
   char* old = nullptr;
   if (newSize == 0) {
@@ -159,11 +150,11 @@ void setSections(ZkvOptionTBL& entry, std::string_view linkExtension, const Text
   if (any) {
     const Sections s{config, autoexec, static_cast<uint32_t>(linkExtension.size())};
     std::memcpy(block + end, &s, sizeof s);
-    copyBytes(block + end + sizeof s, linkExtension);
+    if (!linkExtension.empty()) std::memmove(block + end + sizeof s, linkExtension.data(), linkExtension.size());
   }
   if (old != nullptr) giveTextBlock(old, oldSize);
-  entry.block_ = block;
-  entry.hasSections_ = any;
+  block_ = block;
+  hasSections_ = any;
 }
 
 }  // namespace menu

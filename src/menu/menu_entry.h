@@ -60,6 +60,7 @@ class ZkvOptionTBL : public ui::UI_ELEMENT {
  private:
   friend void setSections(ZkvOptionTBL& entry, std::string_view linkExtension, const TextRange& config,
                           const TextRange& autoexec);
+  void storeSections(std::string_view linkExtension, const TextRange& config, const TextRange& autoexec);
   enum Field { KEY_CHARS, OPTIONS, EXTENSION, DOS_FIELD, TITLE, FIELDS };
   struct Sections;
 
@@ -78,8 +79,12 @@ class ZkvOptionTBL : public ui::UI_ELEMENT {
 };
 
 // Fills the multi-file fields (sections and the cache), copying the link
-// extension.
-void setSections(ZkvOptionTBL& entry, std::string_view linkExtension, const TextRange& config,
-                 const TextRange& autoexec);
+// extension. Inline: a load from the cache calls it for every entry, and
+// most have no sections to store.
+inline void setSections(ZkvOptionTBL& entry, std::string_view linkExtension, const TextRange& config,
+                        const TextRange& autoexec) {
+  if (linkExtension.empty() && config == TextRange{} && autoexec == TextRange{} && !entry.hasSections_) return;
+  entry.storeSections(linkExtension, config, autoexec);
+}
 
 }  // namespace menu

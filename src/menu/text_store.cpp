@@ -1,7 +1,6 @@
 #include "menu/text_store.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 
 #include "ui/block_pool.h"
@@ -31,11 +30,11 @@ Chunk* chunkOf(const char* block) {
 
 char* start(Chunk* c) { return reinterpret_cast<char*>(c); }
 
+// Out of memory goes where every allocation's goes (the new handler).
 Chunk* newChunk(size_t blockSize) {
+  if (blockSize > SIZE_MAX - FIRST_BLOCK - CHUNK) throw std::bad_alloc();
   size_t size = (FIRST_BLOCK + blockSize + CHUNK - 1) / CHUNK * CHUNK;
-  void* p = std::aligned_alloc(CHUNK, size);
-  if (p == nullptr) throw std::bad_alloc();
-  return new (p) Chunk{0, FIRST_BLOCK};
+  return new (::operator new(size, std::align_val_t(CHUNK))) Chunk{0, FIRST_BLOCK};
 }
 
 bool endsCurrent(const char* block, size_t size) {
@@ -79,7 +78,7 @@ void giveTextBlock(char* block, size_t size) noexcept {
   if (c == current)
     c->used = FIRST_BLOCK;
   else
-    std::free(c);
+    ::operator delete(c, std::align_val_t(CHUNK));
 }
 
 }  // namespace menu

@@ -46,15 +46,15 @@ int16_t directoryLength(const std::string& path) {
 // The rows keep no texts of their own: their items are drawn from the
 // row's entry through these makers, fitted to each item's width.
 
-const ui::FixedItemText BLANK(" ");
-const ui::FixedItemText COLON(":");
+constexpr ui::FixedItemText BLANK(" ");
+constexpr ui::FixedItemText COLON(":");
 
 // One text of the entry: the key characters (a blank without), or a drive
 // row's name when its extension column is not shown ("C" of "C:").
 class EntryFieldText final : public ui::ItemText {
  public:
   using Field = std::string_view (menu::ZkvOptionTBL::*)() const;
-  explicit EntryFieldText(Field field) : field_(field) {}
+  explicit constexpr EntryFieldText(Field field) : field_(field) {}
 
   std::string_view textOf(const ui::MenuItem& item, std::string& scratch) const override {
     const menu::ZkvOptionTBL* entry = rowEntry(&item);
@@ -67,14 +67,14 @@ class EntryFieldText final : public ui::ItemText {
   Field field_;
 };
 
-const EntryFieldText KEY_CHARS(&menu::ZkvOptionTBL::keyChars);
-const EntryFieldText DRIVE_NAME(&menu::ZkvOptionTBL::extension);
+constexpr EntryFieldText KEY_CHARS(&menu::ZkvOptionTBL::keyChars);
+constexpr EntryFieldText DRIVE_NAME(&menu::ZkvOptionTBL::extension);
 
 // The text column: V, the extension padded to three bytes and V again when
 // extensions are shown, then the title.
 class RowText final : public ui::ItemText {
  public:
-  explicit RowText(bool showExtension) : showExtension_(showExtension) {}
+  explicit constexpr RowText(bool showExtension) : showExtension_(showExtension) {}
 
   std::string_view textOf(const ui::MenuItem& item, std::string& scratch) const override {
     const menu::ZkvOptionTBL* entry = rowEntry(&item);
@@ -102,8 +102,8 @@ class RowText final : public ui::ItemText {
   bool showExtension_;
 };
 
-const RowText ROW_TEXT(false);
-const RowText ROW_TEXT_WITH_EXTENSION(true);
+constexpr RowText ROW_TEXT(false);
+constexpr RowText ROW_TEXT_WITH_EXTENSION(true);
 
 }  // namespace
 

@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   int listed = 0;
   for (const menu::ZkvOptionTBL* e = table.firstEntry(); e; e = e->nextEntry(), ++listed) {
-    zzfuzz::expect(!e->extension.empty() && e->type == menu::ENTRY_MENU, "an entry of a named line");
-    zzfuzz::expect(sjis::upper(e->extension) == e->extension, "extensions upper-cased");
+    zzfuzz::expect(!e->extension().empty() && e->type == menu::ENTRY_MENU, "an entry of a named line");
+    zzfuzz::expect(sjis::upper(e->extension()) == e->extension(), "extensions upper-cased");
   }
   zzfuzz::expect(listed == added, "one entry per named line");
   return 0;

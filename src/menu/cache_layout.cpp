@@ -104,8 +104,8 @@ CacheHeader decodeHeader(const uint8_t* in) {
 }
 
 bool recordCanHold(const ZkvOptionTBL& entry) {
-  for (const TextRange* r : {&entry.config, &entry.autoexec}) {
-    if (r->firstLine > UINT16_MAX || r->size > UINT16_MAX) return false;
+  for (const TextRange& r : {entry.config(), entry.autoexec()}) {
+    if (r.firstLine > UINT16_MAX || r.size > UINT16_MAX) return false;
   }
   return true;
 }
@@ -113,14 +113,14 @@ bool recordCanHold(const ZkvOptionTBL& entry) {
 void encodeRecord(const ZkvOptionTBL& entry, uint8_t* out) {
   std::memset(out, 0, CACHE_RECORD_SIZE);
   putLe16(out + R_TYPE, entry.type);
-  putText(out, R_KEYS, entry.keyChars);
-  putText(out, R_OPTIONS, entry.options);
-  putText(out, R_EXTENSION, entry.extension);
-  putText(out, R_DOS, entry.dosField);
-  putText(out, R_TITLE, entry.title);
-  putText(out, R_LINK, entry.linkExtension);
-  putRange(out + R_CONFIG, entry.config);
-  putRange(out + R_AUTOEXEC, entry.autoexec);
+  putText(out, R_KEYS, entry.keyChars());
+  putText(out, R_OPTIONS, entry.options());
+  putText(out, R_EXTENSION, entry.extension());
+  putText(out, R_DOS, entry.dosField());
+  putText(out, R_TITLE, entry.title());
+  putText(out, R_LINK, entry.linkExtension());
+  putRange(out + R_CONFIG, entry.config());
+  putRange(out + R_AUTOEXEC, entry.autoexec());
 }
 
 ZkvOptionTBL* decodeRecord(const uint8_t* in) {

@@ -1,121 +1,160 @@
 #include "menu/menu_entry.h"
 
-#include <vector>
+#include <cstring>
+
+#include "menu/text_store.h"
+#include "ui/block_pool.h"
 
 namespace menu {
 
 namespace {
 
-// One free list for the whole program (there is one thread). Under the
-// address sanitizer every entry and every text goes to the heap, so that
-// it still sees each use of a deleted one.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool POOLED = false;
-#else
-constexpr bool POOLED = true;
-#endif
+constexpr uint8_t LONG_SIZES = 255;
+constexpr size_t LONG_HEADER = 5 * sizeof(uint32_t);
+// As a string's, the bytes of an empty text are never null.
+constexpr std::string_view NO_TEXT = "";
 
-struct FreeBlock {
-  FreeBlock* next;
-};
-
-FreeBlock*& freeList() {
-  static FreeBlock* head = nullptr;
-  return head;
-}
-
-constexpr size_t BLOCKS_PER_CHUNK = 256;
-
-void addChunk() {
-  char* chunk = static_cast<char*>(::operator new(sizeof(ZkvOptionTBL) * BLOCKS_PER_CHUNK));
-  for (size_t i = 0; i < BLOCKS_PER_CHUNK; ++i) {
-    auto* b = reinterpret_cast<FreeBlock*>(chunk + i * sizeof(ZkvOptionTBL));
-    b->next = freeList();
-    freeList() = b;
-  }
-}
-
-// The heap buffers of deleted entries' texts, taken by the long texts of
-// new ones, so that a pass over a large menu neither frees nor allocates a
-// text. Never destroyed: entries may be deleted during static destruction.
-std::vector<std::string>& spareTexts() {
-  static auto* spare = new std::vector<std::string>;
-  return *spare;
-}
-
-// Bounds on what is kept: menu texts come from lines of at most 255 bytes.
-constexpr size_t MAX_SPARE_TEXTS = 16384;
-constexpr size_t MAX_SPARE_CAPACITY = 512;
-constexpr size_t LOCAL_CAPACITY = std::string().capacity();  // longer texts need a heap buffer
-
-void keepSpare(std::string& text) noexcept {
-  std::vector<std::string>& spare = spareTexts();
-  if (spare.size() >= MAX_SPARE_TEXTS) return;
-  try {
-    spare.push_back(std::move(text));
-  } catch (...) {
-    // No room to keep it: the text's own destructor frees it.
-  }
-}
-
-void keepBuffer(std::string& text) noexcept {
-  if (POOLED && text.capacity() > LOCAL_CAPACITY && text.capacity() <= MAX_SPARE_CAPACITY) keepSpare(text);
-}
-
-std::string copyToSpare(std::string_view text) {
-  std::vector<std::string>& spare = spareTexts();
-  std::string copy;
-  if (!spare.empty()) {
-    copy.swap(spare.back());
-    spare.pop_back();
-    copy.clear();
-  }
-  copy.append(text);  // a spare too small for it is replaced
-  return copy;
-}
-
-inline std::string copyText(std::string_view text) {
-  if (POOLED && text.size() > LOCAL_CAPACITY) return copyToSpare(text);
-  return std::string(text);
+ui::BlockPool& entryPool() {
+  static ui::BlockPool pool(sizeof(ZkvOptionTBL));
+  return pool;
 }
 
 }  // namespace
 
-void* ZkvOptionTBL::operator new(size_t size) {
-  if (!POOLED || size != sizeof(ZkvOptionTBL)) return ::operator new(size);
-  if (!freeList()) addChunk();
-  FreeBlock* b = freeList();
-  freeList() = b->next;
-  return b;
-}
+// Stored after the texts, unaligned: copied in and out whole.
+struct ZkvOptionTBL::Sections {
+  TextRange config;
+  TextRange autoexec;
+  uint32_t linkSize = 0;  // the link extension follows
+};
 
-void ZkvOptionTBL::operator delete(void* p, size_t size) {
-  if (!p) return;
-  if (!POOLED || size != sizeof(ZkvOptionTBL)) {
-    ::operator delete(p);
-    return;
-  }
-  auto* b = static_cast<FreeBlock*>(p);
-  b->next = freeList();
-  freeList() = b;
-}
+void* ZkvOptionTBL::operator new(size_t size) { return entryPool().take(size); }
 
-ZkvOptionTBL::ZkvOptionTBL(uint16_t type, std::string_view keyChars, std::string_view options,
+void ZkvOptionTBL::operator delete(void* p, size_t size) { entryPool().give(p, size); }
+
+ZkvOptionTBL::ZkvOptionTBL(uint16_t type_, std::string_view keyChars, std::string_view options,
                            std::string_view extension, std::string_view dosField, std::string_view title)
-    : type(type),
-      keyChars(copyText(keyChars)),
-      options(copyText(options)),
-      extension(copyText(extension)),
-      dosField(copyText(dosField)),
-      title(copyText(title)) {}
+    : type(type_) {
+  const std::string_view texts[FIELDS] = {keyChars, options, extension, dosField, title};
+  bool longSizes = false;
+  size_t total = 0;
+  for (std::string_view t : texts) {
+    total += t.size();
+    longSizes = longSizes || t.size() >= LONG_SIZES;
+  }
+  if (longSizes) total += LONG_HEADER;
+  if (total == 0) return;
+  block_ = takeTextBlock(total);
+  char* p = block_ + (longSizes ? LONG_HEADER : 0);
+  for (int f = 0; f < FIELDS; ++f) {
+    const std::string_view t = texts[f];
+    if (longSizes) {
+      const auto size = static_cast<uint32_t>(t.size());
+      std::memcpy(block_ + f * sizeof size, &size, sizeof size);
+    }
+    sizes_[f] = longSizes ? LONG_SIZES : static_cast<uint8_t>(t.size());
+    if (!t.empty()) std::memcpy(p, t.data(), t.size());
+    p += t.size();
+  }
+}
 
-ZkvOptionTBL::~ZkvOptionTBL() {
-  keepBuffer(keyChars);
-  keepBuffer(options);
-  keepBuffer(extension);
-  keepBuffer(dosField);
-  keepBuffer(title);
-  keepBuffer(linkExtension);
+ZkvOptionTBL::ZkvOptionTBL(const ZkvOptionTBL& other)
+    : UI_ELEMENT(other),
+      type(other.type),
+      hasSections_(other.hasSections_),
+      block_(other.copyOfBlock()) {
+  std::memcpy(sizes_, other.sizes_, sizeof sizes_);
+}
+
+ZkvOptionTBL& ZkvOptionTBL::operator=(const ZkvOptionTBL& other) {
+  if (&other == this) return *this;
+  char* copy = other.copyOfBlock();
+  giveTextBlock(block_, blockSize());
+  type = other.type;
+  std::memcpy(sizes_, other.sizes_, sizeof sizes_);
+  hasSections_ = other.hasSections_;
+  block_ = copy;
+  return *this;
+}
+
+ZkvOptionTBL::~ZkvOptionTBL() { giveTextBlock(block_, blockSize()); }
+
+char* ZkvOptionTBL::copyOfBlock() const {
+  if (block_ == nullptr) return nullptr;
+  const size_t size = blockSize();
+  char* copy = takeTextBlock(size);
+  std::memcpy(copy, block_, size);
+  return copy;
+}
+
+size_t ZkvOptionTBL::textSize(Field field) const {
+  if (sizes_[field] != LONG_SIZES) return sizes_[field];
+  uint32_t size;
+  std::memcpy(&size, block_ + field * sizeof size, sizeof size);
+  return size;
+}
+
+std::string_view ZkvOptionTBL::text(Field field) const {
+  if (block_ == nullptr) return NO_TEXT;
+  size_t at = sizes_[0] == LONG_SIZES ? LONG_HEADER : 0;
+  for (int f = 0; f < field; ++f) at += textSize(Field(f));
+  return {block_ + at, textSize(field)};
+}
+
+size_t ZkvOptionTBL::textsEnd() const {
+  if (block_ == nullptr) return 0;
+  const std::string_view last = text(TITLE);
+  return static_cast<size_t>(last.data() - block_) + last.size();
+}
+
+ZkvOptionTBL::Sections ZkvOptionTBL::sections() const {
+  Sections s;
+  if (hasSections_) std::memcpy(&s, block_ + textsEnd(), sizeof s);
+  return s;
+}
+
+size_t ZkvOptionTBL::blockSize() const {
+  return textsEnd() + (hasSections_ ? sizeof(Sections) + sections().linkSize : 0);
+}
+
+std::string_view ZkvOptionTBL::linkExtension() const {
+  if (!hasSections_) return NO_TEXT;
+  return {block_ + textsEnd() + sizeof(Sections), sections().linkSize};
+}
+
+TextRange ZkvOptionTBL::config() const { return sections().config; }
+
+TextRange ZkvOptionTBL::autoexec() const { return sections().autoexec; }
+
+bool ZkvOptionTBL::hasTexts() const {
+  const Sections s = sections();
+  return s.config.size != 0 || s.autoexec.size != 0;
+}
+
+void ZkvOptionTBL::storeSections(std::string_view linkExtension, const TextRange& config, const TextRange& autoexec) {
+  const bool any = !linkExtension.empty() || config != TextRange{} || autoexec != TextRange{};
+  const size_t oldSize = blockSize();
+  const size_t end = textsEnd();
+  const size_t newSize = end + (any ? sizeof(Sections) + linkExtension.size() : 0);
+  char* block = block_;
+  // The link may lie in the old block: that goes only after the copy.
+  char* old = nullptr;
+  if (newSize == 0) {
+    old = block;
+    block = nullptr;
+  } else if (block == nullptr || !resizeTextBlock(block, oldSize, newSize)) {
+    old = block;
+    block = takeTextBlock(newSize);
+    if (end != 0) std::memcpy(block, old, end);
+  }
+  if (any) {
+    const Sections s{config, autoexec, static_cast<uint32_t>(linkExtension.size())};
+    std::memcpy(block + end, &s, sizeof s);
+    if (!linkExtension.empty()) std::memmove(block + end + sizeof s, linkExtension.data(), linkExtension.size());
+  }
+  if (old != nullptr) giveTextBlock(old, oldSize);
+  block_ = block;
+  hasSections_ = any;
 }
 
 }  // namespace menu

@@ -29,7 +29,7 @@ class LinkIndex {
  public:
   explicit LinkIndex(const ZkvOptionTBLDef& table) {
     for (const ZkvOptionTBL* e = table.firstEntry(); e; e = e->nextEntry())
-      if (!e->extension.empty()) first_.emplace(std::string(firstThree(e->extension)), e);
+      if (!e->extension().empty()) first_.emplace(std::string(firstThree(e->extension())), e);
   }
   const ZkvOptionTBL* find(std::string_view link) const {
     auto it = first_.find(std::string(firstThree(link)));
@@ -43,11 +43,11 @@ class LinkIndex {
 fileParts* partOf(const ZkvOptionTBL& e) {
   auto* p = new fileParts;
   p->fromMenuFile = e.hasTexts() ? 1 : 0;
-  p->configOffset = e.config.offset;
-  p->configSize = e.config.size;
-  p->autoexecOffset = e.autoexec.offset;
-  p->autoexecSize = e.autoexec.size;
-  std::string_view ext = firstThree(e.extension);
+  p->configOffset = e.config().offset;
+  p->configSize = e.config().size;
+  p->autoexecOffset = e.autoexec().offset;
+  p->autoexecSize = e.autoexec().size;
+  std::string_view ext = firstThree(e.extension());
   std::memcpy(p->extension, ext.data(), ext.size());
   return p;
 }
@@ -61,13 +61,13 @@ void buildParts(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, ui::UI_
   std::set<const ZkvOptionTBL*> taken;
   const ZkvOptionTBL* cur = &entry;
   for (;;) {
-    std::pair<uint32_t, uint32_t> offsets{cur->config.offset, cur->autoexec.offset};
+    std::pair<uint32_t, uint32_t> offsets{cur->config().offset, cur->autoexec().offset};
     if (cur->hasTexts() && offsetsTaken.count(offsets)) return;
     if (!taken.insert(cur).second) return;
     offsetsTaken.insert(offsets);
     parts.insertBefore(parts.head(), partOf(*cur));
     const ZkvOptionTBL* next = cur;
-    if (!cur->linkExtension.empty()) next = links.find(cur->linkExtension);
+    if (!cur->linkExtension().empty()) next = links.find(cur->linkExtension());
     if (!next || next == cur) return;
     cur = next;
   }

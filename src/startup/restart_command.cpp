@@ -14,7 +14,10 @@ std::string zkvForm(const uint8_t* tool, const menu::ZkvOptionTBL& entry, std::s
   std::string c = settings::fieldText(tool, settings::tool::COMMAND_NAME) + " ";
   if (!isDriveEntry(entry)) c += "DIR=" + where.directory + " " + where.drive;
   c += ext;
-  if (!entry.dosField.empty()) c += "," + entry.dosField;
+  if (!entry.dosField().empty()) {
+    c += ",";
+    c += entry.dosField();
+  }
   return c;
 }
 
@@ -29,7 +32,8 @@ std::string wmtForm(const uint8_t* tool, const menu::ZkvOptionTBL& entry, std::s
   } else if (!ext.empty() && (ext[0] == 'A' || ext[0] == 'B')) {
     c += "/F";
   }
-  c += " " + entry.dosField;
+  c += " ";
+  c += entry.dosField();
   return c;
 }
 
@@ -46,7 +50,8 @@ std::string restartCommand(const uint8_t* tool, uint8_t restartType, const menu:
   std::string c = restartType == 0 ? zkvForm(tool, entry, extension, where) : wmtForm(tool, entry, extension, where);
   std::string toolOptions = settings::fieldText(tool, settings::tool::COMMAND_OPTIONS);
   if (!toolOptions.empty()) c += " " + toolOptions;
-  c += " " + entry.options;
+  c += " ";
+  c += entry.options();
   return c;
 }
 

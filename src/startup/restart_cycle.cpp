@@ -140,7 +140,7 @@ void RestartCycle::addDriveMenuEntry() {
 // An extension that no entry has still restarts, with an entry of its own.
 void RestartCycle::chooseDirect() {
   for (menu::ZkvOptionTBL* e = menuTable_->firstEntry(); e; e = e->nextEntry()) {
-    if (!e->extension.empty() && sameExtension(e->extension, parts_.extension)) {
+    if (!e->extension().empty() && sameExtension(e->extension(), parts_.extension)) {
       chosen_ = e;
       return;
     }
@@ -178,7 +178,7 @@ void RestartCycle::showMenu() {
 }
 
 void RestartCycle::restart() {
-  std::string extension = chosen_->extension;
+  std::string extension(chosen_->extension());
   MenuLocation where{parts_.drive, parts_.directory};
   if (chosen_->hasTexts()) {
     menu::extractSections(*menuTable_, *chosen_, menuPath_, where.folder(), EXTRACTED_EXTENSION);

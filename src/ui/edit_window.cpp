@@ -58,10 +58,9 @@ int16_t EditWindow::run() {
   return result;
 }
 
-void EditWindow::cursorAfterText(MenuItem& item) {
+void EditWindow::cursorAfterText(const MenuItem& item) {
   auto n = static_cast<int16_t>(item.trimmedText().size());
-  item.display.savedX = std::min<int16_t>(lastColumn(item), static_cast<int16_t>(item.x + n));
-  item.display.savedY = item.y;
+  rememberCursor(item, std::min<int16_t>(lastColumn(item), static_cast<int16_t>(item.x + n)));
 }
 
 void EditWindow::addCopies(const UI_LIST& list) {
@@ -177,13 +176,31 @@ void EditWindow::drawField(MenuItem* item, bool toggleCursor) {
 void EditWindow::moveCursorTo(int16_t x) {
   MenuItem* field = focusedField();
   if (field == nullptr) return;
-  field->display.savedX = x;
-  field->display.savedY = field->y;
-  field->display.restoreCursor();
+  rememberCursor(*field, x);
+  moveToRememberedCursor(*field);
 }
 
 void EditWindow::restoreFocusCursor() {
-  if (MenuItem* field = focusedField()) field->display.restoreCursor();
+  if (MenuItem* field = focusedField()) moveToRememberedCursor(*field);
+}
+
+void EditWindow::rememberCursor(const MenuItem& item, int16_t x) {
+  const CursorPos at{x, item.y};
+  for (auto& [remembered, pos] : cursors_) {
+    if (remembered == &item) {
+      pos = at;
+      return;
+    }
+  }
+  cursors_.emplace_back(&item, at);
+}
+
+// An item with nothing remembered moves the cursor nowhere.
+void EditWindow::moveToRememberedCursor(const MenuItem& item) {
+  CursorPos at{0, 0};
+  for (const auto& [remembered, pos] : cursors_)
+    if (remembered == &item) at = pos;
+  console().moveCursor(at.x, at.y);
 }
 
 void EditWindow::setInsertShape() {
@@ -288,12 +305,11 @@ void EditWindow::moveRight(MenuItem& field, int16_t cursorX, bool shift) {
 void EditWindow::editText(MenuItem* field, int16_t pos, int16_t move, int16_t op, uint8_t byte) {
   if (field == nullptr) return;
   EditedText edited = ui::editText(textOf(*field), pos, move, op, byte);
-  field->display.savedX = static_cast<int16_t>(display.cursorPos().x + edited.move);
-  field->display.savedY = field->y;
+  rememberCursor(*field, static_cast<int16_t>(display.cursorPos().x + edited.move));
   // The width stays: the text is padded or cut (whole characters) to it.
   field->setText(edited.text.c_str());
   drawField(field, true);
-  field->display.restoreCursor();
+  moveToRememberedCursor(*field);
 }
 
 // --- RET ---

@@ -4,8 +4,8 @@
 // RET on a file-path field opens the filer to pick a path.
 //
 // currentId and previousId hold the focused field's row (window row); the
-// focused field is the item list's current element. Every item remembers
-// the cursor position inside it in its display (savedX, savedY).
+// focused field is the item list's current element. The form remembers
+// the cursor position inside each of its items.
 //
 //   ui::EditWindow form(20, 4, 60, 10, 0, 1, help);
 //   form.addItem(new ui::MenuItem(2, 2, "Editor", ui::ID_STATIC));
@@ -15,6 +15,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "keyboard/key_codes.h"
 #include "ui/dialog.h"
@@ -71,7 +73,7 @@ class EditWindow : public DialogMSG {
   // The item's remembered cursor just after its last non-blank byte, at
   // most on its last column (where a field's cursor starts, and goes when
   // the field takes a new text).
-  static void cursorAfterText(MenuItem& item);
+  void cursorAfterText(const MenuItem& item);
 
   // --- Form state during eventLoop ---
   bool insertMode = true;    // INS toggles; on at the start of every loop
@@ -88,6 +90,8 @@ class EditWindow : public DialogMSG {
   // The cursor to column x of the focused field's row, remembered there.
   void moveCursorTo(int16_t x);
   void restoreFocusCursor();
+  void rememberCursor(const MenuItem& item, int16_t x);
+  void moveToRememberedCursor(const MenuItem& item);
   void setInsertShape();
   void restoreCursorShape();
   // What a key does inside the focused field.
@@ -105,6 +109,8 @@ class EditWindow : public DialogMSG {
   // taken as its second half; LEAD_DROPPED when it was dropped.
   static constexpr int16_t NO_LEAD = 0, LEAD_DROPPED = -1;
   int16_t leadColumn_ = NO_LEAD;
+  // The cursor position remembered in each item (a form has a few).
+  std::vector<std::pair<const MenuItem*, CursorPos>> cursors_;
 };
 
 }  // namespace ui

@@ -44,21 +44,29 @@ int displayColumns(std::string_view text, bool narrowLines) {
   return columns;
 }
 
-std::string fitText(int16_t width, std::string_view text, bool narrowLines) {
+namespace {
+
+void appendFitted(std::string& out, int16_t width, std::string_view text, bool narrowLines) {
   text = untilZero(text);
-  std::string fitted;
-  if (width < 1) return fitted;
-  fitted.reserve(static_cast<size_t>(width) + 1);
+  if (width < 1) return;
+  out.reserve(out.size() + static_cast<size_t>(width) + 1);
   int columns = 0;
   for (size_t i = 0; i < text.size();) {
     Character c = characterAt(text, i, narrowLines);
     if (c.columns == 0) break;  // a dangling lead byte: a blank stands in
     if (columns + c.columns > width) break;
-    fitted.append(text.substr(i, c.bytes));
+    out.append(text.substr(i, c.bytes));
     columns += c.columns;
     i += c.bytes;
   }
-  fitted.append(static_cast<size_t>(width - columns), ' ');
+  out.append(static_cast<size_t>(width - columns), ' ');
+}
+
+}  // namespace
+
+std::string fitText(int16_t width, std::string_view text, bool narrowLines) {
+  std::string fitted;
+  appendFitted(fitted, width, text, narrowLines);
   return fitted;
 }
 
@@ -79,6 +87,10 @@ std::string keepTextEnd(int16_t width, std::string_view text) {
     i += c.bytes;
   }
   return std::string(CUT_MARK) + std::string(text.substr(i));
+}
+
+void appendFitted(std::string& out, int16_t width, std::string_view text) {
+  appendFitted(out, width, text, machineLinesNarrow());
 }
 
 }  // namespace ui

@@ -23,6 +23,8 @@ std::string fitText(int16_t width, std::string_view text, bool narrowLines);
 // The same with the line characters of the installed machine's profile
 // (narrow on the PC-9800, the default when no machine is installed).
 std::string fitText(int16_t width, std::string_view text);
+// That fitted text appended to out, for those who reuse a buffer.
+void appendFitted(std::string& out, int16_t width, std::string_view text);
 
 // A text to show in at most width columns, keeping its end (where a path
 // names its file): the text itself when it fits, otherwise "..." and as

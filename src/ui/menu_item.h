@@ -2,11 +2,13 @@
 // own colour and style. Every window holds its lines, labels, buttons and
 // fields as MenuItems (or derivatives) in its item list.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "ui/element_list.h"
+#include "ui/item_text.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -24,9 +26,16 @@ class MenuItem : public UI_ELEMENT {
   // keeps the width as given.
   MenuItem(int16_t x, int16_t y, const char* text, int16_t id, int16_t width = -1, int16_t style = -1,
            int16_t colour = -1, int16_t tag = 0, int16_t kind = 0);
+  // An item whose text the maker writes (the maker outlives the item).
+  MenuItem(int16_t x, int16_t y, const ItemText& maker, int16_t id, int16_t width);
   ~MenuItem() override;
   MenuItem(const MenuItem&) = delete;
   MenuItem& operator=(const MenuItem&) = delete;
+
+  // A window of thousands of rows holds four items a row: they come from
+  // a pool (ui/block_pool.h).
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
 
   // A copy of text (null: none), then x, y and width unless -1, then the
   // text fitted to the width. text may be the item's own text().
@@ -46,23 +55,26 @@ class MenuItem : public UI_ELEMENT {
   // kind stays.
   void copyFrom(const MenuItem& other);
 
-  bool hasText() const { return hasText_; }
-  // Null when the item has no text; else exactly width columns.
-  const char* text() const { return hasText_ ? text_.c_str() : nullptr; }
-  int16_t textLength() const { return static_cast<int16_t>(text_.size()); }
+  bool hasText() const { return text_ != nullptr; }
+  // Null when the item has no text; else exactly width columns. A made
+  // text becomes the item's own copy here.
+  const char* text() const;
+  int16_t textLength() const;
 
-  CRTdisplay display;  // the item's colour (default 7) and style (default 0)
-  void* userData = nullptr;
-  int16_t x = 0;  // column, relative to the window, from 1
-  int16_t y = 0;  // row, relative to the window, from 1
+  ItemDisplay display;  // the item's colour (default 7) and style (default 0)
+  int16_t x = 0;        // column, relative to the window, from 1
+  int16_t y = 0;        // row, relative to the window, from 1
   int16_t width = 0;
   int16_t id = 0;
   int16_t kind = 0;  // input-field behaviour; 0 for plain items
   int16_t tag = 0;   // a second key to look items up by
+  void* userData = nullptr;
 
  private:
-  std::string text_;
-  bool hasText_ = false;
+  std::string_view view(std::string& scratch) const;
+  void replaceText(const ItemText* text) const;
+
+  mutable const ItemText* text_ = nullptr;
 };
 
 }  // namespace ui

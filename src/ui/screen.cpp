@@ -102,34 +102,34 @@ void resetScreenState() {
 
 // --- CRTdisplay ------------------------------------------------------------------
 
-CRTdisplay::CRTdisplay(int16_t c, int16_t s) : colour(c == -1 ? COLOUR_WHITE : c), style(s == -1 ? STYLE_NORMAL : s) {}
+ItemDisplay::ItemDisplay(int16_t c, int16_t s) : colour(c == -1 ? COLOUR_WHITE : c), style(s == -1 ? STYLE_NORMAL : s) {}
 
 CRTdisplay::~CRTdisplay() {
   while (savedRegions > 0 && regionStack().head() != nullptr) popRegion(0, 0);
 }
 
-void CRTdisplay::putText(int16_t x, int16_t y, std::string_view text, int16_t s, int16_t c) {
+void ItemDisplay::putText(int16_t x, int16_t y, std::string_view text, int16_t s, int16_t c) {
   console().moveCursor(x, y);
   putTextHere(text, s, c);
 }
 
-void CRTdisplay::putTextHere(std::string_view text, int16_t s, int16_t c) {
+void ItemDisplay::putTextHere(std::string_view text, int16_t s, int16_t c) {
   if (s == -1) s = style;
   if (c == -1) c = colour;
   console().setAttribute(consoleAttribute(c, s));
   console().writeText(text);
 }
 
-void CRTdisplay::setColourStyle(int16_t c, int16_t s) {
+void ItemDisplay::setColourStyle(int16_t c, int16_t s) {
   if (c != -1) colour = c;
   style = s;
 }
 
-void CRTdisplay::setNormal(int16_t c) { setColourStyle(c, STYLE_NORMAL); }
-void CRTdisplay::setBlink(int16_t c) { setColourStyle(c, STYLE_BLINK); }
-void CRTdisplay::setReverse(int16_t c) { setColourStyle(c, STYLE_REVERSE); }
-void CRTdisplay::setBlinkReverse(int16_t c) { setColourStyle(c, STYLE_BLINK_REVERSE); }
-void CRTdisplay::setColour(int16_t c) {
+void ItemDisplay::setNormal(int16_t c) { setColourStyle(c, STYLE_NORMAL); }
+void ItemDisplay::setBlink(int16_t c) { setColourStyle(c, STYLE_BLINK); }
+void ItemDisplay::setReverse(int16_t c) { setColourStyle(c, STYLE_REVERSE); }
+void ItemDisplay::setBlinkReverse(int16_t c) { setColourStyle(c, STYLE_BLINK_REVERSE); }
+void ItemDisplay::setColour(int16_t c) {
   if (c != -1) colour = c;
 }
 

@@ -45,14 +45,11 @@ struct CursorPos {
   int16_t x = 1, y = 1;
 };
 
-// The drawing context of every window and window item.
-class CRTdisplay {
+// The drawing context of a window item: its colour and style.
+class ItemDisplay {
  public:
-  CRTdisplay() = default;
-  CRTdisplay(int16_t colour, int16_t style);  // -1: 7 and 0
-  virtual ~CRTdisplay();
-  CRTdisplay(const CRTdisplay&) = delete;
-  CRTdisplay& operator=(const CRTdisplay&) = delete;
+  ItemDisplay() = default;
+  ItemDisplay(int16_t colour, int16_t style);  // -1: 7 and 0
 
   // Window-relative position; style and colour -1 take the display's own.
   void putText(int16_t x, int16_t y, std::string_view text, int16_t style = -1, int16_t colour = -1);
@@ -64,6 +61,23 @@ class CRTdisplay {
   void setReverse(int16_t colour = -1);
   void setBlinkReverse(int16_t colour = -1);
   void setColour(int16_t colour);
+
+  int16_t colour = COLOUR_WHITE;
+  int16_t style = STYLE_NORMAL;
+
+ private:
+  void setColourStyle(int16_t colour, int16_t style);
+};
+
+// The drawing context of every window: an item's, and what the window
+// saved of the screen and of the cursor.
+class CRTdisplay : public ItemDisplay {
+ public:
+  CRTdisplay() = default;
+  CRTdisplay(int16_t colour, int16_t style) : ItemDisplay(colour, style) {}
+  virtual ~CRTdisplay();
+  CRTdisplay(const CRTdisplay&) = delete;
+  CRTdisplay& operator=(const CRTdisplay&) = delete;
 
   void saveCursor();
   void restoreCursor();
@@ -81,14 +95,9 @@ class CRTdisplay {
   // one, or columns 1-80 of rows 1 to saveRows().
   void popRegionAndReframe();
 
-  int16_t colour = COLOUR_WHITE;
-  int16_t style = STYLE_NORMAL;
   int16_t savedRegions = 0;
   int16_t savedX = 0;  // 0: nothing saved (restoring then moves nowhere)
   int16_t savedY = 0;
-
- private:
-  void setColourStyle(int16_t colour, int16_t style);
 };
 
 }  // namespace ui

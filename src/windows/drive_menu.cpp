@@ -39,10 +39,10 @@ void DriveMenu::setFunctionKeys() {
 
 void DriveMenu::addDrive(const ui::UI_ELEMENT& driveEntry, int16_t id) {
   const auto& entry = static_cast<const menu::ZkvOptionTBL&>(driveEntry);
-  std::string text = entry.extension;
+  std::string text(entry.extension());
   if (text.size() < NAME_COLUMN) text.resize(NAME_COLUMN, ' ');
   text += ui::frameChars().vLine;
-  text += entry.title;
+  text += entry.title();
   auto* item = new ui::MenuItem(0, 0, text.c_str(), id, -1, ui::STYLE_NORMAL, ui::COLOUR_WHITE);
   item->userData = const_cast<menu::ZkvOptionTBL*>(&entry);
   item->setAttributes(ui::COLOUR_MAGENTA, ui::STYLE_NORMAL);
@@ -80,7 +80,7 @@ void DriveMenu::pickDrive(keyboard::InputEvent& event, char letter) {
   for (ui::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     auto* item = static_cast<ui::MenuItem*>(e);
     const auto* entry = static_cast<const menu::ZkvOptionTBL*>(item->userData);
-    if (entry == nullptr || entry->extension.find(letter) == std::string::npos) continue;
+    if (entry == nullptr || entry->extension().find(letter) == std::string::npos) continue;
     // A row scrolled out of view is paged in, so that the cursor stays on
     // the screen for what follows.
     for (int16_t before = item->y;; before = item->y) {

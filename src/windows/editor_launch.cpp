@@ -33,7 +33,7 @@ const menu::ZkvOptionTBL* entryOf(const ui::MenuItem* element) {
 // The first line of a multi-file entry's texts: the earlier of the two
 // that exist, 0 when neither records one.
 uint32_t firstTextLine(const menu::ZkvOptionTBL& entry) {
-  uint32_t config = entry.config.firstLine, autoexec = entry.autoexec.firstLine;
+  uint32_t config = entry.config().firstLine, autoexec = entry.autoexec().firstLine;
   if (config == 0) return autoexec;
   if (autoexec == 0) return config;
   return std::min(config, autoexec);
@@ -130,9 +130,9 @@ FileReferences fileReferences(std::string_view menuPath, int16_t dirLength, cons
   }
   size_t keep = static_cast<size_t>(std::clamp<int>(dirLength, 0, static_cast<int>(menuPath.size())));
   std::string dir(menuPath.substr(0, keep));
-  std::string ext = entry->extension;
+  std::string ext(entry->extension());
   if (entry->type & menu::ENTRY_DRIVE) {
-    dir = entry->extension + "\\";
+    dir = std::string(entry->extension()) + "\\";
     ext.clear();
   }
   refs.first = dir + "AUTOEXEC." + (ext.empty() ? "BAT" : ext);

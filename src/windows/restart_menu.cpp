@@ -9,7 +9,9 @@
 #include "platform/sjis.h"
 #include "settings/records.h"
 #include "startup/version.h"
+#include "ui/fit_text.h"
 #include "ui/frame_chars.h"
+#include "ui/item_text.h"
 #include "ui/screen.h"
 #include "windows/editor_launch.h"
 
@@ -44,19 +46,67 @@ int16_t directoryLength(const std::string& path) {
   return static_cast<int16_t>(slash == std::string::npos ? 0 : slash + 1);
 }
 
+// The rows keep no texts of their own: their items are drawn from the
+// row's entry through these makers, fitted to each item's width.
+
+constexpr ui::FixedItemText BLANK(" ");
+constexpr ui::FixedItemText COLON(":");
+
+// One text of the entry: the key characters (a blank without), or a drive
+// row's name when its extension column is not shown ("C" of "C:").
+class EntryFieldText final : public ui::ItemText {
+ public:
+  using Field = std::string_view (menu::ZkvOptionTBL::*)() const;
+  explicit constexpr EntryFieldText(Field field) : field_(field) {}
+
+  std::string_view textOf(const ui::MenuItem& item, std::string& scratch) const override {
+    const menu::ZkvOptionTBL* entry = rowEntry(&item);
+    scratch.clear();
+    ui::appendFitted(scratch, item.width, entry != nullptr ? (entry->*field_)() : std::string_view());
+    return scratch;
+  }
+
+ private:
+  Field field_;
+};
+
+constexpr EntryFieldText KEY_CHARS(&menu::ZkvOptionTBL::keyChars);
+constexpr EntryFieldText DRIVE_NAME(&menu::ZkvOptionTBL::extension);
+
 // The text column: V, the extension padded to three bytes and V again when
 // extensions are shown, then the title.
-std::string rowText(const menu::ZkvOptionTBL& entry, bool showExtension) {
-  const std::string vLine = ui::frameChars().vLine;
-  std::string text = vLine;
-  if (showExtension) {
-    text += entry.extension;
-    if (text.size() < vLine.size() + EXTENSION_COLUMN) text.resize(vLine.size() + EXTENSION_COLUMN, ' ');
-    text += vLine;
+class RowText final : public ui::ItemText {
+ public:
+  explicit constexpr RowText(bool showExtension) : showExtension_(showExtension) {}
+
+  std::string_view textOf(const ui::MenuItem& item, std::string& scratch) const override {
+    const menu::ZkvOptionTBL* entry = rowEntry(&item);
+    std::string& text = composed();
+    const std::string_view vLine = ui::frameChars().vLine;
+    text = vLine;
+    if (showExtension_ && entry != nullptr) {
+      text += entry->extension();
+      if (text.size() < vLine.size() + EXTENSION_COLUMN) text.resize(vLine.size() + EXTENSION_COLUMN, ' ');
+      text += vLine;
+    }
+    if (entry != nullptr) text += entry->title();
+    scratch.clear();
+    ui::appendFitted(scratch, item.width, text);
+    return scratch;
   }
-  text += entry.title;
-  return text;
-}
+
+ private:
+  // Reused: rows are drawn one item at a time.
+  static std::string& composed() {
+    static auto* text = new std::string;
+    return *text;
+  }
+
+  bool showExtension_;
+};
+
+constexpr RowText ROW_TEXT(false);
+constexpr RowText ROW_TEXT_WITH_EXTENSION(true);
 
 }  // namespace
 
@@ -122,22 +172,21 @@ void MenuManager::addRow(menu::ZkvOptionTBL& entry, int16_t r, bool showExtensio
   const bool drive = (entry.type & menu::ENTRY_DRIVE) != 0;
   const bool fromMenuFile = (entry.type & menu::ENTRY_MENU) != 0;
 
-  auto* marker = new ui::MenuItem(c0, row, " ", r, 1);
+  auto* marker = new ui::MenuItem(c0, row, BLANK, r, 1);
   ui::MenuItem* key;
   ui::MenuItem* separator;
   if (!drive || showExtension) {
-    const bool hasKeys = !entry.keyChars.empty();
-    key = new ui::MenuItem(static_cast<int16_t>(c0 + 1), row, hasKeys ? entry.keyChars.c_str() : " ", r, 1);
-    if (hasKeys) key->setAttributes(ui::COLOUR_YELLOW, ui::STYLE_REVERSE);
-    separator = new ui::MenuItem(static_cast<int16_t>(c0 + 2), row, " ", r, 1);
+    key = new ui::MenuItem(static_cast<int16_t>(c0 + 1), row, KEY_CHARS, r, 1);
+    if (!entry.keyChars().empty()) key->setAttributes(ui::COLOUR_YELLOW, ui::STYLE_REVERSE);
+    separator = new ui::MenuItem(static_cast<int16_t>(c0 + 2), row, BLANK, r, 1);
   } else {
     // Without the extension column a drive row shows its name in the key
     // and separator columns: "C" and ":".
-    key = new ui::MenuItem(static_cast<int16_t>(c0 + 1), row, entry.extension.c_str(), r, 1);
-    separator = new ui::MenuItem(static_cast<int16_t>(c0 + 2), row, ":", r, 1);
+    key = new ui::MenuItem(static_cast<int16_t>(c0 + 1), row, DRIVE_NAME, r, 1);
+    separator = new ui::MenuItem(static_cast<int16_t>(c0 + 2), row, COLON, r, 1);
   }
-  auto* text = new ui::MenuItem(static_cast<int16_t>(c0 + 3), row, rowText(entry, showExtension).c_str(), r,
-                                ROW_TEXT_WIDTH);
+  auto* text = new ui::MenuItem(static_cast<int16_t>(c0 + 3), row,
+                                showExtension ? ROW_TEXT_WITH_EXTENSION : ROW_TEXT, r, ROW_TEXT_WIDTH);
   if (fromMenuFile && entry.hasTexts()) text->setAttributes(ui::COLOUR_CYAN, -1);
   if (!fromMenuFile) {
     for (ui::MenuItem* item : {key, separator, text}) item->setAttributes(ui::COLOUR_MAGENTA, ui::STYLE_NORMAL);

@@ -7,7 +7,8 @@
 //
 // Each row is four items on one window row: marker, key, separator, text.
 // All four carry the row number as id and the menu entry in userData; the
-// window owns the items, never the entries.
+// window owns the items, never the entries. The items keep no texts of
+// their own: they are drawn from their entry, which outlives the window.
 //
 //   windows::MenuManager menu(&path, 1, 1, 80, ui::windowRows(), nullptr);
 //   menu.programPath = &programPath;

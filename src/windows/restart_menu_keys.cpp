@@ -1,6 +1,8 @@
 // The restart menu's key loop: key characters, drive-name mode, the cursor
 // keys and the actions of the key table.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "keyboard/keyboard.h"
 #include "platform/sjis.h"
@@ -35,7 +37,7 @@ constexpr char SHELL_QUESTION[] = "Ｓｈｅｌｌを実行しますか？";
 
 // Whether the pattern occurs in the text at a character boundary (a trail
 // byte that looks like a letter is no key character).
-bool containsText(const std::string& text, const std::string& pattern) {
+bool containsText(std::string_view text, std::string_view pattern) {
   for (size_t i = 0; i + pattern.size() <= text.size(); i += sjis::charLength(text, i)) {
     if (text.compare(i, pattern.size(), pattern) == 0) return true;
   }
@@ -177,22 +179,22 @@ ui::MenuItem* MenuManager::search(const std::string& pattern, bool redraw) {
     menu::ZkvOptionTBL* entry = rowEntry(item);
     const bool visible = redraw && isVisible(*item);
     int16_t style = -1, colour = -1;
-    const std::string* candidate = nullptr;
+    std::optional<std::string_view> candidate;
     if (entry != nullptr) {
       if (driveForm && (entry->type & menu::ENTRY_DRIVE)) {
-        candidate = &entry->extension;
+        candidate = entry->extension();
         colour = ui::COLOUR_WHITE;
       } else if (driveForm && (entry->type & menu::ENTRY_DRIVE_MENU)) {
         return item;
       } else if (entry->type & menu::ENTRY_MENU) {
-        candidate = &entry->keyChars;
+        candidate = entry->keyChars();
         if (driveForm) {
           style = ui::STYLE_NORMAL;
           colour = ui::COLOUR_BLACK;
         }
       }
     }
-    if (candidate != nullptr && containsText(*candidate, pattern)) return item;
+    if (candidate && containsText(*candidate, pattern)) return item;
     if (visible) item->draw(style, colour);
   }
   return nullptr;

@@ -44,10 +44,10 @@ TEST_F(BadInput, LongLinesAreReadInPiecesAndCutInTheCache) {
   std::string line = "ABC " + std::string(9996, 'x') + "\n";  // 10,001 bytes
   writeMenu(line + "SECTION START +ABC\n@MENU\n" + line + "@CONFIG\n" + line + "SECTION END\n");
   EXPECT_EQ(table->readMenuFile(MENU_PATH), 40 + 1);
-  EXPECT_EQ(table->firstEntry()->title, std::string(251, 'x'));
+  EXPECT_EQ(table->firstEntry()->title(), std::string(251, 'x'));
   const menu::ZkvOptionTBL* section = table->lastEntry();
-  EXPECT_EQ(section->config.size, 10001);
-  EXPECT_EQ(section->linkExtension, "ABC");
+  EXPECT_EQ(section->config().size, 10001);
+  EXPECT_EQ(section->linkExtension(), "ABC");
   exercise();
   EXPECT_EQ(m.readFile('A', "MENU/CONFIG.&&&").size(), 10001u);
 }
@@ -81,7 +81,7 @@ TEST_F(BadInput, LinkCycleThroughEntriesWithoutTextsEnds) {
   replaceCache(b);
   table = newTable();
   ASSERT_EQ(table->readMenuFile(menu::cacheName(*table, MENU_PATH)), 3);
-  ASSERT_EQ(table->firstEntry()->nextEntry()->linkExtension, "CCC");
+  ASSERT_EQ(table->firstEntry()->nextEntry()->linkExtension(), "CCC");
   EXPECT_EQ(menu::extractSections(*table, *table->firstEntry(), MENU_PATH, "A:\\MENU\\", "&&&"), 1);
   EXPECT_EQ(m.readFile('A', "MENU/CONFIG.&&&"), "A.SYS\n");
 }

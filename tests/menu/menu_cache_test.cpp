@@ -111,17 +111,17 @@ TEST_F(Cache, FileIsTheExactHeaderAndRecords) {
   EXPECT_EQ(le16(net, 0), 10);
   EXPECT_EQ(net.substr(170, 4), std::string("STD\0", 4));
   EXPECT_EQ(le16(net, 174), 8);
-  EXPECT_EQ(le32(net, 176), e.config.offset);
+  EXPECT_EQ(le32(net, 176), e.config().offset);
   EXPECT_EQ(le16(net, 180), 16);
   EXPECT_EQ(le16(net, 182), 10);
-  EXPECT_EQ(le32(net, 184), e.autoexec.offset);
+  EXPECT_EQ(le32(net, 184), e.autoexec().offset);
   EXPECT_EQ(le16(net, 188), 11);
 }
 
 TEST_F(Cache, RoundTripGivesTheSameEntriesWithTextsCutToTheirFields) {
   writeMenuAt(sampleMenu(), T);
   pass();
-  ASSERT_EQ(entryNamed(*table, "LONG")->title, TITLE_100);
+  ASSERT_EQ(entryNamed(*table, "LONG")->title(), TITLE_100);
   std::vector<menu::ZkvOptionTBL> parsed;
   for (const menu::ZkvOptionTBL* e : entriesOf(*table)) parsed.push_back(*e);
 
@@ -143,22 +143,22 @@ TEST_F(Cache, RoundTripGivesTheSameEntriesWithTextsCutToTheirFields) {
     const menu::ZkvOptionTBL& a = parsed[i];
     const menu::ZkvOptionTBL& b = *loaded[i];
     EXPECT_EQ(b.type, a.type);
-    EXPECT_EQ(b.keyChars, a.keyChars);
-    EXPECT_EQ(b.options, a.options);
-    EXPECT_EQ(b.extension, a.extension);
-    EXPECT_EQ(b.dosField, a.dosField);
-    EXPECT_EQ(b.title, a.title.substr(0, 80));
-    EXPECT_EQ(b.linkExtension, a.linkExtension);
-    EXPECT_EQ(b.config.firstLine, a.config.firstLine);
-    EXPECT_EQ(b.config.offset, a.config.offset);
-    EXPECT_EQ(b.config.size, a.config.size);
-    EXPECT_EQ(b.autoexec.firstLine, a.autoexec.firstLine);
-    EXPECT_EQ(b.autoexec.offset, a.autoexec.offset);
-    EXPECT_EQ(b.autoexec.size, a.autoexec.size);
+    EXPECT_EQ(b.keyChars(), a.keyChars());
+    EXPECT_EQ(b.options(), a.options());
+    EXPECT_EQ(b.extension(), a.extension());
+    EXPECT_EQ(b.dosField(), a.dosField());
+    EXPECT_EQ(b.title(), a.title().substr(0, 80));
+    EXPECT_EQ(b.linkExtension(), a.linkExtension());
+    EXPECT_EQ(b.config().firstLine, a.config().firstLine);
+    EXPECT_EQ(b.config().offset, a.config().offset);
+    EXPECT_EQ(b.config().size, a.config().size);
+    EXPECT_EQ(b.autoexec().firstLine, a.autoexec().firstLine);
+    EXPECT_EQ(b.autoexec().offset, a.autoexec().offset);
+    EXPECT_EQ(b.autoexec().size, a.autoexec().size);
   }
-  EXPECT_EQ(entryNamed(*table, "STD")->title, "Standard");
-  EXPECT_EQ(entryNamed(*table, "LONG")->title, TITLE_100.substr(0, 80));
-  EXPECT_EQ(entryNamed(*table, "EXA")->title, TITLE_80);
+  EXPECT_EQ(entryNamed(*table, "STD")->title(), "Standard");
+  EXPECT_EQ(entryNamed(*table, "LONG")->title(), TITLE_100.substr(0, 80));
+  EXPECT_EQ(entryNamed(*table, "EXA")->title(), TITLE_80);
   // Stored without a terminator: the title runs up to the link field.
   EXPECT_EQ(cacheBytes().substr(110 + 2 * 190 + 90, 80), TITLE_80);
 }
@@ -169,7 +169,7 @@ TEST_F(Cache, TextsAreNeverCutInsideADoubleByteCharacter) {
   pass();
   table = newTable();
   pass();
-  EXPECT_EQ(table->firstEntry()->title, std::string(79, 'a'));
+  EXPECT_EQ(table->firstEntry()->title(), std::string(79, 'a'));
 }
 
 TEST_F(Cache, StaleForEveryMismatch) {
@@ -246,7 +246,7 @@ TEST_F(Cache, LyingCountDeletesTheCacheAndParsesTheMenu) {
   patchCache(108, 5);
   EXPECT_FALSE(stale());
   EXPECT_EQ(pass(), 3);
-  EXPECT_EQ(table->firstEntry()->title, TITLE_100);  // parsed, not loaded
+  EXPECT_EQ(table->firstEntry()->title(), TITLE_100);  // parsed, not loaded
   EXPECT_FALSE(m.exists('A', CACHE_FILE));
 }
 
@@ -268,7 +268,7 @@ TEST_F(Cache, TruncatedCachesFallBackToTheMenu) {
     }
     if (size >= 18) {  // begins with the magic: read as a cache
       EXPECT_EQ(table->readMenuFile(menu::cacheName(*table, MENU_PATH)), 3) << size;
-      EXPECT_EQ(table->firstEntry()->title, TITLE_100) << size;
+      EXPECT_EQ(table->firstEntry()->title(), TITLE_100) << size;
       EXPECT_FALSE(m.exists('A', CACHE_FILE)) << size;
     }
   }
@@ -367,9 +367,9 @@ TEST_F(Cache, NoCacheForAMenuTheLayoutCannotHold) {
       EXPECT_EQ(written, round == 0 ? int(c.cached) : (c.cached ? -1 : 0)) << round;  // -1: loaded
       const auto* last = static_cast<const menu::ZkvOptionTBL*>(table->entries().tail());
       ASSERT_NE(last, nullptr);
-      EXPECT_EQ(last->title, c.lastTitle);
-      EXPECT_EQ(last->config.firstLine, c.configLine);
-      EXPECT_EQ(last->config.size, c.configSize);
+      EXPECT_EQ(last->title(), c.lastTitle);
+      EXPECT_EQ(last->config().firstLine, c.configLine);
+      EXPECT_EQ(last->config().size, c.configSize);
     }
   }
 }

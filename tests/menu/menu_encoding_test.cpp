@@ -42,8 +42,8 @@ TEST_F(MenuEncoding, SectionsAfterABomKeepTheirFileOffsets) {
   EXPECT_EQ(readMenu(text), 1);
   const menu::ZkvOptionTBL* e = table->firstEntry();
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(textOf(e->config), "FILES=30\r\n");
-  EXPECT_EQ(e->config.firstLine, 5);
+  EXPECT_EQ(textOf(e->config()), "FILES=30\r\n");
+  EXPECT_EQ(e->config().firstLine, 5);
   menu::extractSections(*table, *e, MENU_PATH, "A:\\MENU\\", "&&&");
   EXPECT_EQ(m.readFile('A', "MENU/CONFIG.&&&"), "FILES=30\r\n");
 }

@@ -1,9 +1,11 @@
-// Menu entries own their texts, also when the buffers of deleted entries
-// are reused, and the record layout gives back every text length of every
+// Menu entries own their texts, all of them in one block of the text
+// store, while entries of every text size come and go, gain sections and
+// are copied; the record layout gives back every text length of every
 // field.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 
 namespace {
 
+using menu::TextRange;
 using menu::ZkvOptionTBL;
 
 // A text of n bytes that no two calls with another seed share; no byte is
@@ -25,65 +28,126 @@ std::string textOf(size_t n, int seed) {
   return s;
 }
 
-void expectTexts(const ZkvOptionTBL& e, const std::vector<std::string>& t) {
-  EXPECT_EQ(e.keyChars, t[0]);
-  EXPECT_EQ(e.options, t[1]);
-  EXPECT_EQ(e.extension, t[2]);
-  EXPECT_EQ(e.dosField, t[3]);
-  EXPECT_EQ(e.title, t[4]);
+// The five texts of the constructor, then the link extension.
+using Texts = std::vector<std::string>;
+
+std::unique_ptr<ZkvOptionTBL> entryOf(const Texts& t) {
+  return std::make_unique<ZkvOptionTBL>(menu::ENTRY_MENU, t[0], t[1], t[2], t[3], t[4]);
 }
 
-TEST(MenuEntry, TextsStayTheirOwnWhileEntriesComeAndGo) {
-  // Long texts of many sizes, short ones among them; each round deletes
-  // every other entry and makes new ones with other texts.
-  const size_t sizes[] = {0, 1, 15, 16, 17, 31, 40, 80, 100, 255};
+std::vector<std::string_view> textsOf(const ZkvOptionTBL& e) {
+  return {e.keyChars(), e.options(), e.extension(), e.dosField(), e.title(), e.linkExtension()};
+}
+
+void expectTexts(const ZkvOptionTBL& e, const Texts& t, const TextRange& config = {}) {
+  const std::vector<std::string_view> got = textsOf(e);
+  for (size_t f = 0; f < got.size(); ++f) EXPECT_EQ(got[f], t[f]) << "field " << f;
+  EXPECT_EQ(e.config(), config);
+  EXPECT_EQ(e.autoexec(), (TextRange{}));
+}
+
+TEST(MenuEntry, TextsStayTheirOwnWhileEntriesComeAndGoAndGainSections) {
+  // Every text size a byte holds and some it does not (the sizes then
+  // move into the block), and texts too large to share a chunk; each
+  // round deletes entries in a random order, makes new ones and gives
+  // some of them sections, at once (their block is the last one cut) or
+  // later (it is not).
+  const size_t sizes[] = {0, 1, 3, 15, 16, 40, 80, 254, 255, 256, 1000, 70000};
+  std::mt19937 random(15);
   std::vector<std::unique_ptr<ZkvOptionTBL>> live;
-  std::vector<std::vector<std::string>> texts;
+  std::vector<Texts> texts;
+  std::vector<TextRange> configs;
   int seed = 0;
-  for (int round = 0; round < 6; ++round) {
-    for (size_t i = 0; i < 40; ++i) {
-      std::vector<std::string> t;
-      for (int f = 0; f < 5; ++f) t.push_back(textOf(sizes[(i * 3 + size_t(f) + size_t(round)) % 10], ++seed));
-      live.push_back(std::make_unique<ZkvOptionTBL>(menu::ENTRY_MENU, t[0], t[1], t[2], t[3], t[4]));
+  auto addSections = [&](size_t i) {
+    ++seed;
+    texts[i][5] = textOf(1 + size_t(seed) % 4, seed);
+    configs[i] = TextRange{uint16_t(seed), uint32_t(seed) * 1000, uint16_t(seed % 7)};
+    menu::setSections(*live[i], texts[i][5], configs[i], {});
+  };
+  for (int round = 0; round < 8; ++round) {
+    for (size_t i = 0; i < 60; ++i) {
+      Texts t;
+      for (size_t f = 0; f < 5; ++f) t.push_back(textOf(sizes[random() % std::size(sizes)], ++seed));
+      t.push_back("");
+      live.push_back(entryOf(t));
       texts.push_back(t);
+      configs.emplace_back();
+      if (i % 5 == 0) addSections(live.size() - 1);
     }
-    for (size_t i = 0; i < live.size(); ++i) expectTexts(*live[i], texts[i]);
-    for (size_t i = live.size(); i-- > 0;) {
-      if (i % 2) continue;
+    for (size_t i = 0; i < live.size(); i += 7) addSections(i);
+    for (size_t i = 0; i < live.size(); ++i) expectTexts(*live[i], texts[i], configs[i]);
+    for (size_t n = live.size() / 2; n > 0; --n) {
+      size_t i = random() % live.size();
       live.erase(live.begin() + std::ptrdiff_t(i));
       texts.erase(texts.begin() + std::ptrdiff_t(i));
+      configs.erase(configs.begin() + std::ptrdiff_t(i));
     }
   }
-  ZkvOptionTBL copy = *live.front();
-  menu::setSections(copy, "STD", menu::TextRange{1, 2, 3}, menu::TextRange{});
-  live.front().reset();
-  expectTexts(copy, texts.front());
-  EXPECT_EQ(copy.linkExtension, "STD");
+  for (size_t i = 0; i < live.size(); ++i) expectTexts(*live[i], texts[i], configs[i]);
+}
+
+TEST(MenuEntry, SectionsTakeTheLinkFromAnywhereAndGoAgain) {
+  Texts t = {"K", "C& /X", "STD", "6.2", "Standard", ""};
+  auto e = entryOf(t);
+  menu::setSections(*e, "NET", TextRange{3, 40, 8}, TextRange{9, 90, 2});
+  menu::setSections(*e, e->linkExtension(), TextRange{4, 41, 9}, {});  // its own link
+  t[5] = "NET";
+  expectTexts(*e, t, TextRange{4, 41, 9});
+  menu::setSections(*e, e->title().substr(0, 3), {}, {});  // one of its own texts
+  t[5] = "Sta";
+  expectTexts(*e, t);
+  menu::setSections(*e, "", {}, {});
+  t[5] = "";
+  expectTexts(*e, t);
+  EXPECT_FALSE(e->hasTexts());
+
+  // An entry without a single text.
+  ZkvOptionTBL empty(menu::ENTRY_DRIVE_MENU, "", "", "", "", "");
+  menu::setSections(empty, "A", TextRange{1, 0, 1}, {});
+  EXPECT_EQ(empty.linkExtension(), "A");
+  EXPECT_TRUE(empty.hasTexts());
+  menu::setSections(empty, "", {}, {});
+  expectTexts(empty, Texts(6));
+}
+
+TEST(MenuEntry, ACopyKeepsItsTextsWhenTheOriginalGoes) {
+  Texts t = {"K", textOf(300, 1), "WIN", "", textOf(90, 2), "STD"};
+  auto original = entryOf(t);
+  menu::setSections(*original, "STD", TextRange{1, 2, 3}, {});
+  ZkvOptionTBL copy = *original;
+  ZkvOptionTBL assigned(menu::ENTRY_DRIVE, "", "", "C:", "", "drive");
+  assigned = *original;
+  assigned = assigned;
+  original.reset();
+  expectTexts(copy, t, TextRange{1, 2, 3});
+  expectTexts(assigned, t, TextRange{1, 2, 3});
+  EXPECT_EQ(copy.next(), nullptr);
 }
 
 TEST(CacheRecord, EveryTextLengthOfEveryFieldComesBackCutToItsWidth) {
   struct Field {
     size_t offset, width;
-    std::string ZkvOptionTBL::*text;
   };
-  const Field fields[] = {{2, 4, &ZkvOptionTBL::keyChars},   {6, 40, &ZkvOptionTBL::options},
-                          {46, 4, &ZkvOptionTBL::extension}, {50, 40, &ZkvOptionTBL::dosField},
-                          {90, 80, &ZkvOptionTBL::title},    {170, 4, &ZkvOptionTBL::linkExtension}};
-  for (const Field& f : fields) {
-    for (size_t n = 0; n <= f.width + 2; ++n) {
-      SCOPED_TRACE(testing::Message() << "field at " << f.offset << ", " << n << " bytes");
-      ZkvOptionTBL e(menu::ENTRY_MENU, "K", "O", "E", "D", "T");
-      e.*f.text = textOf(n, int(n));
+  // In the order of Texts.
+  const Field fields[] = {{2, 4}, {6, 40}, {46, 4}, {50, 40}, {90, 80}, {170, 4}};
+  for (size_t f = 0; f < std::size(fields); ++f) {
+    const Field field = fields[f];
+    for (size_t n = 0; n <= field.width + 2; ++n) {
+      SCOPED_TRACE(testing::Message() << "field at " << field.offset << ", " << n << " bytes");
+      Texts t = {"K", "O", "E", "D", "T", ""};
+      t[f] = textOf(n, int(n));
+      auto e = entryOf(t);
+      menu::setSections(*e, t[5], {}, {});
       uint8_t record[menu::CACHE_RECORD_SIZE];
-      menu::encodeRecord(e, record);
+      menu::encodeRecord(*e, record);
       std::unique_ptr<ZkvOptionTBL> back(menu::decodeRecord(record));
-      EXPECT_EQ((*back).*f.text, (e.*f.text).substr(0, f.width));
+      EXPECT_EQ(textsOf(*back)[f], t[f].substr(0, field.width));
       // What follows the first zero byte of a field is not part of the text.
-      if (n >= 2 && n < f.width) {
-        record[f.offset + n] = 'x';
-        record[f.offset + n / 2] = 0;
+      if (n >= 2 && n < field.width) {
+        record[field.offset + n] = 'x';
+        record[field.offset + n / 2] = 0;
         back.reset(menu::decodeRecord(record));
-        EXPECT_EQ((*back).*f.text, (e.*f.text).substr(0, n / 2));
+        EXPECT_EQ(textsOf(*back)[f], t[f].substr(0, n / 2));
       }
     }
   }

@@ -26,13 +26,13 @@ inline std::vector<const menu::ZkvOptionTBL*> entriesOf(const menu::ZkvOptionTBL
 
 inline std::vector<std::string> extensionsOf(const menu::ZkvOptionTBLDef& t) {
   std::vector<std::string> v;
-  for (const menu::ZkvOptionTBL* e : entriesOf(t)) v.push_back(e->extension);
+  for (const menu::ZkvOptionTBL* e : entriesOf(t)) v.emplace_back(e->extension());
   return v;
 }
 
 inline const menu::ZkvOptionTBL* entryNamed(const menu::ZkvOptionTBLDef& t, const std::string& extension) {
   for (const menu::ZkvOptionTBL* e : entriesOf(t))
-    if (e->extension == extension) return e;
+    if (e->extension() == extension) return e;
   return nullptr;
 }
 

@@ -73,12 +73,12 @@ TEST_P(LineGrammar, GivesTheTabulatedEntry) {
   if (!c.entry) return;
   const ZkvOptionTBL& e = *table.firstEntry();
   EXPECT_EQ(e.type, menu::ENTRY_MENU);
-  EXPECT_EQ(e.extension, c.extension);
-  EXPECT_EQ(e.keyChars, c.keyChars);
-  EXPECT_EQ(e.options, c.options);
-  EXPECT_EQ(e.dosField, c.dosField);
-  EXPECT_EQ(e.title, c.title);
-  EXPECT_TRUE(e.linkExtension.empty());
+  EXPECT_EQ(e.extension(), c.extension);
+  EXPECT_EQ(e.keyChars(), c.keyChars);
+  EXPECT_EQ(e.options(), c.options);
+  EXPECT_EQ(e.dosField(), c.dosField);
+  EXPECT_EQ(e.title(), c.title);
+  EXPECT_TRUE(e.linkExtension().empty());
   EXPECT_FALSE(e.hasTexts());
 }
 
@@ -93,10 +93,10 @@ TEST(MenuLine, OptionsStartWithTheExtensionOptionOnlyUnderTheFlag) {
     t->addMenuLine(menu::ENTRY_MENU, "WIN @W @\"/X\" Windows\n");
     t->addMenuLine(menu::ENTRY_MENU, "STD Standard\n");
   }
-  EXPECT_EQ(with.firstEntry()->options, "C& /X");
-  EXPECT_EQ(with.lastEntry()->options, "C&");
-  EXPECT_EQ(without.firstEntry()->options, " /X");
-  EXPECT_EQ(without.lastEntry()->options, "");
+  EXPECT_EQ(with.firstEntry()->options(), "C& /X");
+  EXPECT_EQ(with.lastEntry()->options(), "C&");
+  EXPECT_EQ(without.firstEntry()->options(), " /X");
+  EXPECT_EQ(without.lastEntry()->options(), "");
 }
 
 TEST(MenuLine, ParseKeepsTheStartValueOfOptionsAndOnlyGrowsIt) {
@@ -128,8 +128,8 @@ TEST(EntryTable, PlainReadingSkipsCommentsAndCutsLongLines) {
   ZkvOptionTBLDef table("A:\\ZKV.MEN", FLAG_NO_DRIVES, "");
   std::vector<std::string> expected{"*X", "WIN", "LNG", repeat('T', 300 - 255), "SECTION", "STD"};
   EXPECT_EQ(menutest::extensionsOf(table), expected);
-  EXPECT_EQ(menutest::entryNamed(table, "LNG")->title, repeat('t', 255 - 4));
-  EXPECT_EQ(menutest::entryNamed(table, "WIN")->title, "Windows");  // CR LF read as LF
+  EXPECT_EQ(menutest::entryNamed(table, "LNG")->title(), repeat('t', 255 - 4));
+  EXPECT_EQ(menutest::entryNamed(table, "WIN")->title(), "Windows");  // CR LF read as LF
   EXPECT_EQ(table.state(), 0);
   EXPECT_EQ(table.readMenuFile("A:\\ZKV.MEN"), 6);
 }
@@ -171,15 +171,15 @@ TEST_F(DriveEntries, OnePerDescribedDriveInLetterOrderBeforeTheMenu) {
   EXPECT_EQ(menutest::extensionsOf(table), expected);
   const ZkvOptionTBL& c = *static_cast<ZkvOptionTBL*>(table.entries().at(1));
   EXPECT_EQ(c.type, menu::ENTRY_DRIVE);
-  EXPECT_EQ(c.title, *drives::describeDrive(3, false, drives::SURVEY_PHYSICAL));
-  EXPECT_EQ(c.keyChars + c.options + c.dosField + c.linkExtension, "");
+  EXPECT_EQ(c.title(), *drives::describeDrive(3, false, drives::SURVEY_PHYSICAL));
+  EXPECT_EQ(std::string(c.keyChars()) + std::string(c.options()) + std::string(c.dosField()) + std::string(c.linkExtension()), "");
 }
 
 TEST_F(DriveEntries, DetailedUnlessQuick) {
   build(platform::MachineProfile{});
   ZkvOptionTBLDef table("", 0, "");
   ASSERT_GE(table.entries().count(), 1);
-  EXPECT_EQ(table.firstEntry()->title, *drives::describeDrive(1, true, drives::SURVEY_PHYSICAL));
+  EXPECT_EQ(table.firstEntry()->title(), *drives::describeDrive(1, true, drives::SURVEY_PHYSICAL));
 }
 
 TEST_F(DriveEntries, IbmListsOnlyAToC) {

@@ -36,14 +36,14 @@ TEST_F(Sections, SectionGivesAnEntryWithItsTextRanges) {
   EXPECT_FALSE(entry("STD").hasTexts());
   const ZkvOptionTBL& net = entry("NET");
   EXPECT_EQ(net.type, menu::ENTRY_MENU);
-  EXPECT_EQ(net.keyChars, "N");
-  EXPECT_EQ(net.title, "Network on top of STD");
-  EXPECT_EQ(net.linkExtension, "STD");
+  EXPECT_EQ(net.keyChars(), "N");
+  EXPECT_EQ(net.title(), "Network on top of STD");
+  EXPECT_EQ(net.linkExtension(), "STD");
   // Ranges are file bytes: CR LF stays two bytes.
-  EXPECT_EQ(net.config.firstLine, 6);
-  EXPECT_EQ(textOf(net.config), "DEVICE=NET.SYS\r\n");
-  EXPECT_EQ(net.autoexec.firstLine, 8);
-  EXPECT_EQ(textOf(net.autoexec), "NET START\r\n");
+  EXPECT_EQ(net.config().firstLine, 6);
+  EXPECT_EQ(textOf(net.config()), "DEVICE=NET.SYS\r\n");
+  EXPECT_EQ(net.autoexec().firstLine, 8);
+  EXPECT_EQ(textOf(net.autoexec()), "NET START\r\n");
   EXPECT_EQ(table->sourcePath(), menutest::MENU_PATH);
 }
 
@@ -64,27 +64,27 @@ TEST_F(Sections, BlankAndCommentLinesInsideATextAreCoveredButNotAtItsStart) {
       "\n"
       "SECTION END\n");
   const ZkvOptionTBL& a = entry("A");
-  EXPECT_EQ(a.config.firstLine, 7);
-  EXPECT_EQ(textOf(a.config), "FILES=30\n   \t\n* middle comment\nBUFFERS=20\n");
-  EXPECT_EQ(textOf(a.autoexec), "ECHO ON\n\n");  // runs to the line that ended it
+  EXPECT_EQ(a.config().firstLine, 7);
+  EXPECT_EQ(textOf(a.config()), "FILES=30\n   \t\n* middle comment\nBUFFERS=20\n");
+  EXPECT_EQ(textOf(a.autoexec()), "ECHO ON\n\n");  // runs to the line that ended it
 }
 
 TEST_F(Sections, SecondConfigBlockStretchesTheRangeOverEverythingBetween) {
   readMenu(
       "SECTION START\n@MENU\nA\n@CONFIG\nONE\n@AUTOEXEC\nAUTO\n@CONFIG\nTWO\nSECTION END\n");
   const ZkvOptionTBL& a = entry("A");
-  EXPECT_EQ(textOf(a.config), "ONE\n@AUTOEXEC\nAUTO\n@CONFIG\nTWO\n");
-  EXPECT_EQ(textOf(a.autoexec), "AUTO\n");
+  EXPECT_EQ(textOf(a.config()), "ONE\n@AUTOEXEC\nAUTO\n@CONFIG\nTWO\n");
+  EXPECT_EQ(textOf(a.autoexec()), "AUTO\n");
 }
 
 TEST_F(Sections, SectionOpenAtTheEndRunsToTheEndOfTheFile) {
   readMenu("SECTION START\n@MENU\nA\n@CONFIG\nFILES=30\nLAST");
-  EXPECT_EQ(textOf(entry("A").config), "FILES=30\nLAST");
+  EXPECT_EQ(textOf(entry("A").config()), "FILES=30\nLAST");
 }
 
 TEST_F(Sections, TextEndsAtControlZ) {
   readMenu("SECTION START\n@MENU\nA\n@CONFIG\nFILES=30\n\x1A" "GARBAGE\n");
-  EXPECT_EQ(textOf(entry("A").config), "FILES=30\n");
+  EXPECT_EQ(textOf(entry("A").config()), "FILES=30\n");
 }
 
 TEST_F(Sections, StartLineLinks) {
@@ -94,15 +94,15 @@ TEST_F(Sections, StartLineLinks) {
       "SECTION START\n@MENU\nTHREE\n@CONFIG\nX\n"
       "section\tstart   +   st d\n@MENU\nFOUR\n@CONFIG\nX\n"
       "SECTION START +ZZZ\n@MENU\nPLAIN\nSECTION END\n");
-  EXPECT_EQ(entry("ONE").linkExtension, "AB");
-  EXPECT_EQ(entry("TWO").linkExtension, "ABC");
-  EXPECT_EQ(entry("THREE").linkExtension, "");
-  EXPECT_EQ(entry("FOUR").linkExtension, "st ");  // cut to three, case kept
+  EXPECT_EQ(entry("ONE").linkExtension(), "AB");
+  EXPECT_EQ(entry("TWO").linkExtension(), "ABC");
+  EXPECT_EQ(entry("THREE").linkExtension(), "");
+  EXPECT_EQ(entry("FOUR").linkExtension(), "st ");  // cut to three, case kept
   // A section without texts keeps no link: it is a plain entry.
-  EXPECT_EQ(entry("PLAIN").linkExtension, "");
+  EXPECT_EQ(entry("PLAIN").linkExtension(), "");
   EXPECT_FALSE(entry("PLAIN").hasTexts());
   // Every start closed the section before it.
-  EXPECT_EQ(textOf(entry("ONE").config), "X\n");
+  EXPECT_EQ(textOf(entry("ONE").config()), "X\n");
 }
 
 TEST_F(Sections, MenuOffKeepsTheEntryHidden) {
@@ -119,7 +119,7 @@ TEST_F(Sections, SectionWithoutMenuLineGivesNoEntry) {
 TEST_F(Sections, LaterMenuLineReplacesAndLinesBeforeTheFirstKeywordAreIgnored) {
   readMenu("SECTION START\nIGNORED Line\n@MENU\nFIRST\n\tSECOND Title\n@CONFIG\nX\nSECTION END\n");
   EXPECT_EQ(extensionsOf(*table), (std::vector<std::string>{"SECOND"}));
-  EXPECT_EQ(entry("SECOND").title, "Title");
+  EXPECT_EQ(entry("SECOND").title(), "Title");
 }
 
 TEST_F(Sections, KeywordsOutsideASectionAreMenuLines) {
@@ -131,13 +131,13 @@ TEST_F(Sections, KeywordsOutsideASectionAreMenuLines) {
       "  *comment\n"
       "\tTAB After a tab\n");
   EXPECT_EQ(extensionsOf(*table), (std::vector<std::string>{"@CONFIG", "@MENU", "FOO", "TAB"}));
-  EXPECT_EQ(entry("FOO").title, "Bar");
+  EXPECT_EQ(entry("FOO").title(), "Bar");
 }
 
 TEST_F(Sections, EndReturnsToPlainLines) {
   readMenu("SECTION START\n@MENU\nA\n@CONFIG\nDEVICE=X\nSECTION END\nB Plain\nSECTION END\nC\n");
   EXPECT_EQ(extensionsOf(*table), (std::vector<std::string>{"A", "B", "C"}));
-  EXPECT_EQ(textOf(entry("A").config), "DEVICE=X\n");
+  EXPECT_EQ(textOf(entry("A").config()), "DEVICE=X\n");
 }
 
 TEST_F(Sections, FileWithoutEntriesSetsTheState) {

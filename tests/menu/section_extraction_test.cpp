@@ -77,7 +77,7 @@ TEST_F(Extraction, LinksCompareThreeCharactersWithCase) {
   EXPECT_EQ(extract("UP"), 1);
   EXPECT_EQ(config(), "WINBASE\r\nUP\r\n");
   // "win" was upper-cased into WIN, so the lower-case link finds nothing.
-  ASSERT_EQ(entryNamed(*table, "WIN")->title, "Lower case");
+  ASSERT_EQ(entryNamed(*table, "WIN")->title(), "Lower case");
   EXPECT_EQ(extract("LOW"), 1);
   EXPECT_EQ(config(), "LOW\r\n");
   EXPECT_EQ(extract("SELF"), 1);

@@ -44,7 +44,7 @@ class DriveMenuTest : public ::testing::Test {
   void expectDriveChosen(windows::MenuManager& m, int16_t r, const std::string& drive) {
     EXPECT_EQ(r, BOOT_ROW);
     ASSERT_NE(m.chosenEntry(), nullptr);
-    EXPECT_EQ(m.chosenEntry()->extension, drive);
+    EXPECT_EQ(m.chosenEntry()->extension(), drive);
     EXPECT_EQ(m.chosenEntry()->type, menu::ENTRY_DRIVE);
   }
 
@@ -78,7 +78,7 @@ void expectTwentyFiveDrives(MenuRig& rig) {
   rig.keys.then([&] { EXPECT_EQ(rig.rowOf("Y: " + rig.screen.textAt(10, 3, 1) + "Drive Y"), 20); });
   rig.keys.key(HostKey::enter);
   EXPECT_EQ(rig.run(*m), BOOT_ROW);
-  EXPECT_EQ(m->chosenEntry()->extension, "Y:");
+  EXPECT_EQ(m->chosenEntry()->extension(), "Y:");
 }
 
 TEST_F(DriveMenuTest, TwentyFiveDrivesShowEighteenRowsAtATime) { expectTwentyFiveDrives(rig); }

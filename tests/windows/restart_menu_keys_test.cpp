@@ -97,7 +97,7 @@ TEST(RestartMenuKeys, KeyCharactersStartTheFirstEntryThatHasThem) {
     } else {
       EXPECT_EQ(r, c.row);
       ASSERT_NE(m->chosenEntry(), nullptr);
-      EXPECT_NE(m->chosenEntry()->keyChars.find(sjis::asciiUpper(c.key)), std::string::npos);
+      EXPECT_NE(m->chosenEntry()->keyChars().find(sjis::asciiUpper(c.key)), std::string::npos);
     }
   }
 }
@@ -111,7 +111,7 @@ TEST(RestartMenuKeys, AKeyCharacterBelowTheViewPagesToItsRow) {
   const int16_t r = rig.run(*m);
   EXPECT_EQ(rig.rowOf("Last"), r);
   EXPECT_EQ(cursorRow(rig), r);
-  EXPECT_EQ(m->chosenEntry()->title, "Last");
+  EXPECT_EQ(m->chosenEntry()->title(), "Last");
 }
 
 TEST(RestartMenuKeys, ShiftWithAKeyCharacterEditsInsteadOfStarting) {
@@ -163,7 +163,7 @@ TEST_F(DriveNameMode, DigitOrLetterStartsTheDrive) {
     r.keys.type(key);
     EXPECT_EQ(r.run(*m), 3);
     ASSERT_NE(m->chosenEntry(), nullptr);
-    EXPECT_EQ(m->chosenEntry()->extension, "C:");
+    EXPECT_EQ(m->chosenEntry()->extension(), "C:");
   }
 }
 
@@ -184,7 +184,7 @@ TEST_F(DriveNameMode, ALetterWithoutADriveLeavesTheModeAndRedraws) {
   rig.keys.then([&] { expectOwnColours(2); });
   rig.keys.type("x");  // normal mode again: the key character X
   EXPECT_EQ(rig.run(*m), 6);
-  EXPECT_EQ(m->chosenEntry()->title, "Menu X");
+  EXPECT_EQ(m->chosenEntry()->title(), "Menu X");
 }
 
 TEST_F(DriveNameMode, ShiftEditsTheDrivesOwnFiles) {
@@ -224,7 +224,7 @@ TEST(RestartMenuKeys, CursorWrapsAtBothEnds) {
     });
     rig.keys.key(HostKey::tab).key(HostKey::enter);
     EXPECT_EQ(rig.run(*m), 3);
-    EXPECT_EQ(m->chosenEntry()->title, "Entry 2");
+    EXPECT_EQ(m->chosenEntry()->title(), "Entry 2");
   }
 }
 
@@ -256,7 +256,7 @@ TEST(RestartMenuKeys, LineMovesScrollAndShiftJumps) {
   rig.keys.key(HostKey::up);  // one row up, no scrolling
   rig.keys.key(HostKey::enter);
   EXPECT_EQ(rig.run(*m), 22);
-  EXPECT_EQ(m->chosenEntry()->title, "Entry 39");
+  EXPECT_EQ(m->chosenEntry()->title(), "Entry 39");
 }
 
 TEST(RestartMenuKeys, RollKeysPageAndHomeGoesBackToTheFirstRow) {
@@ -280,7 +280,7 @@ TEST(RestartMenuKeys, RollKeysPageAndHomeGoesBackToTheFirstRow) {
   });
   rig.keys.key(HostKey::enter);
   EXPECT_EQ(rig.run(*m), 2);
-  EXPECT_EQ(m->chosenEntry()->title, "Entry 1");
+  EXPECT_EQ(m->chosenEntry()->title(), "Entry 1");
 }
 
 TEST(RestartMenuKeys, QueuedKeysAfterAMoveAreDropped) {
@@ -310,7 +310,7 @@ TEST(RestartMenuKeys, Pf1AsksWithTheRowsFiles) {
     if (yes) {
       rig.keys.key(HostKey::enter);
       EXPECT_EQ(rig.run(*m), 3);
-      EXPECT_EQ(m->chosenEntry()->extension, "AB");
+      EXPECT_EQ(m->chosenEntry()->extension(), "AB");
     } else {
       rig.keys.key(HostKey::escape).function(10);
       EXPECT_EQ(rig.run(*m), windows::RUN_QUIT);

@@ -194,7 +194,7 @@ TEST(RestartMenuWindow, InitialIdPagesUntilItsRowIsVisible) {
     EXPECT_GE(shownOn, 2);
     EXPECT_EQ(r, shownOn);
     ASSERT_NE(m->chosenEntry(), nullptr);
-    EXPECT_EQ(m->chosenEntry()->title + " ", c.title);
+    EXPECT_EQ(std::string(m->chosenEntry()->title()) + " ", c.title);
     EXPECT_EQ(m->chosenItem, m->rowItem(r));
     // Used once found; an id that names no row stays as it was.
     EXPECT_EQ(m->initialId, c.initialId < 40 ? ui::ID_STATIC : c.initialId);
@@ -261,9 +261,7 @@ TEST(RestartMenuWindow, EmptyMenuIsTwoFrameLines) {
 TEST(RestartMenuWindow, RowsPastEightThousandAreLeftOutAndTheTitleSaysSo) {
   MenuRig rig("pc98");
   rig.driveEntries("AC");
-  rig.numbered(8200);
-  auto* keyed = static_cast<menu::ZkvOptionTBL*>(rig.entries.at(6000));
-  keyed->keyChars = "K";
+  for (int i = 1; i <= 8200; ++i) rig.entry(i == 6001 ? "K" : "", "E" + std::to_string(i), "Entry " + std::to_string(i));
   auto m = rig.menu();
   EXPECT_EQ(m->rowCount(), windows::MAX_ROWS);
   EXPECT_TRUE(m->rowsLeftOut());
@@ -291,7 +289,7 @@ TEST(RestartMenuWindow, RowsPastEightThousandAreLeftOutAndTheTitleSaysSo) {
       .type("k");  // pages to the row and takes it (K with SHIFT would edit it)
   const int16_t r = rig.run(*m);
   ASSERT_NE(m->chosenEntry(), nullptr);
-  EXPECT_EQ(m->chosenEntry()->title, "Entry 6001");
+  EXPECT_EQ(m->chosenEntry()->title(), "Entry 6001");
   EXPECT_EQ(r, rig.rowOf(entryTitle(6001)));
 }
 
@@ -311,8 +309,7 @@ class CountingManager : public windows::MenuManager {
 // of paging until the 16-bit rows wrap around.
 TEST(RestartMenuWindow, PagingThatBringsTheRowNoCloserEnds) {
   MenuRig rig("pc98");
-  rig.numbered(40);
-  static_cast<menu::ZkvOptionTBL*>(rig.entries.at(35))->keyChars = "K";
+  for (int i = 1; i <= 40; ++i) rig.entry(i == 36 ? "K" : "", "E" + std::to_string(i), "Entry " + std::to_string(i));
   CountingManager m(&rig.path, 1, 1, 80, 1, nullptr);
   m.fill(rig.entries);
   m.initialId = 30;

@@ -82,7 +82,7 @@ struct FileList::LoopState {
   std::string previousPath, previousDirectory;
   int16_t order = SORT_NAME;
   int16_t result = 0;
-  std::unique_ptr<ui::UI_LIST> carried;  // re-sorted, to be shown again
+  std::unique_ptr<base::UI_LIST> carried;  // re-sorted, to be shown again
   bool carriedLeftOut = false;           // entries of its directory it does not hold
   std::optional<int16_t> keptCursor;     // the entry the cursor was on before re-sorting
   bool fellBack = false;                 // this listing is the previous path again
@@ -95,8 +95,8 @@ FileList::~FileList() = default;
 
 namespace {
 
-const FileInfo* findEntry(const ui::UI_LIST& entries, int16_t id) {
-  for (const ui::UI_ELEMENT* e = entries.head(); e != nullptr; e = e->next()) {
+const FileInfo* findEntry(const base::UI_LIST& entries, int16_t id) {
+  for (const base::UI_ELEMENT* e = entries.head(); e != nullptr; e = e->next()) {
     const auto* f = static_cast<const FileInfo*>(e);
     if (f->id == id) return f;
   }
@@ -154,7 +154,7 @@ std::string FileList::titleFor(const std::string& shownPath) const {
   return " << " + ui::keepTextEnd(static_cast<int16_t>(width - CORNERS_AND_SHIFT - DECORATION), shownPath) + " >>";
 }
 
-void FileList::openWindow(const ui::UI_LIST& entries, bool leftOut, int16_t cursorId, int16_t order) {
+void FileList::openWindow(const base::UI_LIST& entries, bool leftOut, int16_t cursorId, int16_t order) {
   window = std::make_unique<FileListWin>(x, y, width, height, ui::MENU_LAYOUT, style, colour, showFilerHelp);
   window->entriesLeftOut = leftOut;
   window->setTitle(titleFor(path).c_str(), -1, -1, -1);
@@ -174,7 +174,7 @@ void FileList::enterCurrentDirectory() {
 
 // RET: a file ends the filer at the next split; a directory (the parent
 // entry too) is listed with the same pattern.
-void FileList::choose(const ui::UI_LIST& entries, int16_t id) {
+void FileList::choose(const base::UI_LIST& entries, int16_t id) {
   const FileInfo* entry = findEntry(entries, id);
   if (entry == nullptr) return;
   path = drive + directory + entry->name();
@@ -202,7 +202,7 @@ int16_t FileList::run() {
     if (split == PATH_FILE) return s.result;
     if (split == PATH_NOT_FOUND) return -1;
 
-    std::unique_ptr<ui::UI_LIST> entries = std::move(s.carried);
+    std::unique_ptr<base::UI_LIST> entries = std::move(s.carried);
     bool leftOut = s.carriedLeftOut;
     int16_t cameFromId = -1;
     if (!entries) {

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "base/element_list.h"
 #include "keyboard/key_codes.h"
-#include "ui/element_list.h"
 #include "ui/menu_window.h"
 
 namespace filer {
@@ -75,9 +75,9 @@ class FileList {
   int16_t splitWithFallbacks();
   std::string cameFrom(const LoopState& s) const;
   std::string titleFor(const std::string& shownPath) const;
-  void openWindow(const ui::UI_LIST& entries, bool leftOut, int16_t cursorId, int16_t order);
+  void openWindow(const base::UI_LIST& entries, bool leftOut, int16_t cursorId, int16_t order);
   void enterCurrentDirectory();
-  void choose(const ui::UI_LIST& entries, int16_t id);
+  void choose(const base::UI_LIST& entries, int16_t id);
   void changeDrive();
 };
 

@@ -43,8 +43,8 @@ PrePFdata::PrePFdata() {
   for (int i = 0; i < LABEL_COUNT; ++i) labels[static_cast<size_t>(i) * 7 + IBM_LABEL_WIDTH] = '\0';
 }
 
-ui::UI_LIST& labelStack() {
-  static ui::UI_LIST stack;
+base::UI_LIST& labelStack() {
+  static base::UI_LIST stack;
   return stack;
 }
 
@@ -120,7 +120,7 @@ int16_t PC_PFKey::restoreLabels() {
     }
   }
   if (stackIndex >= 0) {
-    if (ui::UI_ELEMENT* own = labelStack().at(stackIndex)) {
+    if (base::UI_ELEMENT* own = labelStack().at(stackIndex)) {
       labelStack().remove(own);
       delete own;
     }

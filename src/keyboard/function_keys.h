@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ui/element_list.h"
+#include "base/element_list.h"
 
 namespace keyboard {
 
@@ -18,7 +18,7 @@ constexpr int LABEL_TABLE_ENTRY = 6;  // setLabelTable entry size
 
 // One label set on the IBM profile: ten labels of six characters, each
 // followed by a zero byte, blank-filled.
-class PrePFdata : public ui::UI_ELEMENT {
+class PrePFdata : public base::UI_ELEMENT {
  public:
   PrePFdata();
   std::array<char, LABEL_COUNT * 7> labels{};
@@ -52,7 +52,7 @@ class PC_PFKey {
 };
 
 // The IBM label stack: the set at the tail is the one on the screen.
-ui::UI_LIST& labelStack();
+base::UI_LIST& labelStack();
 void clearLabelStack();
 
 // IBM profile: draws a set on the row below the windows.

@@ -1,27 +1,25 @@
 #include "menu/entry_table.h"
 
+#include "base/flags.h"
 #include "drives/drive_description.h"
 #include "drives/drive_survey.h"
 #include "menu/menu_line.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
-#include "startup/flags.h"
 
 namespace menu {
 
-using namespace startup;
-
 ZkvOptionTBLDef::ZkvOptionTBLDef(std::string_view path, uint16_t flags, std::string_view extOption)
     : extOption_(extOption), flags_(flags) {
-  if (!(flags_ & FLAG_NO_DRIVES)) addDriveEntries();
-  if (!(flags_ & FLAG_NO_FILE)) readMenuFile(path);
+  if (!(flags_ & base::FLAG_NO_DRIVES)) addDriveEntries();
+  if (!(flags_ & base::FLAG_NO_FILE)) readMenuFile(path);
 }
 
 ZkvOptionTBLDef::~ZkvOptionTBLDef() { entries_.clear(); }
 
 void ZkvOptionTBLDef::addDriveEntries() {
-  bool detail = !(flags_ & FLAG_DRIVE_QUICK);
-  int surveyFlags = drives::SURVEY_PHYSICAL | ((flags_ & FLAG_LOGICAL_DRIVES) ? drives::SURVEY_LOGICAL : 0);
+  bool detail = !(flags_ & base::FLAG_DRIVE_QUICK);
+  int surveyFlags = drives::SURVEY_PHYSICAL | ((flags_ & base::FLAG_LOGICAL_DRIVES) ? drives::SURVEY_LOGICAL : 0);
   int n = drives::listedDriveCount();
   for (int i = 0; i < n; ++i) {
     const std::string* description = drives::describeDrive(i + 1, detail, surveyFlags);
@@ -53,7 +51,7 @@ int ZkvOptionTBLDef::readMenuFile(std::string_view path) {
 }
 
 bool ZkvOptionTBLDef::addMenuLine(uint16_t type, std::string_view line) {
-  if (flags_ & FLAG_EXT_OPTION)
+  if (flags_ & base::FLAG_EXT_OPTION)
     options_ = extOption_;
   else
     options_.clear();

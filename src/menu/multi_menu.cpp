@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "base/flags.h"
 #include "menu/menu_cache.h"
 #include "menu/menu_encoding.h"
 #include "menu/menu_line.h"
 #include "platform/machine.h"
-#include "startup/flags.h"
 
 namespace menu {
 
@@ -157,7 +157,7 @@ class SectionReader {
 }  // namespace
 
 ZkvMultiMenu::ZkvMultiMenu(uint16_t flags, std::string_view extOption)
-    : ZkvOptionTBLDef("", uint16_t(flags | startup::FLAG_NO_FILE), extOption) {}
+    : ZkvOptionTBLDef("", uint16_t(flags | base::FLAG_NO_FILE), extOption) {}
 
 int ZkvMultiMenu::readMenuFile(std::string_view path) { return readFile(path, true); }
 

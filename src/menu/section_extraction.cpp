@@ -55,7 +55,7 @@ fileParts* partOf(const ZkvOptionTBL& e) {
 // The chain from the entry along its links, the end of the chain first. It
 // stops at a missing target, at an entry without a link, and where it comes
 // back to texts (or, from a damaged cache, to an entry) already taken.
-void buildParts(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, ui::UI_LIST& parts) {
+void buildParts(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, base::UI_LIST& parts) {
   LinkIndex links(table);
   std::set<std::pair<uint32_t, uint32_t>> offsetsTaken;
   std::set<const ZkvOptionTBL*> taken;
@@ -103,8 +103,8 @@ void copyFile(const std::string& path, int out) {
   dos().close(in);
 }
 
-void writeParts(const ui::UI_LIST& parts, int menu, std::string_view directory, int config, int autoexec) {
-  for (ui::UI_ELEMENT* e = parts.head(); e; e = e->next()) {
+void writeParts(const base::UI_LIST& parts, int menu, std::string_view directory, int config, int autoexec) {
+  for (base::UI_ELEMENT* e = parts.head(); e; e = e->next()) {
     const auto& p = *static_cast<const fileParts*>(e);
     if (p.fromMenuFile) {
       copyText(menu, p.configOffset, p.configSize, config);
@@ -134,7 +134,7 @@ int extractSections(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, std
     dos().close(menu);
     return 0;
   }
-  ui::UI_LIST parts;
+  base::UI_LIST parts;
   buildParts(table, entry, parts);
   writeParts(parts, menu, targetDirectory, config, autoexec);
   dos().close(config);

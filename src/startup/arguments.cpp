@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "base/flags.h"
+#include "base/version.h"
 #include "platform/sjis.h"
 #include "settings/customize.h"
 #include "settings/records.h"
-#include "startup/flags.h"
-#include "startup/version.h"
 
 namespace startup {
 
@@ -43,11 +43,11 @@ void takeLoaderBlock(std::string_view hex, StartupState& state) {
 
 uint16_t applyOption(char letter, uint16_t f) {
   switch (sjis::asciiUpper(letter)) {
-    case 'C': return f | FLAG_EXT_OPTION;
-    case 'Q': return uint16_t((f | FLAG_SHOW_DRIVES | FLAG_DRIVE_QUICK) & ~FLAG_DRIVE_DETAIL);
-    case 'D': return uint16_t((f | FLAG_SHOW_DRIVES | FLAG_DRIVE_DETAIL) & ~FLAG_DRIVE_QUICK);
-    case 'N': return uint16_t(f & ~FLAG_SHOW_DRIVES);
-    case '?': return f | FLAG_USAGE;
+    case 'C': return f | base::FLAG_EXT_OPTION;
+    case 'Q': return uint16_t((f | base::FLAG_SHOW_DRIVES | base::FLAG_DRIVE_QUICK) & ~base::FLAG_DRIVE_DETAIL);
+    case 'D': return uint16_t((f | base::FLAG_SHOW_DRIVES | base::FLAG_DRIVE_DETAIL) & ~base::FLAG_DRIVE_QUICK);
+    case 'N': return uint16_t(f & ~base::FLAG_SHOW_DRIVES);
+    case '?': return f | base::FLAG_USAGE;
     default: return f;
   }
 }
@@ -55,7 +55,7 @@ uint16_t applyOption(char letter, uint16_t f) {
 uint16_t parseOption(std::string_view a, uint16_t f, StartupState& state) {
   // What a Linux user types first; only these whole words, so that every
   // other "-..." keeps its one-letter meaning.
-  if (a == "--help" || a == "-h") return f | FLAG_USAGE;
+  if (a == "--help" || a == "-h") return f | base::FLAG_USAGE;
   if (a == "--version") {
     state.versionRequest = true;
     return f;
@@ -63,8 +63,8 @@ uint16_t parseOption(std::string_view a, uint16_t f, StartupState& state) {
   if (a.substr(1, 5) == "ZKV_D") {
     takeLoaderBlock(a.substr(6), state);
   } else if (a.substr(1, 3) == "VER") {
-    if (!state.block.isBuiltin() && textToNumber(a.substr(4), 10) != REQUIRED_LOADER_VERSION) {
-      f |= FLAG_BAD_LOADER;
+    if (!state.block.isBuiltin() && textToNumber(a.substr(4), 10) != base::REQUIRED_LOADER_VERSION) {
+      f |= base::FLAG_BAD_LOADER;
     }
   } else if (a.size() >= 2) {
     f = applyOption(a[1], f);
@@ -101,10 +101,10 @@ uint16_t parseArguments(uint16_t flags, StartupState& state) {
     }
     std::string upper = sjis::upper(a);
     if (!upper.empty() && upper[0] == '?') {
-      flags |= FLAG_USAGE;
+      flags |= base::FLAG_USAGE;
       state.argumentIndex = uint16_t(i);
     } else if (upper.starts_with("C-")) {
-      flags &= uint16_t(~FLAG_EXT_OPTION);
+      flags &= uint16_t(~base::FLAG_EXT_OPTION);
     } else {
       state.argumentIndex = uint16_t(i);
     }

@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/flags.h"
 #include "menu/menu_cache.h"
 #include "menu/section_extraction.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
 #include "settings/records.h"
-#include "startup/flags.h"
 #include "startup/restart_command.h"
 #include "ui/screen.h"
 #include "windows/editor_launch.h"
@@ -48,10 +48,10 @@ void endWith(int status) {
 RestartCycle::RestartCycle(StartupState& state) : state_(state), result_(windows::RUN_NEW_MENU_PATH) {
   if (state_.underLoader()) rememberedPath_ = settings::fieldText(state_.block.bytes, block::MENU_PATH);
   std::string extOption = extOptionOf(state_.bootToolRecord);
-  uint16_t driveFlags = state_.flags | FLAG_NO_FILE;
-  if (!(state_.flags & FLAG_SHOW_DRIVES)) driveFlags |= FLAG_NO_DRIVES;
+  uint16_t driveFlags = state_.flags | base::FLAG_NO_FILE;
+  if (!(state_.flags & base::FLAG_SHOW_DRIVES)) driveFlags |= base::FLAG_NO_DRIVES;
   driveTable_ = std::make_unique<menu::ZkvOptionTBLDef>("", driveFlags, extOption);
-  menuTable_ = std::make_unique<menu::MultiBin>(uint16_t(state_.flags | FLAG_NO_DRIVES), extOption);
+  menuTable_ = std::make_unique<menu::MultiBin>(uint16_t(state_.flags | base::FLAG_NO_DRIVES), extOption);
   lastShowExtension_ = state_.settingsRecord[rec::SHOW_EXTENSION];
   // The settings menu changes these records in place and switches the
   // current boot-tool record when the restart type changes.
@@ -67,7 +67,7 @@ void RestartCycle::run() {
 }
 
 bool RestartCycle::drivesInOwnWindow() const {
-  return (state_.flags & FLAG_SHOW_DRIVES) && state_.settingsRecord[rec::DRIVE_WINDOW] != 0;
+  return (state_.flags & base::FLAG_SHOW_DRIVES) && state_.settingsRecord[rec::DRIVE_WINDOW] != 0;
 }
 
 void RestartCycle::pass() {
@@ -80,7 +80,7 @@ void RestartCycle::pass() {
   menuTable_->entries().clear();
   readMenu();
   if (drivesInOwnWindow()) addDriveMenuEntry();
-  if (state_.flags & FLAG_DIRECT) {
+  if (state_.flags & base::FLAG_DIRECT) {
     chooseDirect();
     return;
   }
@@ -115,7 +115,7 @@ void RestartCycle::takeArgument() {
     }
   }
   state_.argumentIndex = 0;
-  if (!parts_.extension.empty()) state_.flags |= FLAG_DIRECT;
+  if (!parts_.extension.empty()) state_.flags |= base::FLAG_DIRECT;
 }
 
 // The result of the reading is not examined: a missing menu file leaves
@@ -145,7 +145,7 @@ void RestartCycle::chooseDirect() {
       return;
     }
   }
-  std::string options = (state_.flags & FLAG_EXT_OPTION) ? extOptionOf(state_.bootToolRecord) : "";
+  std::string options = (state_.flags & base::FLAG_EXT_OPTION) ? extOptionOf(state_.bootToolRecord) : "";
   directEntry_ = std::make_unique<menu::ZkvOptionTBL>(menu::ENTRY_MENU, "", options, parts_.extension, "", "");
   chosen_ = directEntry_.get();
 }
@@ -159,7 +159,7 @@ void RestartCycle::showMenu() {
                             drivesInOwnWindow() ? &driveTable_->entries() : nullptr);
   menu.programPath = &state_.programPath;
   menu.menuTextUtf8 = menuTable_->utf8Text();
-  if ((state_.flags & FLAG_SHOW_DRIVES) && s[rec::DRIVE_WINDOW] == 0) menu.fill(driveTable_->entries());
+  if ((state_.flags & base::FLAG_SHOW_DRIVES) && s[rec::DRIVE_WINDOW] == 0) menu.fill(driveTable_->entries());
   menu.fill(menuTable_->entries());
   menu.reopenDriveMenu = int16_t(blockWord(b, block::REOPEN));
   menu.initialId = int16_t(blockWord(b, block::CURSOR_ID));

@@ -18,8 +18,8 @@
 #include <optional>
 #include <string>
 
+#include "base/element_list.h"
 #include "keyboard/key_codes.h"
-#include "ui/element_list.h"
 #include "ui/menu_item.h"
 #include "ui/screen.h"
 
@@ -59,9 +59,9 @@ class DialogMSG {
   // 3: show(-1, -1), then eventLoop with an event of its own.
   virtual int16_t run();
   // 4: a MenuItem copy of every item of the list, head first.
-  virtual void addCopies(const UI_LIST& list);
+  virtual void addCopies(const base::UI_LIST& list);
   // 5: the window owns the item from then on.
-  virtual UI_LIST& addItem(MenuItem* item);
+  virtual base::UI_LIST& addItem(MenuItem* item);
   // 6: every item on a row strictly between the frame lines; the current
   // one in reverse white.
   virtual void drawItems();
@@ -111,7 +111,7 @@ class DialogMSG {
   uint16_t titleFlags = 0;
   int16_t titleStyle = -1, titleColour = -1;
   HelpCallback helpCallback = nullptr;
-  UI_LIST items;  // of MenuItem, owned, unordered
+  base::UI_LIST items;  // of MenuItem, owned, unordered
   // The PC-9800 single-byte graphic frame; drawFrame clears it on any
   // other machine.
   bool graphicFrame = false;

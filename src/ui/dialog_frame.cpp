@@ -73,7 +73,7 @@ void DialogMSG::drawTitle() {
 }
 
 void DialogMSG::drawItems() {
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     auto* item = static_cast<MenuItem*>(e);
     if (!isVisible(*item)) continue;
     if (!isSelectable(*item) || currentId == -1 || currentId != item->id) {

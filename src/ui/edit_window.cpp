@@ -44,7 +44,7 @@ EditWindow::~EditWindow() = default;
 
 int16_t EditWindow::run() {
   cursorOn();
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     auto* item = static_cast<MenuItem*>(e);
     if (currentId == -1 && isSelectable(*item)) {
       items.setCurrent(item);
@@ -63,8 +63,8 @@ void EditWindow::cursorAfterText(const MenuItem& item) {
   rememberCursor(item, std::min<int16_t>(lastColumn(item), static_cast<int16_t>(item.x + n)));
 }
 
-void EditWindow::addCopies(const UI_LIST& list) {
-  for (UI_ELEMENT* e = list.head(); e != nullptr; e = e->next()) {
+void EditWindow::addCopies(const base::UI_LIST& list) {
+  for (base::UI_ELEMENT* e = list.head(); e != nullptr; e = e->next()) {
     auto* copy = new EditItem(0, 0, nullptr, 0);
     copy->copyFrom(*static_cast<const MenuItem*>(e));
     addItem(copy);
@@ -73,7 +73,7 @@ void EditWindow::addCopies(const UI_LIST& list) {
 
 void EditWindow::drawItems() {
   cursorOff();
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) drawField(static_cast<MenuItem*>(e), false);
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) drawField(static_cast<MenuItem*>(e), false);
   restoreFocusCursor();
   cursorOn();
 }
@@ -128,7 +128,7 @@ void EditWindow::focus(MenuItem* item) {
 void EditWindow::nextField() {
   MenuItem* focused = focusedField();
   if (focused == nullptr) return;
-  UI_ELEMENT* e = focused;
+  base::UI_ELEMENT* e = focused;
   do {
     e = e->next() != nullptr ? e->next() : items.head();
     if (isSelectable(*static_cast<MenuItem*>(e))) {
@@ -141,7 +141,7 @@ void EditWindow::nextField() {
 
 void EditWindow::fieldDown() {
   for (int16_t below : {currentId, originY}) {
-    for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+    for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
       auto* item = static_cast<MenuItem*>(e);
       if (isSelectable(*item) && isVisible(*item) && item->y > below) {
         focus(item);
@@ -153,7 +153,7 @@ void EditWindow::fieldDown() {
 
 void EditWindow::fieldUp() {
   for (int16_t above : {currentId, static_cast<int16_t>(originY + height)}) {
-    for (UI_ELEMENT* e = items.tail(); e != nullptr; e = e->prev()) {
+    for (base::UI_ELEMENT* e = items.tail(); e != nullptr; e = e->prev()) {
       auto* item = static_cast<MenuItem*>(e);
       if (isSelectable(*item) && isVisible(*item) && item->y < above) {
         focus(item);

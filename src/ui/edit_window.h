@@ -43,7 +43,7 @@ class EditWindow : public DialogMSG {
   // loop with the cursor shown; hides it again.
   int16_t run() override;
   // 4: an EditItem copy of every item of the list, head first.
-  void addCopies(const UI_LIST& list) override;
+  void addCopies(const base::UI_LIST& list) override;
   // 6: every item with its own attributes, then the cursor to the focused
   // field's remembered position.
   void drawItems() override;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/block_pool.h"
 #include "platform/machine.h"
-#include "ui/block_pool.h"
 #include "ui/fit_text.h"
 
 namespace ui {
@@ -37,8 +37,8 @@ class OwnedText final : public ItemText {
   size_t size_;
 };
 
-BlockPool& itemPool() {
-  static BlockPool pool(sizeof(MenuItem));
+base::BlockPool& itemPool() {
+  static base::BlockPool pool(sizeof(MenuItem));
   return pool;
 }
 

@@ -19,7 +19,7 @@ MenuWindow::MenuWindow(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t flag
 
 MenuWindow::~MenuWindow() = default;
 
-UI_LIST& MenuWindow::addItem(MenuItem* item) {
+base::UI_LIST& MenuWindow::addItem(MenuItem* item) {
   if (menuFlags & MENU_LAYOUT) {
     item->setText(item->text(), static_cast<int16_t>(originX + leftMargin), nextLayoutRow(), innerWidth());
   }
@@ -27,10 +27,10 @@ UI_LIST& MenuWindow::addItem(MenuItem* item) {
   return items;
 }
 
-void MenuWindow::addCopies(const UI_LIST& list) {
+void MenuWindow::addCopies(const base::UI_LIST& list) {
   // Counted once: each copy adds one item (nextLayoutRow would count them all again).
   int16_t count = items.count();
-  for (UI_ELEMENT* e = list.head(); e != nullptr; e = e->next(), ++count) {
+  for (base::UI_ELEMENT* e = list.head(); e != nullptr; e = e->next(), ++count) {
     const auto* source = static_cast<const MenuItem*>(e);
     auto* copy = new MenuItem(0, 0, nullptr, 0);
     copy->copyFrom(*source);

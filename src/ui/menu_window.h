@@ -42,10 +42,10 @@ class MenuWindow : public DialogMSG {
   int16_t run() override;
   // 4: copies, laid out with MENU_LAYOUT; a copy keeps its width unless it
   // is wider than the inside of the window.
-  void addCopies(const UI_LIST& list) override;
+  void addCopies(const base::UI_LIST& list) override;
   // 5: with MENU_LAYOUT the line goes to the next row at the left margin,
   // exactly as wide as the inside of the window.
-  UI_LIST& addItem(MenuItem* item) override;
+  base::UI_LIST& addItem(MenuItem* item) override;
   // 6: every visible item, then the scroll marks.
   void drawItems() override;
   // 9: the chosen line's id (RET or the hook's FILTER_ACCEPT), -1 on ESC,

@@ -37,7 +37,7 @@ void DriveMenu::setFunctionKeys() {
   functionKeys.setLabels("起動 ", nullptr, nullptr, nullptr, nullptr, nullptr, "Edit ", nullptr, nullptr, nullptr);
 }
 
-void DriveMenu::addDrive(const ui::UI_ELEMENT& driveEntry, int16_t id) {
+void DriveMenu::addDrive(const base::UI_ELEMENT& driveEntry, int16_t id) {
   const auto& entry = static_cast<const menu::ZkvOptionTBL&>(driveEntry);
   std::string text(entry.extension());
   if (text.size() < NAME_COLUMN) text.resize(NAME_COLUMN, ' ');
@@ -77,7 +77,7 @@ int16_t DriveMenu::filterEvent(keyboard::InputEvent& event) {
 // and the key RET (PF7 with SHIFT); without one the key is ESC.
 void DriveMenu::pickDrive(keyboard::InputEvent& event, char letter) {
   event.code = keyboard::KEY_ESC;
-  for (ui::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     auto* item = static_cast<ui::MenuItem*>(e);
     const auto* entry = static_cast<const menu::ZkvOptionTBL*>(item->userData);
     if (entry == nullptr || entry->extension().find(letter) == std::string::npos) continue;
@@ -115,7 +115,7 @@ int16_t openDriveMenu(MenuManager& restartMenu, int16_t initialId) {
   const auto h = static_cast<int16_t>(std::min<int16_t>(n, DRIVE_MENU_ROWS) + 2);
   DriveMenu window(restartMenu.menuPath, restartMenu.dirLength, h);
   int16_t id = 0;
-  for (ui::UI_ELEMENT* e = restartMenu.driveList->head(); e != nullptr; e = e->next()) window.addDrive(*e, id++);
+  for (base::UI_ELEMENT* e = restartMenu.driveList->head(); e != nullptr; e = e->next()) window.addDrive(*e, id++);
   window.initialId = initialId;
   return window.run();
 }

@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "base/version.h"
 #include "platform/console_model.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
 #include "settings/records.h"
-#include "startup/version.h"
 #include "ui/fit_text.h"
 #include "ui/frame_chars.h"
 #include "ui/item_text.h"
@@ -111,7 +111,7 @@ constexpr RowText ROW_TEXT_WITH_EXTENSION(true);
 }  // namespace
 
 MenuManager::MenuManager(const std::string* path, int16_t x, int16_t y, int16_t w, int16_t h,
-                         const ui::UI_LIST* drives)
+                         const base::UI_LIST* drives)
     : MenuWindow(x, y, w, h, ui::MENU_WRAP, ui::STYLE_REVERSE, ui::COLOUR_GREEN, nullptr),
       menuPath(path),
       driveList(drives) {
@@ -151,11 +151,11 @@ void MenuManager::setFunctionKeys() {
 
 // --- rows ---------------------------------------------------------------------
 
-void MenuManager::fill(const ui::UI_LIST& list) {
+void MenuManager::fill(const base::UI_LIST& list) {
   const bool showExtension = option(settings::rec::SHOW_EXTENSION);
   // Counted once: the item list counts by walking.
   int16_t r = rowCount();
-  for (ui::UI_ELEMENT* e = list.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = list.head(); e != nullptr; e = e->next()) {
     auto* entry = static_cast<menu::ZkvOptionTBL*>(e);
     if (entry->type & menu::ENTRY_HIDDEN) continue;
     if (r == MAX_ROWS) {
@@ -198,7 +198,7 @@ void MenuManager::addRow(menu::ZkvOptionTBL& entry, int16_t r, bool showExtensio
 }
 
 ui::MenuItem* MenuManager::rowItem(int16_t windowRow) const {
-  for (ui::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     auto* item = static_cast<ui::MenuItem*>(e);
     if (item->y == windowRow) return item;
   }
@@ -249,7 +249,7 @@ void MenuManager::drawTitleLine(int16_t style, int16_t colour) {
   display.putText(static_cast<int16_t>(originX + NAME_OFFSET), originY, TITLE_NAME, style, colour);
   display.putText(static_cast<int16_t>(originX + NOTICE_OFFSET), originY,
                   rowsLeftOut_ ? TITLE_ROWS_LEFT_OUT : TITLE_NOTICE, style, colour);
-  display.putText(static_cast<int16_t>(originX + VERSION_OFFSET), originY, startup::versionText(), style, colour);
+  display.putText(static_cast<int16_t>(originX + VERSION_OFFSET), originY, base::versionText(), style, colour);
 }
 
 void MenuManager::drawMenuPath(int16_t bottomRow, int16_t colour) {

@@ -76,7 +76,7 @@ int16_t MenuManager::eventLoop(keyboard::InputEvent& event) {
 // menu, and only through its row.
 bool MenuManager::reopenCanWork() const {
   if (!option(settings::rec::DRIVE_WINDOW)) return false;
-  for (ui::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     menu::ZkvOptionTBL* entry = rowEntry(static_cast<ui::MenuItem*>(e));
     if (entry != nullptr && (entry->type & menu::ENTRY_DRIVE_MENU)) return true;
   }
@@ -174,7 +174,7 @@ void MenuManager::selectByKey(LoopState& s, keyboard::InputEvent& event) {
 // rows black and the drive rows white, otherwise in their own colours.
 ui::MenuItem* MenuManager::search(const std::string& pattern, bool redraw) {
   const bool driveForm = pattern.size() > 1 && pattern[1] == ':';
-  for (ui::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     auto* item = static_cast<ui::MenuItem*>(e);
     menu::ZkvOptionTBL* entry = rowEntry(item);
     const bool visible = redraw && isVisible(*item);
@@ -244,7 +244,7 @@ int16_t MenuManager::bootDriveMenuAction(LoopState& s) {
   const int16_t h = openDriveMenu(*this, reopenDriveMenu ? initialId : static_cast<int16_t>(0));
   if (h >= 0) {
     chosenItem = rowItem(currentId);
-    ui::UI_ELEMENT* drive = driveList != nullptr ? driveList->at(h) : nullptr;
+    base::UI_ELEMENT* drive = driveList != nullptr ? driveList->at(h) : nullptr;
     if (chosenItem != nullptr && drive != nullptr) {
       chosenItem->userData = drive;
       s.result = currentId;

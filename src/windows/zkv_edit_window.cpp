@@ -69,11 +69,11 @@ bool ZKV_EditWindow::holdsOrTells(const ui::MenuItem& field, std::string_view te
 // focused one shows where typing goes on.
 void ZKV_EditWindow::takeFilerPath(const std::string& path) {
   std::vector<std::string> before;
-  for (ui::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next())
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next())
     before.push_back(static_cast<ui::MenuItem*>(e)->trimmedText());
   takePath(path);
   size_t i = 0;
-  for (ui::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next(), ++i) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next(), ++i) {
     auto* item = static_cast<ui::MenuItem*>(e);
     if (item->trimmedText() != before[i]) cursorAfterText(*item);
   }

@@ -16,8 +16,8 @@ namespace {
 
 using menu::ZkvOptionTBL;
 using menu::ZkvOptionTBLDef;
-using startup::FLAG_NO_DRIVES;
-using startup::FLAG_NO_FILE;
+using base::FLAG_NO_DRIVES;
+using base::FLAG_NO_FILE;
 
 struct LineCase {
   const char* name;
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LineGrammar, ::testing::ValuesIn(LINE_CASES),
 
 TEST(MenuLine, OptionsStartWithTheExtensionOptionOnlyUnderTheFlag) {
   zztest::TestMachine m;
-  ZkvOptionTBLDef with("", FLAG_NO_DRIVES | FLAG_NO_FILE | startup::FLAG_EXT_OPTION, "C&");
+  ZkvOptionTBLDef with("", FLAG_NO_DRIVES | FLAG_NO_FILE | base::FLAG_EXT_OPTION, "C&");
   ZkvOptionTBLDef without("", FLAG_NO_DRIVES | FLAG_NO_FILE, "C&");
   for (ZkvOptionTBLDef* t : {&with, &without}) {
     t->addMenuLine(menu::ENTRY_MENU, "WIN @W @\"/X\" Windows\n");
@@ -162,7 +162,7 @@ class DriveEntries : public ::testing::Test {
 TEST_F(DriveEntries, OnePerDescribedDriveInLetterOrderBeforeTheMenu) {
   build(platform::MachineProfile{});
   m.writeFile('A', "ZKV.MEN", "WIN Windows\n");
-  ZkvOptionTBLDef table("A:\\ZKV.MEN", startup::FLAG_DRIVE_QUICK, "");
+  ZkvOptionTBLDef table("A:\\ZKV.MEN", base::FLAG_DRIVE_QUICK, "");
   std::vector<std::string> expected;
   for (int i = 0; i < drives::listedDriveCount(); ++i)
     if (drives::describeDrive(i + 1, false, drives::SURVEY_PHYSICAL)) expected.push_back(std::string{char('A' + i), ':'});
@@ -184,7 +184,7 @@ TEST_F(DriveEntries, DetailedUnlessQuick) {
 
 TEST_F(DriveEntries, IbmListsOnlyAToC) {
   build(platform::MachineProfile{platform::MachineKind::ibm, false, false});
-  ZkvOptionTBLDef table("", startup::FLAG_DRIVE_QUICK, "");
+  ZkvOptionTBLDef table("", base::FLAG_DRIVE_QUICK, "");
   EXPECT_EQ(menutest::extensionsOf(table), (std::vector<std::string>{"A:", "C:"}));
 }
 

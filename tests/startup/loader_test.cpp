@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "base/flags.h"
 #include "settings/customize.h"
-#include "startup/flags.h"
 #include "startup/shared_block.h"
 #include "startup/startup_fixture.h"
 #include "startup/usage.h"
@@ -73,7 +73,7 @@ TEST_F(LoaderTest, UsableBlockGivesTheLoadersRecordsAndTheLoadersFile) {
   EXPECT_EQ(s->settingsRecord, loaderSettings);
   EXPECT_EQ(s->bootToolRecord, loaderZkv);
   // The loader's show-drives option is off; ZKVEXT is not set.
-  EXPECT_EQ(s->flags, FLAG_DRIVE_QUICK | FLAG_EXT_OPTION);
+  EXPECT_EQ(s->flags, base::FLAG_DRIVE_QUICK | base::FLAG_EXT_OPTION);
   EXPECT_EQ(blockWord(s->block.bytes, block::CURSOR_ID), 7);  // the loader's block is left as it is
   EXPECT_EQ(fieldText(settings::builtinSettingsRecord(), settings::rec::EDITOR_NAME), "VZ");
 }
@@ -119,7 +119,7 @@ TEST_F(LoaderTest, ForeignTagLoadsTheBuiltinRecordsFromTheLoadersFile) {
   EXPECT_EQ(fieldText(settings::builtinSettingsRecord(), settings::rec::EDITOR_NAME), "FROMFILE");
   EXPECT_EQ(fieldText(settings::builtinZkvRecord(), settings::tool::EXT_VARIABLE), "FILEEXT");
   EXPECT_EQ(fieldText(settings::builtinWmtRecord(), settings::tool::COMMAND_NAME), "FILEBOOT");
-  EXPECT_EQ(s->flags, FLAG_SHOW_DRIVES | FLAG_DRIVE_QUICK | FLAG_EXT_OPTION);
+  EXPECT_EQ(s->flags, base::FLAG_SHOW_DRIVES | base::FLAG_DRIVE_QUICK | base::FLAG_EXT_OPTION);
 }
 
 TEST_F(LoaderTest, ForeignTagWithoutTheLoadersFileKeepsTheBuiltinValues) {
@@ -150,7 +150,7 @@ TEST_P(LoaderUnreachable, RunsStandaloneAndIgnoresTheArgument) {
   EXPECT_FALSE(s->underLoader());
   EXPECT_EQ(s->programPath, program);
   EXPECT_EQ(s->settingsRecord, settings::builtinSettingsRecord());
-  EXPECT_EQ(s->flags, FLAG_SHOW_DRIVES | FLAG_DRIVE_QUICK | FLAG_EXT_OPTION);
+  EXPECT_EQ(s->flags, base::FLAG_SHOW_DRIVES | base::FLAG_DRIVE_QUICK | base::FLAG_EXT_OPTION);
 }
 
 INSTANTIATE_TEST_SUITE_P(

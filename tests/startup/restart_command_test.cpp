@@ -6,10 +6,10 @@
 
 #include <cstring>
 
+#include "base/flags.h"
 #include "menu/entry_table.h"
 #include "settings/builtin_records_guard.h"
 #include "settings/records.h"
-#include "startup/flags.h"
 #include "startup/shared_block.h"
 
 namespace {
@@ -41,7 +41,7 @@ TEST_P(CommandForms, BuildsTheCommandWithEveryBlank) {
   uint8_t* tool = f.restartType == 0 ? settings::builtinZkvRecord() : settings::builtinWmtRecord();
   settings::setFieldText(tool, settings::tool::COMMAND_OPTIONS, f.toolOptions);
   std::string extOption = settings::fieldText(tool, settings::tool::EXT_OPTION);
-  menu::ZkvOptionTBLDef table("", startup::FLAG_NO_DRIVES | startup::FLAG_NO_FILE | startup::FLAG_EXT_OPTION,
+  menu::ZkvOptionTBLDef table("", base::FLAG_NO_DRIVES | base::FLAG_NO_FILE | base::FLAG_EXT_OPTION,
                               extOption);
   if (*f.menuLine) {
     ASSERT_TRUE(table.addMenuLine(menu::ENTRY_MENU, f.menuLine));

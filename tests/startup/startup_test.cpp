@@ -4,11 +4,11 @@
 
 #include <new>
 
+#include "base/flags.h"
 #include "platform/machine.h"
 #include "startup/arguments.h"
 #include "startup/expected_usage.h"
 #include "startup/failure_handlers.h"
-#include "startup/flags.h"
 #include "startup/startup_fixture.h"
 #include "startup/usage.h"
 
@@ -39,8 +39,8 @@ TEST_P(FlagWord, ComesFromTheSettingsThenTheOptionsInOrder) {
   EXPECT_EQ(s->argumentIndex, c.argumentIndex);
 }
 
-constexpr uint16_t EXT = FLAG_EXT_OPTION, DETAIL = FLAG_DRIVE_DETAIL, QUICK = FLAG_DRIVE_QUICK,
-                   SHOW = FLAG_SHOW_DRIVES, LOGICAL = FLAG_LOGICAL_DRIVES;
+constexpr uint16_t EXT = base::FLAG_EXT_OPTION, DETAIL = base::FLAG_DRIVE_DETAIL, QUICK = base::FLAG_DRIVE_QUICK,
+                   SHOW = base::FLAG_SHOW_DRIVES, LOGICAL = base::FLAG_LOGICAL_DRIVES;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FlagWord,

@@ -461,7 +461,7 @@ TEST(EditWindow, CancellingTheFilerLeavesTheField) {
 TEST(EditWindow, CopiesKeepTheirBuffers) {
   FormRig f;
   char name[9] = "OLD";
-  ui::UI_LIST source;
+  base::UI_LIST source;
   source.add(new ui::MenuItem(2, 2, "Name", ui::ID_STATIC));
   source.add(new ui::EditItem(8, 2, name, ui::ID_EDIT, 8));
   f.form->addCopies(source);

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/flags.h"
 #include "menu/entry_table.h"
 #include "menu/menu_entry.h"
 #include "settings/records.h"
-#include "startup/flags.h"
 #include "startup/shared_block.h"
 #include "ui/window_rig.h"
 
@@ -289,7 +289,7 @@ TEST(EditorLaunch, WithoutConfirmationTheEditorRunsAtOnce) {
 TEST(EditorLaunch, ATabInTheExtensionAddsNoEditorArgument) {
   Launch l;
   l.setEditor("VZ");
-  menu::ZkvOptionTBLDef table("", startup::FLAG_NO_DRIVES | startup::FLAG_NO_FILE, "");
+  menu::ZkvOptionTBLDef table("", base::FLAG_NO_DRIVES | base::FLAG_NO_FILE, "");
   ASSERT_TRUE(table.addMenuLine(menu::ENTRY_MENU, "ABC\t+!sh @A Title\n"));
   ui::MenuItem item(1, 1, "row", 0);
   item.userData = table.firstEntry();

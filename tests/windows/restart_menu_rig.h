@@ -52,7 +52,7 @@ struct MenuRig {
   void underLoader() { windows::setLaunchContext({record.data(), block.data()}); }
   uint16_t blockWord(uint16_t offset) const { return startup::blockWord(block.data(), offset); }
 
-  menu::ZkvOptionTBL& add(ui::UI_LIST& list, uint16_t type, std::string_view keyChars, std::string_view extension,
+  menu::ZkvOptionTBL& add(base::UI_LIST& list, uint16_t type, std::string_view keyChars, std::string_view extension,
                           std::string_view title) {
     auto* e = new menu::ZkvOptionTBL(type, keyChars, "", extension, "", title);
     list.add(e);
@@ -109,7 +109,7 @@ struct MenuRig {
   std::array<uint8_t, settings::SETTINGS_RECORD_SIZE> record{};
   std::array<uint8_t, startup::SHARED_BLOCK_SIZE> block{};
   std::string path = "A:\\ZKV\\ZKV.MEN";
-  ui::UI_LIST drives, entries;
+  base::UI_LIST drives, entries;
 };
 
 }  // namespace zztest

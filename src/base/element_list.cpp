@@ -1,6 +1,6 @@
-#include "ui/element_list.h"
+#include "base/element_list.h"
 
-namespace ui {
+namespace base {
 
 UI_LIST::~UI_LIST() { clear(); }
 
@@ -133,4 +133,4 @@ void UI_LIST::resort() {
   }
 }
 
-}  // namespace ui
+}  // namespace base

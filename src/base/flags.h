@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace startup {
+namespace base {
 
 constexpr uint16_t FLAG_EXT_OPTION = 0x0001;      // add the boot tool's extension option
 constexpr uint16_t FLAG_DRIVE_DETAIL = 0x0002;    // survey drives with capacity
@@ -16,4 +16,4 @@ constexpr uint16_t FLAG_BAD_LOADER = 0x2000;      // the loader's version does n
 constexpr uint16_t FLAG_DIRECT = 0x4000;          // restart with the command line's extension
 constexpr uint16_t FLAG_USAGE = 0x8000;           // print the usage text and end
 
-}  // namespace startup
+}  // namespace base

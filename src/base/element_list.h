@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace ui {
+namespace base {
 
 class UI_LIST;
 
@@ -82,4 +82,4 @@ class UI_LIST {
   ElementCompare compare_ = nullptr;
 };
 
-}  // namespace ui
+}  // namespace base

@@ -1,8 +1,8 @@
-#include "startup/version.h"
+#include "base/version.h"
 
 #include <cstdio>
 
-namespace startup {
+namespace base {
 
 std::string versionText() {
   char text[32];
@@ -10,4 +10,4 @@ std::string versionText() {
   return text;
 }
 
-}  // namespace startup
+}  // namespace base

@@ -1,4 +1,4 @@
-#include "ui/element_list.h"
+#include "base/element_list.h"
 
 #include <gtest/gtest.h>
 
@@ -9,42 +9,42 @@
 
 namespace {
 
-using ui::UI_ELEMENT;
-using ui::UI_LIST;
+using base::UI_ELEMENT;
+using base::UI_LIST;
 
 int liveNumbers = 0;
 int compareCalls = 0;
 
-struct Number : UI_ELEMENT {
+struct Number : base::UI_ELEMENT {
   explicit Number(int v, int tag = 0) : value(v), tag(tag) { ++liveNumbers; }
   ~Number() override { --liveNumbers; }
   int value;
   int tag;  // tells equal values apart
 };
 
-int16_t byValue(const UI_ELEMENT* existing, const UI_ELEMENT* added) {
+int16_t byValue(const base::UI_ELEMENT* existing, const base::UI_ELEMENT* added) {
   ++compareCalls;
   int a = static_cast<const Number*>(existing)->value;
   int b = static_cast<const Number*>(added)->value;
   return static_cast<int16_t>(a < b ? -1 : a > b ? 1 : 0);
 }
 
-const Number* num(const UI_ELEMENT* e) { return static_cast<const Number*>(e); }
+const Number* num(const base::UI_ELEMENT* e) { return static_cast<const Number*>(e); }
 
-std::vector<int> values(const UI_LIST& list) {
+std::vector<int> values(const base::UI_LIST& list) {
   std::vector<int> v;
-  for (UI_ELEMENT* e = list.head(); e; e = e->next()) v.push_back(num(e)->value);
+  for (base::UI_ELEMENT* e = list.head(); e; e = e->next()) v.push_back(num(e)->value);
   return v;
 }
 
-std::vector<int> tags(const UI_LIST& list) {
+std::vector<int> tags(const base::UI_LIST& list) {
   std::vector<int> v;
-  for (UI_ELEMENT* e = list.head(); e; e = e->next()) v.push_back(num(e)->tag);
+  for (base::UI_ELEMENT* e = list.head(); e; e = e->next()) v.push_back(num(e)->tag);
   return v;
 }
 
 // Both links agree everywhere and the ends are where the list says.
-void expectConsistent(const UI_LIST& list) {
+void expectConsistent(const base::UI_LIST& list) {
   ASSERT_EQ(list.head() == nullptr, list.tail() == nullptr);
   if (!list.head()) {
     EXPECT_EQ(list.count(), 0);
@@ -53,8 +53,8 @@ void expectConsistent(const UI_LIST& list) {
   EXPECT_EQ(list.head()->prev(), nullptr);
   EXPECT_EQ(list.tail()->next(), nullptr);
   int16_t n = 0;
-  const UI_ELEMENT* last = nullptr;
-  for (const UI_ELEMENT* e = list.head(); e; e = e->next(), ++n) {
+  const base::UI_ELEMENT* last = nullptr;
+  for (const base::UI_ELEMENT* e = list.head(); e; e = e->next(), ++n) {
     ASSERT_EQ(e->prev(), last);
     last = e;
   }
@@ -70,14 +70,14 @@ class ElementListTest : public ::testing::Test {
   }
   void TearDown() override { EXPECT_EQ(liveNumbers, 0) << "elements leaked or deleted twice"; }
 
-  static void fill(UI_LIST& list, std::initializer_list<int> vs) {
+  static void fill(base::UI_LIST& list, std::initializer_list<int> vs) {
     int tag = 0;
     for (int v : vs) list.add(new Number(v, tag++));
   }
 };
 
 TEST_F(ElementListTest, EmptyList) {
-  UI_LIST list;
+  base::UI_LIST list;
   EXPECT_EQ(list.count(), 0);
   EXPECT_EQ(list.at(0), nullptr);
   EXPECT_EQ(list.at(-1), nullptr);
@@ -90,7 +90,7 @@ TEST_F(ElementListTest, EmptyList) {
 }
 
 TEST_F(ElementListTest, UnorderedAddAppendsAndIndexes) {
-  UI_LIST list;
+  base::UI_LIST list;
   fill(list, {5, 1, 3});
   EXPECT_EQ(values(list), (std::vector<int>{5, 1, 3}));
   EXPECT_EQ(list.count(), 3);
@@ -105,7 +105,7 @@ TEST_F(ElementListTest, UnorderedAddAppendsAndIndexes) {
 }
 
 TEST_F(ElementListTest, InsertBefore) {
-  UI_LIST list;
+  base::UI_LIST list;
   Number* a = new Number(1);
   EXPECT_EQ(list.insertBefore(nullptr, a), a);
   list.insertBefore(a, new Number(0));       // before the head: new head
@@ -128,7 +128,7 @@ TEST_F(ElementListTest, OrderedInsertPlacesBetweenAndBreaksTiesAtTheEnds) {
                         Case{0, {0, 1, 3, 5}, {9, 0, 1, 2}},
                         Case{2, {1, 2, 3, 5}, {0, 9, 1, 2}},
                         Case{3, {1, 3, 3, 5}, {0, 1, 9, 2}}}) {
-    UI_LIST list(byValue);
+    base::UI_LIST list(byValue);
     fill(list, {1, 3, 5});
     list.add(new Number(c.added, 9));
     EXPECT_EQ(values(list), c.values) << "added " << c.added;
@@ -138,7 +138,7 @@ TEST_F(ElementListTest, OrderedInsertPlacesBetweenAndBreaksTiesAtTheEnds) {
 }
 
 TEST_F(ElementListTest, TieGoesDirectlyAfterTheFirstEqualTheSearchMeets) {
-  UI_LIST list(byValue);
+  base::UI_LIST list(byValue);
   fill(list, {2, 3, 3, 5});
   list.add(new Number(3, 9));
   EXPECT_EQ(values(list), (std::vector<int>{2, 3, 3, 3, 5}));
@@ -146,23 +146,23 @@ TEST_F(ElementListTest, TieGoesDirectlyAfterTheFirstEqualTheSearchMeets) {
 }
 
 TEST_F(ElementListTest, AllEqualValuesKeepInsertionOrder) {
-  UI_LIST list(byValue);
+  base::UI_LIST list(byValue);
   fill(list, {7, 7, 7, 7});
   EXPECT_EQ(tags(list), (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST_F(ElementListTest, RemoveHeadOnlyAndCurrent) {
-  UI_LIST list;
+  base::UI_LIST list;
   fill(list, {1, 2, 3});
-  UI_ELEMENT* first = list.head();
-  UI_ELEMENT* second = first->next();
+  base::UI_ELEMENT* first = list.head();
+  base::UI_ELEMENT* second = first->next();
   EXPECT_EQ(list.remove(first), second);
   EXPECT_EQ(list.head(), second);
   EXPECT_EQ(first->next(), second) << "the removed element keeps its links";
   delete first;
   expectConsistent(list);
 
-  UI_ELEMENT* last = list.tail();
+  base::UI_ELEMENT* last = list.tail();
   list.setCurrent(last);
   EXPECT_EQ(list.remove(last), nullptr);
   EXPECT_EQ(list.current(), list.head()) << "current moves to the head";
@@ -178,9 +178,9 @@ TEST_F(ElementListTest, RemoveHeadOnlyAndCurrent) {
 }
 
 TEST_F(ElementListTest, RemoveLeavesAnUnrelatedCurrent) {
-  UI_LIST list;
+  base::UI_LIST list;
   fill(list, {1, 2, 3});
-  UI_ELEMENT* middle = list.at(1);
+  base::UI_ELEMENT* middle = list.at(1);
   list.setCurrent(list.tail());
   EXPECT_EQ(list.remove(middle), list.tail());
   EXPECT_EQ(list.current(), list.tail());
@@ -190,12 +190,12 @@ TEST_F(ElementListTest, RemoveLeavesAnUnrelatedCurrent) {
 }
 
 TEST_F(ElementListTest, RemoveOfAForeignElementChangesNothing) {
-  UI_LIST mine, other;
+  base::UI_LIST mine, other;
   fill(mine, {1, 2});
   fill(other, {3, 4, 5});
   mine.setCurrent(mine.head());
   for (int16_t i = 0; i < 3; ++i) {
-    UI_ELEMENT* foreign = other.at(i);
+    base::UI_ELEMENT* foreign = other.at(i);
     EXPECT_EQ(mine.remove(foreign), foreign);
   }
   EXPECT_EQ(values(mine), (std::vector<int>{1, 2}));
@@ -206,13 +206,13 @@ TEST_F(ElementListTest, RemoveOfAForeignElementChangesNothing) {
 }
 
 int predicateCalls = 0;
-int16_t valueIs(UI_ELEMENT* e, int32_t wanted) {
+int16_t valueIs(base::UI_ELEMENT* e, int32_t wanted) {
   ++predicateCalls;
   return static_cast<int16_t>(num(e)->value == wanted ? 0 : 1);
 }
 
 TEST_F(ElementListTest, FindGivesTheFirstMatchFromTheHead) {
-  UI_LIST list;
+  base::UI_LIST list;
   predicateCalls = 0;
   EXPECT_EQ(list.find(valueIs, 1), nullptr);
   EXPECT_EQ(predicateCalls, 0) << "no call on an empty list";
@@ -223,7 +223,7 @@ TEST_F(ElementListTest, FindGivesTheFirstMatchFromTheHead) {
 }
 
 TEST_F(ElementListTest, ClearDeletesEverythingAndKeepsCompare) {
-  UI_LIST list(byValue);
+  base::UI_LIST list(byValue);
   fill(list, {3, 1, 2});
   list.setCurrent(list.head());
   list.clear();
@@ -237,7 +237,7 @@ TEST_F(ElementListTest, ClearDeletesEverythingAndKeepsCompare) {
 
 TEST_F(ElementListTest, DestructorDeletesTheElements) {
   {
-    UI_LIST list;
+    base::UI_LIST list;
     fill(list, {1, 2, 3});
     EXPECT_EQ(liveNumbers, 3);
   }
@@ -245,10 +245,10 @@ TEST_F(ElementListTest, DestructorDeletesTheElements) {
 }
 
 TEST_F(ElementListTest, ResortOrdersAnUnsortedChainAndKeepsCurrent) {
-  UI_LIST list(byValue);
+  base::UI_LIST list(byValue);
   // insertBefore ignores the order, so the chain can be out of order.
   for (int v : {5, 2, 8, 2, 1}) list.insertBefore(nullptr, new Number(v, v * 10 + list.count()));
-  UI_ELEMENT* cur = list.at(2);
+  base::UI_ELEMENT* cur = list.at(2);
   list.setCurrent(cur);
   list.resort();
   EXPECT_EQ(values(list), (std::vector<int>{1, 2, 2, 5, 8}));
@@ -257,14 +257,14 @@ TEST_F(ElementListTest, ResortOrdersAnUnsortedChainAndKeepsCurrent) {
   EXPECT_EQ(list.current(), cur);
   expectConsistent(list);
 
-  UI_LIST unordered;
+  base::UI_LIST unordered;
   fill(unordered, {3, 1});
   unordered.resort();
   EXPECT_EQ(values(unordered), (std::vector<int>{3, 1}));
 }
 
 TEST_F(ElementListTest, OrderedInsertComparesLogarithmicallyOften) {
-  UI_LIST list(byValue);
+  base::UI_LIST list(byValue);
   std::mt19937 rng(42);
   std::uniform_int_distribution<int> dist(0, 1 << 20);
   int worst = 0;
@@ -289,7 +289,7 @@ TEST_F(ElementListTest, OrderedInsertComparesLogarithmicallyOften) {
 TEST_F(ElementListTest, RandomOperationsKeepTheListConsistent) {
   std::mt19937 rng(7);
   for (bool ordered : {false, true}) {
-    UI_LIST list(ordered ? byValue : nullptr);
+    base::UI_LIST list(ordered ? byValue : nullptr);
     std::vector<Number*> model;
     auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
     for (int step = 0; step < 4000; ++step) {
@@ -315,14 +315,14 @@ TEST_F(ElementListTest, RandomOperationsKeepTheListConsistent) {
           model.insert(model.begin() + at, e);
         } else {
           size_t pos = pick(model.size() + 1);
-          UI_ELEMENT* before = pos < model.size() ? model[pos] : nullptr;
+          base::UI_ELEMENT* before = pos < model.size() ? model[pos] : nullptr;
           list.insertBefore(before, e);
           model.insert(model.begin() + static_cast<long>(pos), e);
         }
       } else if (op < 9) {
         size_t pos = pick(model.size());
         Number* e = model[pos];
-        UI_ELEMENT* expectedNext = pos + 1 < model.size() ? model[pos + 1] : nullptr;
+        base::UI_ELEMENT* expectedNext = pos + 1 < model.size() ? model[pos + 1] : nullptr;
         ASSERT_EQ(list.remove(e), expectedNext);
         model.erase(model.begin() + static_cast<long>(pos));
         delete e;
@@ -337,7 +337,7 @@ TEST_F(ElementListTest, RandomOperationsKeepTheListConsistent) {
     }
     expectConsistent(list);
     size_t i = 0;
-    for (UI_ELEMENT* e = list.head(); e; e = e->next(), ++i) ASSERT_EQ(e, model[i]);
+    for (base::UI_ELEMENT* e = list.head(); e; e = e->next(), ++i) ASSERT_EQ(e, model[i]);
     if (ordered) {
       std::vector<int> v = values(list);
       EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));

@@ -4,13 +4,13 @@
 // size and nothing more. Under the address sanitizer every block comes
 // from the heap, so that it still sees each use of a freed one.
 //
-//   static ui::BlockPool pool(sizeof(Row));
+//   static base::BlockPool pool(sizeof(Row));
 //   void* Row::operator new(size_t size) { return pool.take(size); }
 //   void Row::operator delete(void* p, size_t size) { pool.give(p, size); }
 #pragma once
 #include <cstddef>
 
-namespace ui {
+namespace base {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool POOLED_MEMORY = false;
@@ -40,4 +40,4 @@ class BlockPool {
   FreeBlock* free_ = nullptr;
 };
 
-}  // namespace ui
+}  // namespace base

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-namespace startup {
+namespace base {
 
 constexpr int VERSION_MAJOR = 3;
 constexpr int VERSION_MINOR = 0;
@@ -13,4 +13,4 @@ constexpr int REQUIRED_LOADER_VERSION = 300;
 // " Ver3.00c ".
 std::string versionText();
 
-}  // namespace startup
+}  // namespace base

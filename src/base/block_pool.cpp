@@ -1,8 +1,8 @@
-#include "ui/block_pool.h"
+#include "base/block_pool.h"
 
 #include <new>
 
-namespace ui {
+namespace base {
 
 namespace {
 
@@ -38,4 +38,4 @@ void BlockPool::give(void* p, size_t size) noexcept {
   free_ = b;
 }
 
-}  // namespace ui
+}  // namespace base

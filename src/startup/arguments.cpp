@@ -31,13 +31,13 @@ void loadBuiltinRecordsFrom(const std::string& file) {
 // program runs standalone.
 void takeLoaderBlock(std::string_view hex, StartupState& state) {
   auto address = platform::FarPointer::fromDword(static_cast<uint32_t>(textToNumber(hex, 16)));
-  std::optional<SharedBlock> loader = resolveBlock(address);
+  std::optional<loader::SharedBlock> loader = loader::resolveBlock(address);
   if (!loader) return;
   replaceLastThree(state.programPath);
   state.block = *loader;
   if (std::memcmp(loader->settings, settings::builtinSettingsRecord(), LOADER_TAG_CHECK) != 0) {
     loadBuiltinRecordsFrom(state.programPath);
-    state.block = builtinBlock();
+    state.block = loader::builtinBlock();
   }
 }
 

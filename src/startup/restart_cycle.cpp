@@ -46,7 +46,7 @@ void endWith(int status) {
 }
 
 RestartCycle::RestartCycle(StartupState& state) : state_(state), result_(windows::RUN_NEW_MENU_PATH) {
-  if (state_.underLoader()) rememberedPath_ = settings::fieldText(state_.block.bytes, block::MENU_PATH);
+  if (state_.underLoader()) rememberedPath_ = settings::fieldText(state_.block.bytes, loader::block::MENU_PATH);
   std::string extOption = extOptionOf(state_.bootToolRecord);
   uint16_t driveFlags = state_.flags | base::FLAG_NO_FILE;
   if (!(state_.flags & base::FLAG_SHOW_DRIVES)) driveFlags |= base::FLAG_NO_DRIVES;
@@ -161,17 +161,17 @@ void RestartCycle::showMenu() {
   menu.menuTextUtf8 = menuTable_->utf8Text();
   if ((state_.flags & base::FLAG_SHOW_DRIVES) && s[rec::DRIVE_WINDOW] == 0) menu.fill(driveTable_->entries());
   menu.fill(menuTable_->entries());
-  menu.reopenDriveMenu = int16_t(blockWord(b, block::REOPEN));
-  menu.initialId = int16_t(blockWord(b, block::CURSOR_ID));
-  setBlockWord(b, block::REOPEN, 0);
-  setBlockWord(b, block::CURSOR_ID, 0);
+  menu.reopenDriveMenu = int16_t(loader::blockWord(b, loader::block::REOPEN));
+  menu.initialId = int16_t(loader::blockWord(b, loader::block::CURSOR_ID));
+  loader::setBlockWord(b, loader::block::REOPEN, 0);
+  loader::setBlockWord(b, loader::block::CURSOR_ID, 0);
   result_ = menu.run();
   if (result_ == windows::RUN_NEW_MENU_PATH) {
     rememberedPath_.assign(menu.changeBuffer.get(), strnlen(menu.changeBuffer.get(), windows::CHANGE_BUFFER_SIZE));
   } else if (result_ == windows::RUN_LOADER_SHELL || result_ == windows::RUN_LOADER_EDITOR) {
     // The next start shows the same menu. A path the field cannot hold is
     // not cut: the next start then builds the path from the settings.
-    if (underLoader_ && !putBlockText(b, block::MENU_PATH, rememberedPath_)) putBlockText(b, block::MENU_PATH, "");
+    if (underLoader_ && !loader::putBlockText(b, loader::block::MENU_PATH, rememberedPath_)) loader::putBlockText(b, loader::block::MENU_PATH, "");
   } else if (result_ >= 0 && menu.chosenItem) {
     chosen_ = menu.chosenEntry();
   }
@@ -195,7 +195,7 @@ void RestartCycle::restart() {
 void RestartCycle::deliver(const std::string& command) {
   platform::Dos& dos = platform::machine().dos();
   if (underLoader_) {
-    if (!putBlockText(state_.block.bytes, block::COMMAND, command)) {
+    if (!loader::putBlockText(state_.block.bytes, loader::block::COMMAND, command)) {
       dos.writeStderr(COMMAND_TOO_LONG_ERROR);
       endWith(EXIT_QUIT);
     }

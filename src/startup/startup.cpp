@@ -36,10 +36,10 @@ StartupState startUp(const std::vector<std::string>& args) {
   StartupState state;
   state.arguments = args;
   if (!args.empty()) state.programPath = args[0];
-  mapBuiltinBlock();
-  state.block = builtinBlock();
-  setBlockWord(state.block.bytes, block::REOPEN, 0);
-  setBlockWord(state.block.bytes, block::CURSOR_ID, 0);
+  loader::mapBuiltinBlock();
+  state.block = loader::builtinBlock();
+  loader::setBlockWord(state.block.bytes, loader::block::REOPEN, 0);
+  loader::setBlockWord(state.block.bytes, loader::block::CURSOR_ID, 0);
 
   // The first pass finds the loader; only its version verdict is used.
   if (parseArguments(0, state) & base::FLAG_BAD_LOADER) {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include "loader/shared_block.h"
 #include "menu/menu_entry.h"
 #include "platform/sjis.h"
-#include "startup/shared_block.h"
 #include "ui/frame_chars.h"
 #include "ui/screen.h"
 #include "ui/window_keys.h"
@@ -100,7 +100,7 @@ int16_t DriveMenu::editorKey(bool confirm) {
   const int16_t row = currentId;
   const int16_t e = launchEditor(confirm, *this, pathText(menuPath), dirLength, selectableAt(row));
   uint8_t* block = launchContext().loaderBlock;
-  if (block != nullptr && e != LAUNCH_DECLINED) startup::setBlockWord(block, startup::block::REOPEN, 1);
+  if (block != nullptr && e != LAUNCH_DECLINED) loader::setBlockWord(block, loader::block::REOPEN, 1);
   setFunctionKeys();
   previousId = -1;
   currentId = row;

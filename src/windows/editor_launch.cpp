@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "loader/shared_block.h"
 #include "menu/menu_entry.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "settings/records.h"
-#include "startup/shared_block.h"
 #include "ui/fit_text.h"
 #include "ui/screen.h"
 #include "windows/confirm_dialog.h"
@@ -181,11 +181,11 @@ int16_t confirmRestart(std::string_view menuPath, int16_t dirLength, const ui::M
 
 bool handCommandToLoader(std::string_view command) {
   if (!current.loaderBlock) return false;
-  if (command.size() + 1 > startup::block::COMMAND.size) {
+  if (command.size() + 1 > loader::block::COMMAND.size) {
     tellCommandTooLong();
     return false;
   }
-  settings::setFieldText(current.loaderBlock, startup::block::COMMAND, command);
+  settings::setFieldText(current.loaderBlock, loader::block::COMMAND, command);
   return true;
 }
 

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "keyboard/keyboard.h"
+#include "loader/shared_block.h"
 #include "platform/sjis.h"
 #include "settings/records.h"
-#include "startup/shared_block.h"
 #include "ui/screen.h"
 #include "ui/window_keys.h"
 #include "windows/child_program.h"
@@ -312,7 +312,7 @@ void MenuManager::storeCursorId() {
   uint8_t* block = launchContext().loaderBlock;
   ui::MenuItem* element = rowItem(currentId);
   if (block == nullptr || element == nullptr) return;
-  startup::setBlockWord(block, startup::block::CURSOR_ID, static_cast<uint16_t>(element->id));
+  loader::setBlockWord(block, loader::block::CURSOR_ID, static_cast<uint16_t>(element->id));
 }
 
 // --- the cursor keys -------------------------------------------------------------------

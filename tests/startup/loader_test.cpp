@@ -4,14 +4,15 @@
 #include <cstring>
 
 #include "base/flags.h"
+#include "loader/shared_block.h"
 #include "settings/customize.h"
-#include "startup/shared_block.h"
 #include "startup/startup_fixture.h"
 #include "startup/usage.h"
 
 namespace {
 
 using namespace startup;
+using namespace loader;
 using settings::fieldText;
 using settings::setFieldText;
 

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace startup;
+using namespace loader;
 
 struct FlagCase {
   const char* name;

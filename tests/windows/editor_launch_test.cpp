@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "base/flags.h"
+#include "loader/shared_block.h"
 #include "menu/entry_table.h"
 #include "menu/menu_entry.h"
 #include "settings/records.h"
-#include "startup/shared_block.h"
 #include "ui/window_rig.h"
 
 using platform::HostKey;
@@ -61,7 +61,7 @@ struct Launch {
   }
   void underLoader() { windows::setLaunchContext({record.data(), block.data()}); }
   std::string commandField() const {
-    return settings::fieldText(block.data(), startup::block::COMMAND);
+    return settings::fieldText(block.data(), loader::block::COMMAND);
   }
   zztest::TestHost& host() { return rig.machine.testHost(); }
   // Shift-JIS bytes of n cells from screen column x of row y.
@@ -87,7 +87,7 @@ struct Launch {
   // after it), so a probe looks at the first poll after the step before.
   zztest::ScriptedKeyboard& keys;
   std::array<uint8_t, settings::SETTINGS_RECORD_SIZE> record{};
-  std::array<uint8_t, startup::SHARED_BLOCK_SIZE> block{};
+  std::array<uint8_t, loader::SHARED_BLOCK_SIZE> block{};
 };
 
 // The window a launch runs from, framed on the screen.
@@ -488,7 +488,7 @@ TEST(EditorLaunch, UnderTheLoaderTheCommandGoesIntoTheSharedBlock) {
     Launch l;
     l.setEditor("VZ");
     l.underLoader();
-    settings::setFieldText(l.block.data(), startup::block::COMMAND, "OLD");
+    settings::setFieldText(l.block.data(), loader::block::COMMAND, "OLD");
     Row abc(menu::ENTRY_MENU, "ABC");
     Window w;
     if (c.answer != HostKey::character) l.keys.key(c.answer);
@@ -506,7 +506,7 @@ TEST(EditorLaunch, ACommandLongerThanTheFieldIsRefusedNotCut) {
     Launch l;
     l.setEditor("VZ");
     l.underLoader();
-    settings::setFieldText(l.block.data(), startup::block::COMMAND, "OLD");
+    settings::setFieldText(l.block.data(), loader::block::COMMAND, "OLD");
     const std::string path = "A:\\" + std::string(length - 3 - 3 - 4, 'D') + ".MEN";  // "VZ " + path
     ASSERT_EQ(3 + path.size(), length);
     const bool fits = length <= 79;
@@ -523,7 +523,7 @@ TEST(EditorLaunch, ACommandLongerThanTheFieldIsRefusedNotCut) {
               fits ? windows::LAUNCH_TO_LOADER : windows::LAUNCH_DECLINED);
     EXPECT_EQ(l.commandField(), fits ? "VZ " + path : std::string("OLD"));
     if (fits) {
-      EXPECT_EQ(l.block[startup::block::COMMAND.offset + 79], 0);
+      EXPECT_EQ(l.block[loader::block::COMMAND.offset + 79], 0);
     }
     EXPECT_EQ(l.keys.remaining(), 0u);
     EXPECT_TRUE(l.host().runs.empty());

@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "loader/shared_block.h"
 #include "menu/menu_entry.h"
 #include "settings/records.h"
-#include "startup/shared_block.h"
 #include "support/screen_harness.h"
 #include "support/scripted_keyboard.h"
 #include "support/test_machine.h"
@@ -50,7 +50,7 @@ struct MenuRig {
   void setOption(uint16_t offset, bool on) { record[offset] = on ? 1 : 0; }
   // Runs as if started by the resident loader, with its block.
   void underLoader() { windows::setLaunchContext({record.data(), block.data()}); }
-  uint16_t blockWord(uint16_t offset) const { return startup::blockWord(block.data(), offset); }
+  uint16_t blockWord(uint16_t offset) const { return loader::blockWord(block.data(), offset); }
 
   menu::ZkvOptionTBL& add(base::UI_LIST& list, uint16_t type, std::string_view keyChars, std::string_view extension,
                           std::string_view title) {
@@ -107,7 +107,7 @@ struct MenuRig {
   ScreenHarness screen;
   ProbeKeys keys;
   std::array<uint8_t, settings::SETTINGS_RECORD_SIZE> record{};
-  std::array<uint8_t, startup::SHARED_BLOCK_SIZE> block{};
+  std::array<uint8_t, loader::SHARED_BLOCK_SIZE> block{};
   std::string path = "A:\\ZKV\\ZKV.MEN";
   base::UI_LIST drives, entries;
 };

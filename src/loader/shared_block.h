@@ -5,11 +5,12 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/memory.h"
 #include "settings/records.h"
 
-namespace startup {
+namespace loader {
 
 constexpr uint16_t SHARED_BLOCK_SIZE = 176;
 
@@ -55,4 +56,12 @@ void setBlockWord(uint8_t* bytes, uint16_t offset, uint16_t value);
 // A record address field: offset word, then segment word.
 void setBlockFar(uint8_t* bytes, uint16_t field, platform::FarPointer p);
 
-}  // namespace startup
+// The longest text a field of the block holds: its size less the
+// terminator.
+constexpr size_t blockTextLimit(settings::Field f) { return f.size - 1u; }
+
+// Stores text zero-terminated and zero-padded in the field; false, and the
+// field left as it was, when the text does not fit.
+bool putBlockText(uint8_t* block, settings::Field field, std::string_view text);
+
+}  // namespace loader

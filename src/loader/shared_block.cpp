@@ -1,11 +1,11 @@
-#include "startup/shared_block.h"
+#include "loader/shared_block.h"
 
 #include <cstring>
 
 #include "platform/byte_order.h"
 #include "platform/machine.h"
 
-namespace startup {
+namespace loader {
 
 namespace {
 
@@ -71,4 +71,10 @@ void setBlockFar(uint8_t* block, uint16_t field, FarPointer p) {
   setBlockWord(block, uint16_t(field + 2), p.segment);
 }
 
-}  // namespace startup
+bool putBlockText(uint8_t* block, settings::Field field, std::string_view text) {
+  if (text.size() > blockTextLimit(field)) return false;
+  settings::setFieldText(block, field, text);  // a text that fits is stored whole
+  return true;
+}
+
+}  // namespace loader

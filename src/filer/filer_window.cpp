@@ -14,7 +14,6 @@
 #include "platform/sjis.h"
 #include "ui/fit_text.h"
 #include "ui/window_keys.h"
-#include "windows/confirm_dialog.h"
 
 namespace filer {
 
@@ -55,7 +54,7 @@ int16_t FileListWin::filterEvent(keyboard::InputEvent& event) {
     return 0;
   }
   // The PF keys close the list as they close a confirmation.
-  if (windows::closesConfirmation(event.code)) return ui::FILTER_CANCEL;
+  if (ui::closesConfirmation(event.code)) return ui::FILTER_CANCEL;
   char ch = sjis::asciiUpper(static_cast<char>(event.code & 0xFF));
   if (ch >= '1' && ch <= '9') {
     if (ch - '0' > lastDrive()) return 0;

@@ -13,7 +13,7 @@
 #include "ui/fit_text.h"
 #include "ui/screen.h"
 #include "windows/confirm_dialog.h"
-#include "windows/help_window.h"
+#include "windows/help_pages.h"
 
 namespace windows {
 
@@ -190,11 +190,11 @@ bool handCommandToLoader(std::string_view command) {
 }
 
 void editorHelp() {
-  HelpPage page = editorHelpPage();
+  ui::HelpPage page = editorHelpPage();
   page.column(4, 3,
               {"表示されているファイルでエディタを起動します", "     使用するエディタのコマンド名は 「PF5 設定」",
                "   で変更することが出来ます"});
-  showHelp(page);
+  ui::showHelp(page);
 }
 
 }  // namespace windows

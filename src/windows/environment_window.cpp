@@ -8,7 +8,7 @@
 #include "settings/records.h"
 #include "ui/edit_item.h"
 #include "ui/screen.h"
-#include "windows/help_window.h"
+#include "windows/help_pages.h"
 
 namespace windows {
 
@@ -45,7 +45,7 @@ constexpr FieldRow FIELDS[] = {
      LINE_OPTION_COLUMN},
 };
 
-constexpr HelpRow HELP_LINES[] = {
+constexpr ui::HelpRow HELP_LINES[] = {
     {2, "      再起動ｺﾏﾝﾄﾞ名  再起動ソフトの名称です。ﾄﾞﾗｲﾌﾞやﾃﾞｨﾚｸﾄﾘ名まで含めると"},
     {3, "                     絶対パス名の起動が可能となります。省略出来ません"},
     {5, "拡張子指定 環境変数  ZKV.EXEが起動時に使用するCONFIG/AUTOEXECをﾙ-ﾄ部にｺﾋﾟ-"},
@@ -117,7 +117,7 @@ int16_t environmentWindow(uint8_t* toolCopy, uint8_t* settingsCopy) {
 }
 
 void environmentHelp() {
-  showHelp(environmentHelpPage().rows(3, HELP_LINES));
+  ui::showHelp(environmentHelpPage().rows(3, HELP_LINES));
 }
 
 }  // namespace windows

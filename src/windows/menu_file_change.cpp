@@ -11,7 +11,7 @@
 #include "ui/edit_item.h"
 #include "ui/screen.h"
 #include "windows/confirm_dialog.h"
-#include "windows/help_window.h"
+#include "windows/help_pages.h"
 #include "windows/restart_menu.h"
 #include "windows/settings_menu.h"
 
@@ -123,9 +123,9 @@ int16_t menuFileChange(MenuManager& restartMenu) {
 }
 
 void menuFileHelp() {
-  HelpPage page = menuFileHelpPage();
+  ui::HelpPage page = menuFileHelpPage();
   for (const PlacedText& line : HELP_LINES) page.line(line.column, line.row, line.text);
-  showHelp(page);
+  ui::showHelp(page);
 }
 
 }  // namespace windows

@@ -10,7 +10,7 @@
 #include "ui/dialog.h"
 #include "ui/menu_window.h"
 #include "ui/screen.h"
-#include "windows/help_window.h"
+#include "windows/help_pages.h"
 
 namespace windows {
 
@@ -65,7 +65,7 @@ constexpr int16_t LIST_X = 8, LIST_Y = 5, LIST_W = 36;
 constexpr int16_t VALUE_X = 22, VALUE_Y = 7, VALUE_W = 40, VALUE_H = 8;
 constexpr int16_t VALUE_NAME_X = 3, VALUE_NAME_Y = 3, VALUE_BUTTON_ROW = 5;
 
-constexpr HelpRow OPTIONS_HELP[] = {
+constexpr ui::HelpRow OPTIONS_HELP[] = {
     {3, "　[ ｘｘｘ ] の ｘｘｘ は現在の設定です。"},
     {5, "　動作オプションを選んでＲＥＴキ－を押すと設"},
     {6, "定ウインドウが開き設定の変更を行えます。"},
@@ -81,7 +81,7 @@ constexpr HelpRow OPTIONS_HELP[] = {
 const OptionRow* valueHelpRow = nullptr;
 
 void valueHelp() {
-  if (valueHelpRow != nullptr) showHelp(optionValueHelpPage(valueHelpRow->explainA, valueHelpRow->explainB));
+  if (valueHelpRow != nullptr) ui::showHelp(optionValueHelpPage(valueHelpRow->explainA, valueHelpRow->explainB));
 }
 
 uint16_t currentMachine() { return platform::machine().profile().isPc98() ? MACHINE_PC98 : MACHINE_IBM; }
@@ -152,7 +152,7 @@ int16_t optionWindow(uint8_t* settingsCopy) {
 }
 
 void optionsHelp() {
-  showHelp(optionsHelpPage().rows(3, OPTIONS_HELP));
+  ui::showHelp(optionsHelpPage().rows(3, OPTIONS_HELP));
 }
 
 }  // namespace windows

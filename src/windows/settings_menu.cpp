@@ -10,7 +10,7 @@
 #include "ui/screen.h"
 #include "windows/confirm_dialog.h"
 #include "windows/environment_window.h"
-#include "windows/help_window.h"
+#include "windows/help_pages.h"
 #include "windows/option_window.h"
 #include "windows/restart_menu.h"
 
@@ -33,7 +33,7 @@ constexpr int16_t MESSAGE_X = 25, MESSAGE_Y = 5, MESSAGE_W = 31, MESSAGE_H = 7;
 constexpr char SAVED[] = "設定を保存しました";
 constexpr char NOT_SAVED[] = "設定を書き戻せません";
 
-constexpr HelpRow HELP_LINES[] = {
+constexpr ui::HelpRow HELP_LINES[] = {
     {3, "環境の設定           メニュー・ファイルの位置や実行するＥＸＥ名称などの"},
     {4, "                     環境を設定します。"},
     {6, "オプションの設定     ZIVIZUZ の動作オプションを設定します。"},
@@ -167,7 +167,7 @@ int16_t settingsMenu(MenuManager& restartMenu) {
 }
 
 void settingsMenuHelp() {
-  showHelp(settingsMenuHelpPage().rows(3, HELP_LINES));
+  ui::showHelp(settingsMenuHelpPage().rows(3, HELP_LINES));
 }
 
 }  // namespace windows

@@ -1,11 +1,11 @@
 // Help pages: a framed list of fixed text lines that HELP opens, paged
 // with the cursor and ROLL keys and closed with any other key. Each window
-// builds its page (frame from the functions below, lines of its own) and
-// shows it with showHelp, directly or from its helpCallback.
+// builds its page (its frame, lines of its own) and shows it with
+// showHelp, directly or from its helpCallback.
 //
-//   windows::HelpPage page = windows::settingsMenuHelpPage();
+//   ui::HelpPage page = ui::helpFrame(2, 6, 78, 11);
 //   page.line(3, 3, "...").line(3, 5, "...");
-//   windows::showHelp(page);
+//   ui::showHelp(page);
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -18,18 +18,18 @@
 #include "keyboard/key_codes.h"
 #include "ui/menu_window.h"
 
-namespace windows {
+namespace ui {
 
 // The window of every help page.
-constexpr int16_t HELP_STYLE = ui::STYLE_NORMAL;
-constexpr int16_t HELP_COLOUR = ui::COLOUR_YELLOW;
+constexpr int16_t HELP_STYLE = STYLE_NORMAL;
+constexpr int16_t HELP_COLOUR = COLOUR_YELLOW;
 
 // A list menu that never highlights a line: up and ROLL DOWN page back,
 // down and ROLL UP page forward, any other key closes it.
-class HelpWindow : public ui::MenuWindow {
+class HelpWindow : public MenuWindow {
  public:
   HelpWindow(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style = HELP_STYLE, int16_t colour = HELP_COLOUR,
-             ui::HelpCallback helpCallback = nullptr);
+             HelpCallback helpCallback = nullptr);
   ~HelpWindow() override;
   // Hides the cursor, then runs the list menu.
   int16_t run() override;
@@ -37,7 +37,7 @@ class HelpWindow : public ui::MenuWindow {
   // (ignored) when no key came.
   int16_t filterEvent(keyboard::InputEvent& event) override;
   // Always in the line's own style and colour.
-  void drawItem(ui::MenuItem* item) override;
+  void drawItem(MenuItem* item) override;
 };
 
 struct HelpLine {
@@ -69,20 +69,8 @@ struct HelpPage {
   HelpPage& rows(int16_t column, std::span<const HelpRow> rows);
 };
 
-// The frames of the system's pages, without lines (the windows they
-// belong to add them). windowRows() is read when the function is called,
-// so call them while the screen is taken over (the high-resolution screen
-// has its 30 rows only then).
-HelpPage restartMenuHelpPage();  // 2, 2, 78 x windowRows() - 2; line i at column 3, row i + 2
-HelpPage menuFileHelpPage();     // 2, 2, 78 x windowRows() - 2
-HelpPage settingsMenuHelpPage(); // 2, 6, 78 x 11
-HelpPage environmentHelpPage();  // 2, 2, 78 x windowRows() - 2
-HelpPage optionsHelpPage();      // 30, 7, 48 x 16
-HelpPage editorHelpPage();       // 11, 12, 60 x 8; line i at column 4, row i + 3
-HelpPage filerHelpPage();        // 2, 2, 78 x 8
-// An option's two explanation lines at column 3, rows 3 and 5 of a
-// 2, 12, 78 x 7 window.
-HelpPage optionValueHelpPage(std::string_view first, std::string_view second);
+// A page with its window's place and size, and no lines yet.
+HelpPage helpFrame(int16_t x, int16_t y, int16_t width, int16_t height);
 
 // The page's window with its lines, ready to run.
 std::unique_ptr<HelpWindow> makeHelpWindow(const HelpPage& page);
@@ -90,4 +78,4 @@ std::unique_ptr<HelpWindow> makeHelpWindow(const HelpPage& page);
 // comes back as it was.
 void showHelp(const HelpPage& page);
 
-}  // namespace windows
+}  // namespace ui

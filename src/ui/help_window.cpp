@@ -1,18 +1,18 @@
 // Help pages and their window.
-#include "windows/help_window.h"
+#include "ui/help_window.h"
 
 #include "ui/screen.h"
 
-namespace windows {
+namespace ui {
 
 HelpWindow::HelpWindow(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour,
-                       ui::HelpCallback help)
+                       HelpCallback help)
     : MenuWindow(x, y, w, h, 0, style, colour, help) {}
 
 HelpWindow::~HelpWindow() = default;
 
 int16_t HelpWindow::run() {
-  ui::cursorOff();
+  cursorOff();
   return MenuWindow::run();
 }
 
@@ -28,11 +28,11 @@ int16_t HelpWindow::filterEvent(keyboard::InputEvent& event) {
       event.code = keyboard::KEY_ROLL_UP;
       return 0;
     default:
-      return ui::FILTER_CANCEL;
+      return FILTER_CANCEL;
   }
 }
 
-void HelpWindow::drawItem(ui::MenuItem* item) { item->draw(-1, -1); }
+void HelpWindow::drawItem(MenuItem* item) { item->draw(-1, -1); }
 
 // --- pages ------------------------------------------------------------------
 
@@ -52,33 +52,12 @@ HelpPage& HelpPage::rows(int16_t col, std::span<const HelpRow> table) {
   return *this;
 }
 
-namespace {
-
-HelpPage frame(int16_t x, int16_t y, int16_t width, int16_t height) {
+HelpPage helpFrame(int16_t x, int16_t y, int16_t width, int16_t height) {
   HelpPage page;
   page.x = x;
   page.y = y;
   page.width = width;
   page.height = height;
-  return page;
-}
-
-int16_t fullHeight() { return static_cast<int16_t>(ui::windowRows() - 2); }
-
-}  // namespace
-
-HelpPage restartMenuHelpPage() { return frame(2, 2, 78, fullHeight()); }
-HelpPage menuFileHelpPage() { return frame(2, 2, 78, fullHeight()); }
-HelpPage settingsMenuHelpPage() { return frame(2, 6, 78, 11); }
-HelpPage environmentHelpPage() { return frame(2, 2, 78, fullHeight()); }
-HelpPage optionsHelpPage() { return frame(30, 7, 48, 16); }
-HelpPage editorHelpPage() { return frame(11, 12, 60, 8); }
-HelpPage filerHelpPage() { return frame(2, 2, 78, 8); }
-
-HelpPage optionValueHelpPage(std::string_view first, std::string_view second) {
-  HelpPage page = frame(2, 12, 78, 7);
-  page.staticLines = true;
-  page.line(3, 3, first).line(3, 5, second);
   return page;
 }
 
@@ -88,8 +67,8 @@ std::unique_ptr<HelpWindow> makeHelpWindow(const HelpPage& page) {
   int16_t id = 0;
   for (const HelpLine& l : page.lines) {
     if (page.staticLines && l.text.empty()) continue;
-    window->addItem(new ui::MenuItem(l.x, l.y, l.text.c_str(), page.staticLines ? ui::ID_STATIC : id, -1,
-                                     ui::STYLE_NORMAL, ui::COLOUR_WHITE));
+    window->addItem(new MenuItem(l.x, l.y, l.text.c_str(), page.staticLines ? ID_STATIC : id, -1,
+                                     STYLE_NORMAL, COLOUR_WHITE));
     ++id;
   }
   return window;
@@ -97,4 +76,4 @@ std::unique_ptr<HelpWindow> makeHelpWindow(const HelpPage& page) {
 
 void showHelp(const HelpPage& page) { makeHelpWindow(page)->run(); }
 
-}  // namespace windows
+}  // namespace ui

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <span>
 
-#include "keyboard/function_keys.h"
 #include "keyboard/pc98_adapter.h"
 #include "platform/console_model.h"
 #include "platform/machine.h"

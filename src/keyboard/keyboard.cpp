@@ -1,7 +1,6 @@
 // The keyboard layer: the IBM BIOS taken as it is, or the PC-9800 adapter.
 #include "keyboard/keyboard.h"
 
-#include "keyboard/function_keys.h"
 #include "keyboard/input_method.h"
 #include "keyboard/key_programming.h"
 #include "keyboard/pc98_adapter.h"
@@ -56,7 +55,6 @@ void restoreKeys() {
 
 void resetKeyboard() {
   pc98::resetState();
-  clearLabelStack();
 }
 
 }  // namespace keyboard

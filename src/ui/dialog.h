@@ -130,7 +130,7 @@ class DialogMSG {
 int16_t openWindows();
 // The console text mode found when the takeover began.
 int16_t savedTextMode();
-// Back to program start (tests): no window open.
+// Back to program start (tests): no window open, no label set stacked.
 void resetWindowState();
 
 }  // namespace ui

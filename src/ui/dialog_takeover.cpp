@@ -8,6 +8,7 @@
 #include "platform/machine.h"
 #include "platform/terminal_hooks.h"
 #include "ui/dialog.h"
+#include "ui/function_keys.h"
 
 namespace ui {
 
@@ -34,6 +35,7 @@ int16_t savedTextMode() { return textModeFound; }
 void resetWindowState() {
   openCount = 0;
   textModeFound = -1;
+  clearLabelStack();
 }
 
 void DialogMSG::beginTakeover() {

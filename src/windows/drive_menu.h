@@ -14,8 +14,8 @@
 #include <string>
 
 #include "base/element_list.h"
-#include "keyboard/function_keys.h"
 #include "keyboard/key_codes.h"
+#include "ui/function_keys.h"
 #include "ui/menu_window.h"
 
 namespace windows {
@@ -49,7 +49,7 @@ class DriveMenu : public ui::MenuWindow {
 
   const std::string* menuPath = nullptr;
   int16_t dirLength = 0;
-  keyboard::PC_PFKey functionKeys;
+  ui::PC_PFKey functionKeys;
 
  private:
   void pickDrive(keyboard::InputEvent& event, char letter);

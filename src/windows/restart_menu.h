@@ -24,9 +24,9 @@
 #include <string>
 
 #include "base/element_list.h"
-#include "keyboard/function_keys.h"
 #include "keyboard/key_codes.h"
 #include "menu/menu_entry.h"
+#include "ui/function_keys.h"
 #include "ui/menu_window.h"
 
 namespace windows {
@@ -92,7 +92,7 @@ class MenuManager : public ui::MenuWindow {
 
   // --- Fields ---
   const std::string* programPath = nullptr;  // the program file, for the settings menu
-  keyboard::PC_PFKey functionKeys;
+  ui::PC_PFKey functionKeys;
   std::unique_ptr<char[]> changeBuffer;      // CHANGE_BUFFER_SIZE bytes, zero-filled
   const std::string* menuPath = nullptr;
   int16_t dirLength = 0;        // leading characters of menuPath up to its last backslash

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "keyboard/function_keys.h"
 #include "keyboard/key_codes.h"
 #include "ui/edit_window.h"
+#include "ui/function_keys.h"
 
 namespace windows {
 
@@ -62,7 +62,7 @@ class FilerEditWindow : public ZKV_EditWindow {
   // PF2: the filer; other function keys are ignored.
   int16_t filterEvent(keyboard::InputEvent& event) override { return filerFilter(event); }
 
-  keyboard::PC_PFKey functionKeys;
+  ui::PC_PFKey functionKeys;
 };
 
 }  // namespace windows

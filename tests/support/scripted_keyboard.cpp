@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "keyboard/keyboard.h"
+#include "ui/function_keys.h"
 
 namespace zztest {
 
@@ -17,11 +18,13 @@ ScriptedKeyboard::ScriptedKeyboard(platform::Machine& machine, uint64_t dryLimit
   machine_.attachKeyboard(bios_);
   bios_->setIdleHook([this] { onIdle(); });
   keyboard::resetKeyboard();
+  ui::clearLabelStack();
 }
 
 ScriptedKeyboard::~ScriptedKeyboard() {
   bios_->setIdleHook(nullptr);
   keyboard::resetKeyboard();
+  ui::clearLabelStack();
 }
 
 ScriptedKeyboard& ScriptedKeyboard::key(platform::HostKey k, uint8_t modifiers) {

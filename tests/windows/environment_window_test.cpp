@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "keyboard/function_keys.h"
 #include "settings/records.h"
+#include "ui/function_keys.h"
 #include "windows/settings_rig.h"
 
 using platform::HostKey;
@@ -120,7 +120,7 @@ TEST(EnvironmentWindow, TheLabelLineShowsOnlyFilerWhileItIsOpen) {
     const std::vector<uint16_t> menuColours = colours();
     rig.keys.then([&] {
       std::string line = rig.screen.row(labelRow);
-      EXPECT_EQ(line.substr(size_t(keyboard::labelLineColumn(1)), 5), "Filer") << line;
+      EXPECT_EQ(line.substr(size_t(ui::labelLineColumn(1)), 5), "Filer") << line;
       EXPECT_EQ(line.find(utf8(u8"起動")), std::string::npos) << line;
       EXPECT_EQ(line.find(utf8(u8"終了")), std::string::npos) << line;
       EXPECT_EQ(colours(), menuColours);

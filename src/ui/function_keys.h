@@ -1,8 +1,8 @@
 // Function-key labels: each window that reacts to PF keys shows its labels
 // while it is open and puts the previous ones back when it closes. On the
 // PC-9800 the labels are part of the console's key definitions; on the IBM
-// profile this layer draws a label line of its own below the windows and
-// keeps a stack of label sets.
+// profile the windows have a label line of their own below them, drawn
+// from a stack of label sets.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -10,9 +10,8 @@
 
 #include "base/element_list.h"
 
-namespace keyboard {
+namespace ui {
 
-constexpr int LABEL_BYTES = 5;  // Shift-JIS bytes of one label
 constexpr int LABEL_COUNT = 10;
 constexpr int LABEL_TABLE_ENTRY = 6;  // setLabelTable entry size
 
@@ -60,4 +59,4 @@ void drawLabelLine(const PrePFdata& set);
 // Column of label i (0-9) on that line.
 constexpr int labelLineColumn(int i) { return i * 7 + (i / 4) * 3 + 4; }
 
-}  // namespace keyboard
+}  // namespace ui

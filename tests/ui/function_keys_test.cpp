@@ -1,6 +1,6 @@
 // Function-key labels: the IBM label line and its stack, the PC-9800
 // labels in the console's key definitions, nesting on both.
-#include "keyboard/function_keys.h"
+#include "ui/function_keys.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "keyboard/key_programming.h"
-#include "keyboard_fixture.h"
+#include "keyboard/keyboard_fixture.h"
 #include "platform/console_model.h"
 #include "ui/screen.h"
 
@@ -17,10 +17,10 @@ namespace {
 using zztest::utf8;
 
 // The restart menu's labels.
-void setRestartMenuLabels(keyboard::PC_PFKey& k) {
+void setRestartMenuLabels(ui::PC_PFKey& k) {
   k.setLabels("起動 ", "変更 ", nullptr, nullptr, "設定 ", "修正 ", "Edit ", "Shell", nullptr, "終了 ");
 }
-void setBootDriveLabels(keyboard::PC_PFKey& k) {
+void setBootDriveLabels(ui::PC_PFKey& k) {
   k.setLabels("起動 ", nullptr, nullptr, nullptr, nullptr, nullptr, "Edit ", nullptr, nullptr, nullptr);
 }
 
@@ -34,13 +34,13 @@ class IbmLabels : public kbtest::IbmKeyboardTest {
 };
 
 TEST_F(IbmLabels, LabelColumnsFollowTheirFormula) {
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(keyboard::labelLineColumn(i), COLUMNS[i]) << i;
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(ui::labelLineColumn(i), COLUMNS[i]) << i;
 }
 
 TEST_F(IbmLabels, LabelLineBelowTheWindowsInReverseVideo) {
   ASSERT_EQ(ui::windowRows(), 23);
   screen.console().moveCursor(5, 5);
-  keyboard::PC_PFKey k;
+  ui::PC_PFKey k;
   setRestartMenuLabels(k);
   const char8_t* expected[10] = {u8" 起動 ", u8" 変更 ", u8"      ", u8"      ", u8" 設定 ",
                                  u8" 修正 ", u8" Edit ", u8" Shell", u8"      ", u8" 終了 "};
@@ -70,7 +70,7 @@ TEST_F(IbmLabels, TheGapsKeepTheConsolesOwnColours) {
       }
     }
   };
-  keyboard::PC_PFKey outer, inner;
+  ui::PC_PFKey outer, inner;
   screen.console().setAttribute(redReverse);
   setRestartMenuLabels(outer);
   expectGaps("shown");
@@ -84,41 +84,41 @@ TEST_F(IbmLabels, TheGapsKeepTheConsolesOwnColours) {
 }
 
 TEST_F(IbmLabels, NestedSetsComeBackInOrder) {
-  keyboard::PC_PFKey outer, inner;
+  ui::PC_PFKey outer, inner;
   setRestartMenuLabels(outer);
   setBootDriveLabels(inner);
   EXPECT_EQ(label(1), "      ");
-  EXPECT_EQ(keyboard::labelStack().count(), 2);
+  EXPECT_EQ(ui::labelStack().count(), 2);
 
   inner.setLabels(nullptr, "Filer", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-  EXPECT_EQ(keyboard::labelStack().count(), 2);  // calling setLabels again replaces its own set
+  EXPECT_EQ(ui::labelStack().count(), 2);  // calling setLabels again replaces its own set
   EXPECT_EQ(label(1), " Filer");
 
   EXPECT_EQ(inner.restoreLabels(), -1);
   EXPECT_EQ(label(1), utf8(u8" 変更 "));
-  EXPECT_EQ(keyboard::labelStack().count(), 1);
+  EXPECT_EQ(ui::labelStack().count(), 1);
   EXPECT_EQ(inner.isSet(), 0);
   EXPECT_EQ(inner.restoreLabels(), -1);
-  EXPECT_EQ(keyboard::labelStack().count(), 1);
+  EXPECT_EQ(ui::labelStack().count(), 1);
 
   EXPECT_EQ(outer.restoreLabels(), -1);
-  EXPECT_EQ(keyboard::labelStack().count(), 0);
+  EXPECT_EQ(ui::labelStack().count(), 0);
   EXPECT_EQ(label(1), utf8(u8" 変更 "));  // the outermost set goes without a redraw
 }
 
 TEST_F(IbmLabels, TheDestructorRestores) {
-  keyboard::PC_PFKey outer;
+  ui::PC_PFKey outer;
   setRestartMenuLabels(outer);
   {
-    keyboard::PC_PFKey inner;
+    ui::PC_PFKey inner;
     setBootDriveLabels(inner);
   }
-  EXPECT_EQ(keyboard::labelStack().count(), 1);
+  EXPECT_EQ(ui::labelStack().count(), 1);
   EXPECT_EQ(label(7), " Shell");
 }
 
 TEST_F(IbmLabels, LabelTableGivesTheFirstKeysAndBlanksTheRest) {
-  keyboard::PC_PFKey k;
+  ui::PC_PFKey k;
   k.setLabelTable(2, "Yes  \0No   \0");
   EXPECT_EQ(label(0), " Yes  ");
   EXPECT_EQ(label(1), " No   ");
@@ -133,7 +133,7 @@ class IbmGraphicLabels : public kbtest::KeyboardTest {
 TEST_F(IbmGraphicLabels, LabelLineOnRow25WithTwentyFourWindowRows) {
   ui::setTextMode(-1);
   ASSERT_EQ(ui::windowRows(), 24);
-  keyboard::PC_PFKey k;
+  ui::PC_PFKey k;
   setRestartMenuLabels(k);
   EXPECT_EQ(screen.textAt(COLUMNS[7], 25, 6), " Shell");
 }
@@ -149,7 +149,7 @@ class Pc98Labels : public kbtest::KeyboardTest {
 };
 
 TEST_F(Pc98Labels, LabelsGoIntoTheKeyDefinitionsAndOntoTheConsolesLine) {
-  keyboard::PC_PFKey k;
+  ui::PC_PFKey k;
   setRestartMenuLabels(k);
   EXPECT_EQ(definition(7), keyboard::pc98::functionKeyRecord(7, "Shell"));
   EXPECT_EQ(definition(2), keyboard::pc98::functionKeyRecord(2, "     "));
@@ -160,7 +160,7 @@ TEST_F(Pc98Labels, LabelsGoIntoTheKeyDefinitionsAndOntoTheConsolesLine) {
 }
 
 TEST_F(Pc98Labels, Pf8ShellStillSendsFFh69h) {
-  keyboard::PC_PFKey k;
+  ui::PC_PFKey k;
   setRestartMenuLabels(k);
   keys.function(8);
   EXPECT_EQ(nextKey(), keyboard::KEY_PF8);
@@ -168,7 +168,7 @@ TEST_F(Pc98Labels, Pf8ShellStillSendsFFh69h) {
 
 TEST_F(Pc98Labels, SetTwiceLeavesOneSavedBlockAndRestoreTwiceGivesMinus1) {
   const auto program = definition(1);
-  keyboard::PC_PFKey outer, inner;
+  ui::PC_PFKey outer, inner;
   setRestartMenuLabels(outer);
   const auto restartMenu = definition(1);
   setBootDriveLabels(inner);
@@ -185,7 +185,7 @@ TEST_F(Pc98Labels, SetTwiceLeavesOneSavedBlockAndRestoreTwiceGivesMinus1) {
 }
 
 TEST_F(Pc98Labels, ApplyLabelsWritesOnlyTheGivenKeys) {
-  keyboard::PC_PFKey k;
+  ui::PC_PFKey k;
   const auto before = definition(2);
   const auto r0 = keyboard::pc98::functionKeyRecord(0, "One  ");
   const auto r1 = keyboard::pc98::functionKeyRecord(1, "Two  ");

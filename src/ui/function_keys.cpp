@@ -1,5 +1,5 @@
 // Function-key labels on both profiles.
-#include "keyboard/function_keys.h"
+#include "ui/function_keys.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include "platform/machine.h"
 #include "ui/screen.h"
 
-namespace keyboard {
+namespace ui {
 
 namespace {
 
@@ -33,7 +33,7 @@ void writeDefinitions(int n, const uint8_t* definitions) {
 // A label is five bytes; a shorter text is padded with blanks rather than
 // read past its end.
 void copyLabel(uint8_t* to, const char* label) {
-  for (int i = 0; i < LABEL_BYTES && label[i] != '\0'; ++i) to[i] = static_cast<uint8_t>(label[i]);
+  for (int i = 0; i < keyboard::pc98::LABEL_BYTES && label[i] != '\0'; ++i) to[i] = static_cast<uint8_t>(label[i]);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ void PC_PFKey::setRecords(const std::array<const char*, LABEL_COUNT>& labels) {
     for (int i = 0; i < LABEL_COUNT; ++i) {
       console().readKeyDefinition(platform::KEYNUM_F1 + i,
                                   std::span<uint8_t>(savedDefinitions->data() + i * RECORD, RECORD));
-      auto r = pc98::functionKeyRecord(i, "     ");
+      auto r = keyboard::pc98::functionKeyRecord(i, "     ");
       std::memcpy(&records[i * RECORD], r.data(), RECORD);
     }
   } else {
@@ -133,8 +133,8 @@ void drawLabelLine(const PrePFdata& set) {
   platform::ConsoleModel& con = console();
   const platform::TextInfo before = con.textInfo();
   {
-    ui::CRTdisplay display;
-    const int row = ui::windowRows() + 1;
+    CRTdisplay display;
+    const int row = windowRows() + 1;
     con.setWindow(1, row, platform::ConsoleModel::COLUMNS, row);
     // The gaps in the console's own colours, not in those drawn last.
     con.setAttribute(con.defaultAttribute());
@@ -142,11 +142,11 @@ void drawLabelLine(const PrePFdata& set) {
     for (int i = 0; i < LABEL_COUNT; ++i) {
       std::string text(set.label(i));
       text.resize(IBM_LABEL_WIDTH, ' ');
-      display.putText(static_cast<int16_t>(labelLineColumn(i)), 1, text, ui::STYLE_REVERSE, ui::COLOUR_WHITE);
+      display.putText(static_cast<int16_t>(labelLineColumn(i)), 1, text, STYLE_REVERSE, COLOUR_WHITE);
     }
   }
   con.setWindow(before.winLeft, before.winTop, before.winRight, before.winBottom);
   con.setAttribute(before.attribute);
 }
 
-}  // namespace keyboard
+}  // namespace ui

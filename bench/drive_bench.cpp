@@ -13,10 +13,10 @@
 
 #include "drives/drive_description.h"
 #include "drives/drive_survey.h"
+#include "platform/critical_error.h"
 #include "platform/dos_tables.h"
 #include "platform/host/posix_host.h"
 #include "platform/machine.h"
-#include "startup/failure_handlers.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ struct DriveBench {
     machine = std::make_unique<platform::Machine>(host, *platform::DriveMap::parse(value, base, host));
     platform::installMachine(machine.get());
     platform::buildDosTables(*machine);
-    startup::installCriticalErrorHandler();
+    platform::installCriticalErrorHandler();
     drives::resetDriveSurvey();
   }
   ~DriveBench() {

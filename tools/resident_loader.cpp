@@ -28,7 +28,6 @@
 #include "platform/drive_map.h"
 #include "platform/host/posix_host.h"
 #include "platform/machine.h"
-#include "windows/child_program.h"
 
 namespace {
 
@@ -102,7 +101,7 @@ int runCommand(Loader& l, const std::string& command) {
 }
 
 // The same shell the program itself runs: COMSPEC, else SHELL, else /bin/sh.
-void runShell(Loader& l) { l.machine->dos().runCommand(windows::shellCommand()); }
+void runShell(Loader& l) { l.machine->dos().runCommand(l.machine->dos().shellCommand()); }
 
 void setUp(Loader& l, int argc, char** argv) {
   // A descriptor inherited from an outer loader means nothing here, and the

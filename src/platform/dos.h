@@ -166,6 +166,8 @@ class Dos {
   // are absolute DOS paths on a mapped drive become host paths, all others
   // pass unchanged. "cls" is built in.
   int runCommand(std::string_view commandLine);
+  // The shell's command line: COMSPEC when set, else SHELL, else /bin/sh.
+  std::string shellCommand() const;
 
   // The critical-error hook: called whenever a call meets a drive that is
   // not ready or a write-protected medium; the call then fails.

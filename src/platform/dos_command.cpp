@@ -1,5 +1,6 @@
 // The command processor: a command line becomes a program and its
-// arguments, split at blanks (20h) and run without any shell.
+// arguments, split at blanks (20h) and run without any shell; and the
+// shell it runs when asked for one.
 #include <vector>
 
 #include "platform/dos_impl.h"
@@ -92,6 +93,14 @@ int Dos::runCommand(std::string_view commandLine) {
   }
   if (status == -1) d.output(2, "Bad command or file name\n");
   return status;
+}
+
+std::string Dos::shellCommand() const {
+  for (const char* name : {"COMSPEC", "SHELL"}) {
+    std::optional<std::string> value = environment(name);
+    if (value && !value->empty()) return *value;
+  }
+  return "/bin/sh";
 }
 
 }  // namespace platform

@@ -1,10 +1,11 @@
 #include "startup/startup.h"
 
 #include "base/flags.h"
+#include "platform/critical_error.h"
 #include "platform/machine.h"
 #include "settings/records.h"
 #include "startup/arguments.h"
-#include "startup/failure_handlers.h"
+#include "startup/out_of_memory.h"
 #include "startup/restart_cycle.h"
 #include "startup/usage.h"
 
@@ -29,7 +30,7 @@ uint16_t initialFlags(const uint8_t* settingsRecord, const uint8_t* bootToolReco
 }  // namespace
 
 StartupState startUp(const std::vector<std::string>& args) {
-  installCriticalErrorHandler();
+  platform::installCriticalErrorHandler();
   installOutOfMemoryHandler();
   platform::Dos& dos = platform::machine().dos();
 

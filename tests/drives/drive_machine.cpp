@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "drives/drive_survey.h"
-#include "startup/failure_handlers.h"
+#include "platform/critical_error.h"
 
 namespace fs = std::filesystem;
 
@@ -39,8 +39,8 @@ DriveMachine::DriveMachine(platform::MachineProfile profile, uint8_t dosMajor)
   setProfile(profile);
   dos().setVersion(dosMajor, 0);
   platform::installMachine(this);
-  startup::installCriticalErrorHandler();
-  startup::clearCriticalErrorFlag();
+  platform::installCriticalErrorHandler();
+  platform::clearCriticalErrorFlag();
   drives::resetDriveSurvey();
 }
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "drive_machine.h"
-#include "startup/failure_handlers.h"
+#include "platform/critical_error.h"
 
 using platform::DosTableDrive;
 using platform::DosTableLayout;
@@ -270,7 +270,7 @@ TEST_P(Readiness, AStaleCriticalErrorIsClearedBeforeEachCall) {
   m.setReady('B', false);
   platform::DiskSpace s;
   m.dos().diskFreeSpace(2, s);  // raises the flag
-  ASSERT_EQ(startup::criticalErrorFlag(), 1);
+  ASSERT_EQ(platform::criticalErrorFlag(), 1);
   uint32_t capacity;
   EXPECT_EQ(measured('A', capacity).kind, drives::KIND_SASI);
   EXPECT_GT(capacity, 0u);

@@ -1,5 +1,6 @@
 // The command processor: words split at blanks, the program found by DOS
-// path or on PATH, absolute DOS paths passed as host paths, never a shell.
+// path or on PATH, absolute DOS paths passed as host paths, never a shell;
+// the shell it runs when asked for one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -125,6 +126,27 @@ TEST_F(DosCommand, ReallyRunsTheProgramWithPlainArguments) {
   EXPECT_EQ(m.readFile('C', "OUT.TXT"), "[;]\n[$(touch]\n[" + pwned + ")]\n[*]\n[|]\n[>x]\n");
   EXPECT_FALSE(m.exists('C', "PWNED"));
   EXPECT_FALSE(fs::exists("x"));
+}
+
+TEST_F(DosCommand, TheShellIsComspecThenShellThenBinSh) {
+  struct Case {
+    const char* comspec;  // null: not set
+    const char* shell;
+    const char* used;
+  } cases[] = {
+      {"C:\\COMMAND.COM", "/bin/bash", "C:\\COMMAND.COM"},
+      {nullptr, "/bin/bash", "/bin/bash"},
+      {"", "/bin/zsh", "/bin/zsh"},  // set but empty names nothing
+      {nullptr, nullptr, "/bin/sh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.used);
+    host.env.erase("COMSPEC");
+    host.env.erase("SHELL");
+    if (c.comspec) host.env["COMSPEC"] = c.comspec;
+    if (c.shell) host.env["SHELL"] = c.shell;
+    EXPECT_EQ(dos.shellCommand(), c.used);
+  }
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <new>
 
 #include "base/flags.h"
+#include "platform/critical_error.h"
 #include "platform/machine.h"
 #include "startup/arguments.h"
 #include "startup/expected_usage.h"
-#include "startup/failure_handlers.h"
 #include "startup/startup_fixture.h"
 #include "startup/usage.h"
 
@@ -150,15 +150,15 @@ TEST(TextToNumber, ReadsDigitsOfItsBaseUntilAnythingElse) {
 
 TEST_F(Startup, CriticalErrorsOnlySetTheFlag) {
   ASSERT_TRUE(startUp({}));
-  clearCriticalErrorFlag();
+  platform::clearCriticalErrorFlag();
   m.setDriveReady('C', false);
   EXPECT_LT(m.dos().open("C:\\ZKV.MEN", platform::OpenMode::read), 0);
-  EXPECT_EQ(criticalErrorFlag(), 1);
-  clearCriticalErrorFlag();
-  EXPECT_EQ(criticalErrorFlag(), 0);
+  EXPECT_EQ(platform::criticalErrorFlag(), 1);
+  platform::clearCriticalErrorFlag();
+  EXPECT_EQ(platform::criticalErrorFlag(), 0);
   m.setDriveReady('C', true);
   EXPECT_LT(m.dos().open("C:\\ZKV.MEN", platform::OpenMode::read), 0);  // missing, but ready
-  EXPECT_EQ(criticalErrorFlag(), 0);
+  EXPECT_EQ(platform::criticalErrorFlag(), 0);
 }
 
 TEST_F(Startup, OutOfMemoryPrintsTheMessageAndEndsWith255) {

@@ -437,26 +437,6 @@ TEST(RunChild, GivesTheChildsStatus) {
   EXPECT_EQ(l.host().runs.back().program, "VZ");
 }
 
-TEST(RunChild, TheShellIsComspecThenShellThenBinSh) {
-  struct Case {
-    const char* comspec;  // null: not set
-    const char* shell;
-    const char* used;
-  } cases[] = {
-      {"C:\\COMMAND.COM", "/bin/bash", "C:\\COMMAND.COM"},
-      {nullptr, "/bin/bash", "/bin/bash"},
-      {"", "/bin/zsh", "/bin/zsh"},  // set but empty names nothing
-      {nullptr, nullptr, "/bin/sh"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.used);
-    Launch l;
-    if (c.comspec) l.host().env["COMSPEC"] = c.comspec;
-    if (c.shell) l.host().env["SHELL"] = c.shell;
-    EXPECT_EQ(windows::shellCommand(), c.used);
-  }
-}
-
 TEST(EditorLaunch, TheCursorIsShownWhileTheEditorRuns) {
   Launch l;
   Window w;

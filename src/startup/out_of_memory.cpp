@@ -1,4 +1,4 @@
-#include "startup/failure_handlers.h"
+#include "startup/out_of_memory.h"
 
 #include <new>
 #include <string>
@@ -8,8 +8,6 @@
 namespace startup {
 
 namespace {
-
-volatile uint16_t criticalError = 0;
 
 // Converted for the host once, at installation, so that printing it when
 // memory has run out needs no allocation.
@@ -22,13 +20,6 @@ void onOutOfMemory() {
 }
 
 }  // namespace
-
-uint16_t criticalErrorFlag() { return criticalError; }
-void clearCriticalErrorFlag() { criticalError = 0; }
-
-void installCriticalErrorHandler() {
-  platform::machine().dos().setCriticalErrorHandler([] { criticalError = 1; });
-}
 
 void installOutOfMemoryHandler() {
   outOfMemoryHostText = platform::machine().host().fromShiftJis("メモリが足りません。強制終了します。\n");

@@ -11,9 +11,8 @@
 #include "settings/records.h"
 #include "startup/restart_command.h"
 #include "ui/screen.h"
-#include "windows/editor_launch.h"
 #include "windows/restart_menu.h"
-#include "windows/settings_menu.h"
+#include "windows/run_context.h"
 
 namespace startup {
 
@@ -45,7 +44,8 @@ void endWith(int status) {
   std::abort();  // an override of exit that returned
 }
 
-RestartCycle::RestartCycle(StartupState& state) : state_(state), result_(windows::RUN_NEW_MENU_PATH) {
+RestartCycle::RestartCycle(StartupState& state)
+    : state_(state), loaderLink_(state.block.bytes), result_(windows::RUN_NEW_MENU_PATH) {
   if (state_.underLoader()) rememberedPath_ = settings::fieldText(state_.block.bytes, loader::block::MENU_PATH);
   std::string extOption = extOptionOf(state_.bootToolRecord);
   uint16_t driveFlags = state_.flags | base::FLAG_NO_FILE;
@@ -53,9 +53,6 @@ RestartCycle::RestartCycle(StartupState& state) : state_(state), result_(windows
   driveTable_ = std::make_unique<menu::ZkvOptionTBLDef>("", driveFlags, extOption);
   menuTable_ = std::make_unique<menu::MultiBin>(uint16_t(state_.flags | base::FLAG_NO_DRIVES), extOption);
   lastShowExtension_ = state_.settingsRecord[rec::SHOW_EXTENSION];
-  // The settings menu changes these records in place and switches the
-  // current boot-tool record when the restart type changes.
-  windows::setLiveRecords({state_.block.settings, state_.block.zkv, state_.block.wmt, &state_.bootToolRecord});
 }
 
 RestartCycle::~RestartCycle() = default;
@@ -154,7 +151,10 @@ void RestartCycle::showMenu() {
   const uint8_t* s = state_.settingsRecord;
   uint8_t* b = state_.block.bytes;
   underLoader_ = state_.underLoader();
-  windows::setLaunchContext({s, underLoader_ ? b : nullptr});
+  // The settings menu changes these records in place and switches the
+  // current boot-tool record when the restart type changes.
+  windows::setRunContext({state_.block.settings, state_.block.zkv, state_.block.wmt, &state_.bootToolRecord,
+                          underLoader_ ? &loaderLink_ : nullptr});
   windows::MenuManager menu(&menuPath_, 1, 1, 80, ui::windowRows(),
                             drivesInOwnWindow() ? &driveTable_->entries() : nullptr);
   menu.programPath = &state_.programPath;

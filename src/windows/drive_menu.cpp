@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "loader/shared_block.h"
 #include "menu/menu_entry.h"
 #include "platform/sjis.h"
 #include "ui/frame_chars.h"
@@ -12,6 +11,7 @@
 #include "ui/window_keys.h"
 #include "windows/editor_launch.h"
 #include "windows/restart_menu.h"
+#include "windows/run_context.h"
 
 namespace windows {
 
@@ -99,8 +99,7 @@ void DriveMenu::pickDrive(keyboard::InputEvent& event, char letter) {
 int16_t DriveMenu::editorKey(bool confirm) {
   const int16_t row = currentId;
   const int16_t e = launchEditor(confirm, *this, pathText(menuPath), dirLength, selectableAt(row));
-  uint8_t* block = launchContext().loaderBlock;
-  if (block != nullptr && e != LAUNCH_DECLINED) loader::setBlockWord(block, loader::block::REOPEN, 1);
+  if (underLoader() && e != LAUNCH_DECLINED) runContext().loader->reopenDriveMenu();
   setFunctionKeys();
   previousId = -1;
   currentId = row;

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "loader/shared_block.h"
 #include "menu/menu_entry.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
@@ -18,8 +17,6 @@
 namespace windows {
 
 namespace {
-
-LaunchContext current;
 
 constexpr int16_t SCREEN_COLUMNS = 80;
 constexpr int16_t QUESTION_ROW = 5;  // every question of this launch opens on row 5
@@ -106,16 +103,6 @@ bool menuFileChanged(const std::optional<platform::FileStamp>& before, std::stri
 
 }  // namespace
 
-// --- context -----------------------------------------------------------------
-
-void setLaunchContext(const LaunchContext& context) { current = context; }
-const LaunchContext& launchContext() { return current; }
-const uint8_t* launchSettingsRecord() {
-  return current.settingsRecord ? current.settingsRecord : settings::builtinSettingsRecord();
-}
-bool underLoader() { return current.loaderBlock != nullptr; }
-void resetLaunchContext() { current = LaunchContext{}; }
-
 // --- references and command ------------------------------------------------------
 
 FileReferences fileReferences(std::string_view menuPath, int16_t dirLength, const ui::MenuItem* element) {
@@ -124,7 +111,7 @@ FileReferences fileReferences(std::string_view menuPath, int16_t dirLength, cons
   if (menuPath.empty() || !entry) return refs;
   if (entry->hasTexts()) {
     refs.first = std::string(menuPath) + " " +
-                 settings::fieldText(launchSettingsRecord(), settings::rec::EDITOR_LINE_OPTION) +
+                 settings::fieldText(liveSettingsRecord(), settings::rec::EDITOR_LINE_OPTION) +
                  std::to_string(firstTextLine(*entry));
     return refs;
   }
@@ -141,7 +128,7 @@ FileReferences fileReferences(std::string_view menuPath, int16_t dirLength, cons
 }
 
 std::string editorCommand(std::string_view menuPath, int16_t dirLength, const ui::MenuItem* element) {
-  std::string command = settings::fieldText(launchSettingsRecord(), settings::rec::EDITOR_NAME) + " ";
+  std::string command = settings::fieldText(liveSettingsRecord(), settings::rec::EDITOR_NAME) + " ";
   if (!entryOf(element)) return command + std::string(menuPath);
   FileReferences refs = fileReferences(menuPath, dirLength, element);
   command += refs.first;
@@ -180,13 +167,11 @@ int16_t confirmRestart(std::string_view menuPath, int16_t dirLength, const ui::M
 }
 
 bool handCommandToLoader(std::string_view command) {
-  if (!current.loaderBlock) return false;
-  if (command.size() + 1 > loader::block::COMMAND.size) {
-    tellCommandTooLong();
-    return false;
-  }
-  settings::setFieldText(current.loaderBlock, loader::block::COMMAND, command);
-  return true;
+  LoaderLink* loader = runContext().loader;
+  if (loader == nullptr) return false;
+  if (loader->handOverCommand(command)) return true;
+  tellCommandTooLong();
+  return false;
 }
 
 void editorHelp() {

@@ -13,7 +13,7 @@
 #include "windows/confirm_dialog.h"
 #include "windows/help_pages.h"
 #include "windows/restart_menu.h"
-#include "windows/settings_menu.h"
+#include "windows/run_context.h"
 
 namespace windows {
 

@@ -14,6 +14,7 @@
 #include "ui/item_text.h"
 #include "ui/screen.h"
 #include "windows/editor_launch.h"
+#include "windows/run_context.h"
 
 namespace windows {
 
@@ -143,7 +144,7 @@ void MenuManager::initialise() {
   setFunctionKeys();
 }
 
-bool MenuManager::option(uint16_t offset) const { return launchSettingsRecord()[offset] != 0; }
+bool MenuManager::option(uint16_t offset) const { return liveSettingsRecord()[offset] != 0; }
 
 void MenuManager::setFunctionKeys() {
   functionKeys.setLabels("起動 ", "変更 ", nullptr, nullptr, "設定 ", "修正 ", "Edit ", "Shell", nullptr, "終了 ");

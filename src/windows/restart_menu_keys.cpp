@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "keyboard/keyboard.h"
-#include "loader/shared_block.h"
 #include "platform/sjis.h"
 #include "settings/records.h"
 #include "ui/screen.h"
@@ -15,6 +14,7 @@
 #include "windows/drive_menu.h"
 #include "windows/editor_launch.h"
 #include "windows/restart_menu.h"
+#include "windows/run_context.h"
 
 namespace windows {
 
@@ -309,10 +309,9 @@ int16_t MenuManager::launchEditorHere(ui::MenuItem* element, bool confirm) {
 
 // So that a restart through the loader comes back to this row.
 void MenuManager::storeCursorId() {
-  uint8_t* block = launchContext().loaderBlock;
   ui::MenuItem* element = rowItem(currentId);
-  if (block == nullptr || element == nullptr) return;
-  loader::setBlockWord(block, loader::block::CURSOR_ID, static_cast<uint16_t>(element->id));
+  if (!underLoader() || element == nullptr) return;
+  runContext().loader->rememberCursorRow(element->id);
 }
 
 // --- the cursor keys -------------------------------------------------------------------

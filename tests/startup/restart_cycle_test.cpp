@@ -30,7 +30,7 @@ class Cycle : public zztest::StartupTest {
   Cycle() { setOptions(0, 0, 0); }  // no drive rows unless a test asks for them
   ~Cycle() override {
     ui::resetWindowState();
-    windows::resetLaunchContext();
+    windows::resetRunContext();
     windows::resetSettingsMenu();
   }
 

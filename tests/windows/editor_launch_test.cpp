@@ -19,6 +19,7 @@
 #include "menu/entry_table.h"
 #include "menu/menu_entry.h"
 #include "settings/records.h"
+#include "startup/loader_link.h"
 #include "ui/window_rig.h"
 
 using platform::HostKey;
@@ -48,18 +49,18 @@ struct Launch {
   explicit Launch(const char* profile = "pc98") : rig(profile), keys(rig.keys) {
     keys.setPause(0);
     settings::copyRecord(record.data(), settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
-    windows::setLaunchContext({record.data(), nullptr});
+    windows::setRunContext({record.data()});
   }
   ~Launch() {
     EXPECT_EQ(keys.remaining(), 0u) << "keys or probes left over";
-    windows::resetLaunchContext();
+    windows::resetRunContext();
   }
 
   void setEditor(std::string_view name, std::string_view lineOption = " -") {
     settings::setFieldText(record.data(), settings::rec::EDITOR_NAME, name);
     settings::setFieldText(record.data(), settings::rec::EDITOR_LINE_OPTION, lineOption);
   }
-  void underLoader() { windows::setLaunchContext({record.data(), block.data()}); }
+  void underLoader() { windows::setRunContext({record.data(), nullptr, nullptr, nullptr, &link}); }
   std::string commandField() const {
     return settings::fieldText(block.data(), loader::block::COMMAND);
   }
@@ -88,6 +89,7 @@ struct Launch {
   zztest::ScriptedKeyboard& keys;
   std::array<uint8_t, settings::SETTINGS_RECORD_SIZE> record{};
   std::array<uint8_t, loader::SHARED_BLOCK_SIZE> block{};
+  startup::SharedBlockLink link{block.data()};  // the restart cycle's, over the block
 };
 
 // The window a launch runs from, framed on the screen.

@@ -14,6 +14,7 @@
 #include "loader/shared_block.h"
 #include "menu/menu_entry.h"
 #include "settings/records.h"
+#include "startup/loader_link.h"
 #include "support/screen_harness.h"
 #include "support/scripted_keyboard.h"
 #include "support/test_machine.h"
@@ -40,16 +41,16 @@ struct MenuRig {
     keys.pauseBeforeFirst();
     ui::resetWindowState();
     settings::copyRecord(record.data(), settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
-    windows::setLaunchContext({record.data(), nullptr});
+    windows::setRunContext({record.data()});
   }
   ~MenuRig() {
-    windows::resetLaunchContext();
+    windows::resetRunContext();
     ui::resetWindowState();
   }
 
   void setOption(uint16_t offset, bool on) { record[offset] = on ? 1 : 0; }
   // Runs as if started by the resident loader, with its block.
-  void underLoader() { windows::setLaunchContext({record.data(), block.data()}); }
+  void underLoader() { windows::setRunContext({record.data(), nullptr, nullptr, nullptr, &link}); }
   uint16_t blockWord(uint16_t offset) const { return loader::blockWord(block.data(), offset); }
 
   menu::ZkvOptionTBL& add(base::UI_LIST& list, uint16_t type, std::string_view keyChars, std::string_view extension,
@@ -108,6 +109,7 @@ struct MenuRig {
   ProbeKeys keys;
   std::array<uint8_t, settings::SETTINGS_RECORD_SIZE> record{};
   std::array<uint8_t, loader::SHARED_BLOCK_SIZE> block{};
+  startup::SharedBlockLink link{block.data()};  // the restart cycle's, over the block
   std::string path = "A:\\ZKV\\ZKV.MEN";
   base::UI_LIST drives, entries;
 };

@@ -60,8 +60,7 @@ struct SettingsRig : zztest::MenuRig {
     liveZkv = builtinZkv();
     liveWmt = builtinWmt();
     currentTool = liveZkv.data();
-    windows::setLiveRecords({liveSettings.data(), liveZkv.data(), liveWmt.data(), &currentTool});
-    windows::setLaunchContext({liveSettings.data(), nullptr});
+    windows::setRunContext({liveSettings.data(), liveZkv.data(), liveWmt.data(), &currentTool});
     storeProgram(liveSettings, liveZkv, liveWmt);
   }
   ~SettingsRig() {

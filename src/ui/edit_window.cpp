@@ -1,11 +1,9 @@
-// The form window: focus, cursor, keys, editing, the filer and the
-// confirmation.
+// The form window: focus, cursor, keys, editing and the confirmation.
 #include "ui/edit_window.h"
 
 #include <algorithm>
 #include <string>
 
-#include "filer/filer_window.h"
 #include "keyboard/keyboard.h"
 #include "platform/console_model.h"
 #include "platform/machine.h"
@@ -19,10 +17,9 @@ namespace {
 
 constexpr char CONFIRM_TEXT[] = "この設定でよろしいですか？";
 
-// The confirmation box and the filer, where the form opens them.
+// The confirmation box, where the form opens it.
 constexpr int16_t CONFIRM_X = 25, CONFIRM_Y = 10, CONFIRM_W = 31, CONFIRM_H = 7;
 constexpr int16_t CONFIRM_TEXT_X = 3, CONFIRM_TEXT_Y = 3, CONFIRM_BUTTON_ROW = 5;
-constexpr int16_t FILER_X = 13;
 
 platform::ConsoleModel& console() { return platform::machine().console(); }
 
@@ -317,35 +314,14 @@ void EditWindow::editText(MenuItem* field, int16_t pos, int16_t move, int16_t op
 bool EditWindow::onReturn() {
   leadColumn_ = NO_LEAD;
   MenuItem* field = focusedField();
-  if (field != nullptr && field->kind == FIELD_FILE_PATH && pickWithFiler(*field)) return false;
+  if (field != nullptr && field->kind == FIELD_FILE_PATH && pickFieldPath(*field)) return false;
   if (confirm()) return true;
   restoreFocusCursor();
   cursorOn();
   return false;
 }
 
-bool EditWindow::pickWithFiler(MenuItem& field) {
-  display.saveCursor();
-  cursorOff();
-  filer::FileList filer(FILER_X, static_cast<int16_t>(originY + field.y + 1), filer::FILER_HEIGHT, field.trimmedText(),
-                        STYLE_NORMAL, COLOUR_GREEN);
-  int16_t r = filer.run();
-  bool taken = (r == 0 || r == 1) && takePickedPath(field, filer.path);
-  if (taken) {
-    cursorAfterText(field);
-    drawItems();
-  } else {
-    display.restoreCursor();
-    cursorOn();
-  }
-  return r == -1 || r == 1 || (r == 0 && !taken);
-}
-
-bool EditWindow::takePickedPath(MenuItem& field, const std::string& path) {
-  if (!field.holdsWhole(path)) return false;
-  field.setText(path.c_str());
-  return true;
-}
+bool EditWindow::pickFieldPath(MenuItem&) { return false; }
 
 bool EditWindow::confirm() {
   cursorOff();

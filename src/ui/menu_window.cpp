@@ -74,19 +74,21 @@ MenuWindow::CursorLimits MenuWindow::cursorLimits() {
 
 void MenuWindow::startOnInitialId(const CursorLimits& limits) {
   if (initialId == ID_STATIC) return;
-  MenuItem* p = findById(initialId);
-  if (p == nullptr) return;
-  const std::vector<int16_t> middle = middlePages(*p, limits);
+  if (MenuItem* p = findById(initialId)) bringIntoView(*p, limits);
+}
+
+void MenuWindow::bringIntoView(const MenuItem& item, const CursorLimits& limits) {
+  const std::vector<int16_t> middle = middlePages(item, limits);
   bool more = true;
   for (int page = 0; more; ++page) {
     if (page == 1 && !middle.empty()) takePagesAtOnce(middle);
-    currentId = p->y;
-    more = pageTowards(*p, limits.top, limits.bottom);
+    currentId = item.y;
+    more = pageTowards(item, limits.top, limits.bottom);
   }
-  currentId = p->y;
+  currentId = item.y;
 }
 
-// The selectable lines all move together, so the pages the loop above
+// The selectable lines all move together, so the pages bringIntoView
 // will turn follow from the rows of the topmost and bottommost line alone.
 // Pages between the first and the last can then be taken in one move when
 // they draw nothing that stays: both rows they would redraw lie outside
@@ -201,8 +203,8 @@ void MenuWindow::lineUp(const CursorLimits& limits) {
       }
       currentId = limits.bottom;
     }
+    dampKeyRepeat();
   }
-  dampKeyRepeat();
 }
 
 void MenuWindow::lineDown(const CursorLimits& limits) {
@@ -226,8 +228,8 @@ void MenuWindow::lineDown(const CursorLimits& limits) {
       }
       currentId = limits.top;
     }
+    dampKeyRepeat();
   }
-  dampKeyRepeat();
 }
 
 void MenuWindow::toTopOrPageBack(const CursorLimits& limits) {

@@ -95,6 +95,9 @@ class MenuWindow : public DialogMSG {
   struct CursorLimits {
     int16_t top = 0, bottom = 0;
   };
+  // Pages until the item's row lies within the limits (or a page brings it
+  // no closer) and puts the cursor on it; nothing is drawn whole.
+  void bringIntoView(const MenuItem& item, const CursorLimits& limits);
   // The window shrinks to hold that many lines between its margins; it
   // never grows.
   void fitHeight(int16_t lines);
@@ -102,7 +105,7 @@ class MenuWindow : public DialogMSG {
   CursorLimits cursorLimits();
   // Pages until the initialId line is visible and puts the cursor on it.
   void startOnInitialId(const CursorLimits& limits);
-  // The moves of the pages startOnInitialId can take at once (between its
+  // The moves of the pages bringIntoView can take at once (between its
   // first and last page), or none; taking them.
   std::vector<int16_t> middlePages(const MenuItem& target, const CursorLimits& limits) const;
   void takePagesAtOnce(const std::vector<int16_t>& shifts);
@@ -113,7 +116,9 @@ class MenuWindow : public DialogMSG {
   // Moves the inside of the window n rows on the console, blanking the rows
   // that enter.
   void scrollInside(int16_t n);
-  // What a key does to the cursor and the lines (not ESC or RET).
+  // What a key does to the cursor and the lines (not ESC or RET): the
+  // cursor keys, TAB, HOME CLR, the ROLL keys and HELP. A cursor key that
+  // moved nothing in a window without a selectable line is not damped.
   void actOnKey(uint16_t code, const CursorLimits& limits);
   void lineUp(const CursorLimits& limits);
   void lineDown(const CursorLimits& limits);

@@ -116,7 +116,6 @@ class MenuManager : public ui::MenuWindow {
   bool readKey(keyboard::InputEvent& event);
   void startCursor(const LoopState& s);
   void selectByKey(LoopState& s, keyboard::InputEvent& event);
-  void bringIntoView(const LoopState& s, ui::MenuItem& item);
   ui::MenuItem* search(const std::string& pattern, bool redraw);
   int16_t dispatch(LoopState& s, keyboard::InputEvent& event);
   int16_t retAction(LoopState& s);
@@ -127,9 +126,6 @@ class MenuManager : public ui::MenuWindow {
   int16_t editorKey(ui::MenuItem* element, bool confirm);
   int16_t menuFileEditorKey();
   int16_t launchEditorHere(ui::MenuItem* element, bool confirm);
-  void lineUpKey(const LoopState& s);
-  void lineDownKey(const LoopState& s);
-  void homeKey(const LoopState& s);
   void storeCursorId();
   bool reopenCanWork() const;
 

@@ -98,20 +98,12 @@ void MenuManager::startCursor(const LoopState& s) {
     ui::MenuItem* p = findById(initialId);
     // With a reopen request the id is the boot-drive menu's to use.
     if (!reopenDriveMenu && p != nullptr) {
-      bringIntoView(s, *p);
+      bringIntoView(*p, {s.top, s.bottom});
       initialId = ui::ID_STATIC;
     }
   }
   drawItems();
   previousId = currentId;
-}
-
-// Pages until the item's row is visible and puts the cursor on it.
-void MenuManager::bringIntoView(const LoopState& s, ui::MenuItem& item) {
-  do {
-    currentId = item.y;
-  } while (pageTowards(item, s.top, s.bottom));
-  currentId = item.y;
 }
 
 // --- key characters and drive-name mode -----------------------------------------
@@ -141,13 +133,8 @@ void MenuManager::selectByKey(LoopState& s, keyboard::InputEvent& event) {
       ui::MenuItem* found = search(s.pattern, s.driveMode != s.wasDriveMode);
       s.driveMode = false;
       if (found != nullptr) {
-        bool more;
-        do {
-          currentId = found->y;
-          more = pageTowards(*found, s.top, s.bottom);
-          drawItems();
-        } while (more);
-        currentId = found->y;
+        bringIntoView(*found, {s.top, s.bottom});
+        drawItems();
         event.code = ui::shiftHeld() ? keyboard::KEY_PF7 : keyboard::KEY_RET;
         drawRow(previousId);
         drawRow(currentId);
@@ -213,13 +200,13 @@ int16_t MenuManager::dispatch(LoopState& s, keyboard::InputEvent& event) {
     case keyboard::KEY_PF7: return editorKey(rowItem(currentId), true);
     case keyboard::KEY_PF8: return shellKey();
     case keyboard::KEY_PF10: return RUN_QUIT;
-    case keyboard::KEY_HOME_CLR: homeKey(s); break;
-    case keyboard::KEY_UP: lineUpKey(s); break;
-    case keyboard::KEY_DOWN:
-    case keyboard::KEY_TAB: lineDownKey(s); break;
-    case keyboard::KEY_ROLL_DOWN: pageBack(); break;
-    case keyboard::KEY_ROLL_UP: pageForward(); break;
     case keyboard::KEY_HELP: showRestartMenuHelp(); break;
+    case keyboard::KEY_HOME_CLR:
+    case keyboard::KEY_UP:
+    case keyboard::KEY_DOWN:
+    case keyboard::KEY_TAB:
+    case keyboard::KEY_ROLL_DOWN:
+    case keyboard::KEY_ROLL_UP: actOnKey(event.code, {s.top, s.bottom}); break;
     default: break;  // PF3, PF4, PF9 and every other key
   }
   return MENU_STAYS;
@@ -312,72 +299,6 @@ void MenuManager::storeCursorId() {
   ui::MenuItem* element = rowItem(currentId);
   if (!underLoader() || element == nullptr) return;
   runContext().loader->rememberCursorRow(element->id);
-}
-
-// --- the cursor keys -------------------------------------------------------------------
-
-void MenuManager::homeKey(const LoopState& s) {
-  auto* first = static_cast<ui::MenuItem*>(items.head());
-  if (first != nullptr && first->y != s.top) {
-    shiftItems(static_cast<int16_t>(s.top - first->y));
-    previousId = -1;
-  }
-  currentId = s.top;
-}
-
-void MenuManager::lineUpKey(const LoopState& s) {
-  auto* first = static_cast<ui::MenuItem*>(items.head());
-  auto* last = static_cast<ui::MenuItem*>(items.tail());
-  if (first == nullptr) return;
-  if (ui::shiftHeld()) {
-    if (currentId == s.top) pageBack();
-    else currentId = s.top;
-    return;
-  }
-  if (currentId > s.top) {
-    --currentId;
-  } else if (first->y < s.top) {
-    currentId = s.top;
-    ++previousId;  // the old cursor row is about to move down a row
-    scroll(1);
-    previousId = currentId;
-  } else {
-    // Wraps whatever menuFlags says: the last row to the bottom row.
-    const int16_t d = static_cast<int16_t>(s.bottom - last->y);
-    if (d != 0) {
-      shiftItems(d);
-      previousId = -1;
-    }
-    currentId = s.bottom;
-  }
-  dampKeyRepeat();
-}
-
-void MenuManager::lineDownKey(const LoopState& s) {
-  auto* first = static_cast<ui::MenuItem*>(items.head());
-  auto* last = static_cast<ui::MenuItem*>(items.tail());
-  if (first == nullptr) return;
-  if (ui::shiftHeld()) {
-    if (currentId == s.bottom) pageForward();
-    else currentId = s.bottom;
-    return;
-  }
-  if (currentId < s.bottom) {
-    ++currentId;
-  } else if (last->y > s.bottom) {
-    currentId = s.bottom;
-    --previousId;  // the old cursor row is about to move up a row
-    scroll(-1);
-    previousId = currentId;
-  } else {
-    const int16_t d = static_cast<int16_t>(s.top - first->y);
-    if (d != 0) {
-      shiftItems(d);
-      previousId = -1;
-    }
-    currentId = s.top;
-  }
-  dampKeyRepeat();
 }
 
 }  // namespace windows

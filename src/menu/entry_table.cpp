@@ -4,6 +4,7 @@
 #include "drives/drive_description.h"
 #include "drives/drive_survey.h"
 #include "menu/menu_line.h"
+#include "platform/dos_handle.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
 
@@ -32,11 +33,12 @@ void ZkvOptionTBLDef::addDriveEntries() {
 int ZkvOptionTBLDef::readMenuFile(std::string_view path) {
   if (path.empty()) return 0;
   platform::Dos& dos = platform::machine().dos();
-  int h = dos.open(path, platform::OpenMode::read);
-  if (h < 0) {
+  platform::DosHandle file(dos, dos.open(path, platform::OpenMode::read));
+  if (!file.isOpen()) {
     state_ = TABLE_NO_FILE;
     return 0;
   }
+  const int h = file.handle();
   int count = 0;
   std::string line;
   for (bool first = true; dos.readLine(h, line, MENU_LINE_LIMIT) > 0; first = false) {
@@ -45,7 +47,6 @@ int ZkvOptionTBLDef::readMenuFile(std::string_view path) {
     if (line.empty() || line[0] == '*') continue;
     if (addMenuLine(ENTRY_MENU, line)) ++count;
   }
-  dos.close(h);
   if (count == 0) state_ = TABLE_NO_ENTRIES;
   return count;
 }

@@ -1,11 +1,13 @@
 #include "menu/multi_menu.h"
 
 #include <memory>
+#include <utility>
 
 #include "base/flags.h"
 #include "menu/menu_cache.h"
 #include "menu/menu_encoding.h"
 #include "menu/menu_line.h"
+#include "platform/dos_handle.h"
 #include "platform/machine.h"
 
 namespace menu {
@@ -166,8 +168,9 @@ int ZkvMultiMenu::readSourceFile(std::string_view path) { return readFile(path, 
 int ZkvMultiMenu::readFile(std::string_view path, bool cacheAllowed) {
   if (path.empty()) return 0;
   platform::Dos& dos = platform::machine().dos();
-  int h = dos.open(path, platform::OpenMode::read);
-  if (h < 0) {
+  platform::DosHandle file(dos, dos.open(path, platform::OpenMode::read));
+  const int h = file.handle();
+  if (!file.isOpen()) {
     if (cacheAllowed && path != sourcePath_ && path == cacheFileName(sourcePath_)) return readSourceFile(sourcePath_);
     setState(TABLE_NO_FILE);
     return 0;
@@ -176,19 +179,17 @@ int ZkvMultiMenu::readFile(std::string_view path, bool cacheAllowed) {
   dos.readLine(h, first, MENU_LINE_LIMIT);
   if (isCacheMagic(first)) {
     if (!cacheAllowed) {
-      dos.close(h);
       setState(TABLE_NO_ENTRIES);
       return 0;
     }
     cachePath_ = path;
-    return readOpenCache(*this, path, h);  // the cache file is not opened twice
+    return readOpenCache(*this, path, std::move(file));  // the cache file is not opened twice
   }
   sourcePath_ = path;
   int count = 0;
   // A byte-order mark is no part of the first line.
   const auto start = static_cast<int64_t>(byteOrderMarkLength(first));
   if (dos.seek(h, start, platform::SeekFrom::start) == start) count = SectionReader(*this, h).run();
-  dos.close(h);
   if (count == 0) setState(TABLE_NO_ENTRIES);
   return count;
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/dos_handle.h"
 #include "platform/machine.h"
 
 namespace menu {
@@ -93,14 +94,13 @@ void copyText(int menu, uint32_t offset, uint32_t size, int out) {
 // Appends a whole file, as long as it was when opened (it may be the file
 // being written).
 void copyFile(const std::string& path, int out) {
-  int in = dos().open(path, platform::OpenMode::read);
-  if (in < 0) return;
-  int64_t size = dos().seek(in, 0, platform::SeekFrom::end);
-  if (size > 0 && dos().seek(in, 0, platform::SeekFrom::start) == 0) {
+  platform::DosHandle in(dos(), dos().open(path, platform::OpenMode::read));
+  if (!in.isOpen()) return;
+  int64_t size = dos().seek(in.handle(), 0, platform::SeekFrom::end);
+  if (size > 0 && dos().seek(in.handle(), 0, platform::SeekFrom::start) == 0) {
     char block[COPY_BLOCK];
-    appendBytes(in, size, out, block);
+    appendBytes(in.handle(), size, out, block);
   }
-  dos().close(in);
 }
 
 void writeParts(const base::UI_LIST& parts, int menu, std::string_view directory, int config, int autoexec) {
@@ -125,21 +125,17 @@ int extractSections(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, std
   std::string autoexecPath = std::string(targetDirectory) + "AUTOEXEC." + std::string(extension);
   // Creating a target truncates it: never when it is the menu file.
   if (dos().sameFile(configPath, menuPath) || dos().sameFile(autoexecPath, menuPath)) return 0;
-  int menu = dos().open(menuPath, platform::OpenMode::read);
-  if (menu < 0) return 0;
-  int config = dos().create(configPath);
-  int autoexec = config < 0 ? -1 : dos().create(autoexecPath);
-  if (autoexec < 0) {
-    if (config >= 0) dos().close(config);
-    dos().close(menu);
-    return 0;
-  }
+  platform::DosHandle menu(dos(), dos().open(menuPath, platform::OpenMode::read));
+  if (!menu.isOpen()) return 0;
+  platform::DosHandle config(dos(), dos().create(configPath));
+  platform::DosHandle autoexec(dos(), config.isOpen() ? dos().create(autoexecPath) : -1);
+  if (!autoexec.isOpen()) return 0;
   base::UI_LIST parts;
   buildParts(table, entry, parts);
-  writeParts(parts, menu, targetDirectory, config, autoexec);
-  dos().close(config);
-  dos().close(autoexec);
-  dos().close(menu);
+  writeParts(parts, menu.handle(), targetDirectory, config.handle(), autoexec.handle());
+  // Written out in this order: the two may be one file under two names.
+  config.close();
+  autoexec.close();
   return 1;
 }
 

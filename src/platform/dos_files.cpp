@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dos_handle.h"
 #include "platform/dos_impl.h"
 #include "platform/dos_time.h"
 
@@ -322,11 +323,8 @@ int Dos::deviceInfo(int handle, uint16_t& info) {
 }
 
 int Dos::deviceInfo(std::string_view name, uint16_t& info) {
-  int h = open(name, OpenMode::read);
-  if (h < 0) return h;
-  int r = deviceInfo(h, info);
-  close(h);
-  return r;
+  DosHandle file(*this, open(name, OpenMode::read));
+  return file.isOpen() ? deviceInfo(file.handle(), info) : file.handle();
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "menu/menu_entry.h"
 #include "platform/dos.h"
+#include "platform/dos_handle.h"
 #include "platform/machine.h"
 #include "settings/records.h"
 #include "ui/fit_text.h"
@@ -77,12 +78,10 @@ void tellCommandTooLong() {
 std::optional<platform::FileStamp> menuFileStamp(std::string_view menuPath) {
   if (menuPath.empty()) return std::nullopt;
   platform::Dos& dos = platform::machine().dos();
-  int handle = dos.open(menuPath, platform::OpenMode::read);
-  if (handle < 0) return std::nullopt;
+  platform::DosHandle menuFile(dos, dos.open(menuPath, platform::OpenMode::read));
+  if (!menuFile.isOpen()) return std::nullopt;
   platform::FileStamp stamp;
-  int got = dos.getFileStamp(handle, stamp);
-  dos.close(handle);
-  if (got != 0) return std::nullopt;
+  if (dos.getFileStamp(menuFile.handle(), stamp) != 0) return std::nullopt;
   return stamp;
 }
 

@@ -6,6 +6,7 @@
 
 #include "filer/split_path.h"
 #include "platform/dos.h"
+#include "platform/dos_handle.h"
 #include "platform/machine.h"
 #include "settings/records.h"
 #include "ui/edit_item.h"
@@ -52,12 +53,7 @@ constexpr PlacedText HELP_LINES[] = {
 
 platform::Dos& dos() { return platform::machine().dos(); }
 
-bool opens(const char* path) {
-  int handle = dos().open(path, platform::OpenMode::read);
-  if (handle < 0) return false;
-  dos().close(handle);
-  return true;
-}
+bool opens(const char* path) { return platform::DosHandle(dos(), dos().open(path, platform::OpenMode::read)).isOpen(); }
 
 bool changeAnyway(const std::string& path) {
   const auto length = static_cast<int16_t>(path.size());

@@ -6,6 +6,7 @@
 #include "base/version.h"
 #include "platform/console_model.h"
 #include "platform/dos.h"
+#include "platform/dos_handle.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
 #include "settings/records.h"
@@ -134,11 +135,8 @@ void MenuManager::initialise() {
   menuFileFound = -1;
   if (menuPath != nullptr) {
     platform::Dos& dos = platform::machine().dos();
-    int handle = dos.open(*menuPath, platform::OpenMode::read);
-    if (handle >= 0) {
-      menuFileFound = static_cast<int16_t>(handle);
-      dos.close(handle);
-    }
+    platform::DosHandle menuFile(dos, dos.open(*menuPath, platform::OpenMode::read));
+    if (menuFile.isOpen()) menuFileFound = static_cast<int16_t>(menuFile.handle());
   }
   dirLength = menuPath != nullptr ? directoryLength(*menuPath) : 0;
   setFunctionKeys();

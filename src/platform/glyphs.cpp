@@ -222,9 +222,12 @@ Glyph GlyphTable::singleGlyph(uint8_t b) const {
   return g;
 }
 
-void GlyphTable::rowGlyphs(std::span<const Cell> row, std::vector<Glyph>& out) const {
+void GlyphTable::rowGlyphs(std::span<const Cell> row, std::vector<Glyph>& out, size_t first, size_t last) const {
   out.clear();
-  for (size_t i = 0; i < row.size(); ++i) {
+  // A trail cell belongs to the glyph that starts one column before.
+  if (first > 0 && first < row.size() && row[first].kind == CellKind::trail && row[first - 1].kind == CellKind::lead)
+    --first;
+  for (size_t i = first; i < row.size() && i <= last; ++i) {
     const Cell& c = row[i];
     Glyph g;
     if (c.kind == CellKind::lead && i + 1 < row.size() && row[i + 1].kind == CellKind::trail) {

@@ -14,6 +14,7 @@
 #include "platform/host/terminal_display.h"
 #include "platform/keyboard_bios.h"
 #include "pseudo_terminal.h"
+#include "virtual_terminal.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -133,6 +134,25 @@ TEST_F(TerminalDisplayTest, ATerminalThatCannotPlaceTheCursorIsRefused) {
   EXPECT_EQ(modes().c_lflag, before.c_lflag);
 }
 
+// vt100's entry pads cup, clear, sgr0 and more with $<n>: tputs makes
+// delays of them, they never reach the screen as text.
+TEST_F(TerminalDisplayTest, PaddingOfTheTerminfoEntryIsNeverPrinted) {
+  TerminalDisplay vt100(machine, machine.testHost(), platform::AmbiguousWidth::narrow,
+                        platform::host::TerminalStreams{pty.terminal(), pty.terminal(), "vt100"});
+  vt100.begin();
+  console->moveCursor(1, 5);
+  console->setAttribute(0x70);
+  console->writeText("SECOND LINE");
+  vt100.flush();
+  const std::string out = pty.output(200);
+  EXPECT_FALSE(has(out, "$<")) << out;
+  zztest::VirtualTerminal vt(80, 25);
+  vt.feed(out);
+  EXPECT_EQ(vt.row(1).substr(0, 14), "HELLO TERMINAL");
+  EXPECT_EQ(vt.row(5).substr(0, 11), "SECOND LINE");
+  vt100.end();
+}
+
 TEST_F(TerminalDisplayTest, TerminalKeysBecomeBiosEntries) {
   display->begin();
   pty.output(100);
@@ -196,8 +216,9 @@ TEST_F(TerminalDisplayTest, DrawingReachesTheTerminalAtIdle) {
   for (int i = 0; i < 20; ++i) console->writeText("X");
   EXPECT_EQ(pty.output(0), "");  // nothing before the idle call
   keyboard->dosIdle();
-  const std::string out = pty.output(100);
-  EXPECT_TRUE(has(out, std::string(20, 'X')));
+  zztest::VirtualTerminal vt(80, 25);
+  vt.feed(pty.output(100));
+  EXPECT_EQ(vt.row(3).substr(0, 21), std::string(20, 'X') + " ");
   display->end();
 }
 

@@ -140,16 +140,23 @@ int terminalWidth(std::string_view utf8, AmbiguousWidth mode) {
   return width;
 }
 
-GlyphTable::GlyphTable(const MachineProfile& profile, AmbiguousWidth mode, Decoder decode)
-    : pc98_(profile.isPc98()), mode_(mode), decode_(std::move(decode)) {}
+GlyphTable::GlyphTable(const MachineProfile& profile, AmbiguousWidth mode, Decoder decode, bool boxWidthKnown)
+    : pc98_(profile.isPc98()), mode_(mode), boxWidthKnown_(boxWidthKnown), decode_(std::move(decode)) {}
 
 // A glyph in a two-column cell that the terminal may draw one column wide.
 Glyph GlyphTable::paddedGlyph(char32_t cp, std::string text) const {
   Glyph g;
   g.columns = 2;
+  if (isBox(cp) && mode_ == AmbiguousWidth::wide) {
+    // The same ASCII lines as the one-column line glyphs: one style for
+    // every frame.
+    const char32_t arm = rightArm(cp);
+    g.text = {asciiForBox(cp), isBox(arm) ? asciiForBox(arm) : ' '};
+    return g;
+  }
   g.text = std::move(text);
-  g.ambiguous = !isWideCodePoint(cp);
-  bool drawnWide = !g.ambiguous || (mode_ == AmbiguousWidth::wide && isAmbiguousCodePoint(cp));
+  g.ambiguous = !isWideCodePoint(cp) && !(isBox(cp) && boxWidthKnown_);
+  bool drawnWide = isWideCodePoint(cp) || (mode_ == AmbiguousWidth::wide && isAmbiguousCodePoint(cp));
   if (!drawnWide) g.text += utf8Encode(isBox(cp) ? rightArm(cp) : U' ');
   return g;
 }
@@ -162,7 +169,7 @@ Glyph GlyphTable::lineGlyph(char32_t cp) const {
     g.text = std::string(1, asciiForBox(cp));
   } else {
     g.text = utf8Encode(cp);
-    g.ambiguous = true;
+    g.ambiguous = !boxWidthKnown_;
   }
   return g;
 }

@@ -5,8 +5,9 @@
 // neutral: box drawing, arrows, triangles, Greek ...) are padded: a line
 // glyph with its own right-hand line (so frames stay joined), any other
 // glyph with a blank. Terminals set to draw ambiguous glyphs two columns
-// wide (ZIVIZUZ_AMBIWIDTH=2) get them unpadded, and the one-column line
-// glyphs fall back to ASCII there.
+// wide (ZIVIZUZ_AMBIWIDTH=2) get them unpadded, and every line glyph falls
+// back to ASCII there (the one-column ones cannot be drawn otherwise, and
+// every frame keeps one style).
 //
 // Our own table covers what CP932 lacks: the PC-9800 line characters
 // 86xxh (one column for 8640h-869Eh, two for the rest), the single-byte
@@ -47,7 +48,9 @@ class GlyphTable {
   // One Shift-JIS double-byte character to UTF-8; empty when unknown.
   using Decoder = std::function<std::string(std::string_view sjis)>;
 
-  GlyphTable(const MachineProfile& profile, AmbiguousWidth mode, Decoder decode);
+  // boxWidthKnown: the terminal said how wide it draws box-drawing glyphs,
+  // so the cells after them need no explicit positioning.
+  GlyphTable(const MachineProfile& profile, AmbiguousWidth mode, Decoder decode, bool boxWidthKnown = false);
 
   AmbiguousWidth mode() const { return mode_; }
 
@@ -69,6 +72,7 @@ class GlyphTable {
 
   bool pc98_;
   AmbiguousWidth mode_;
+  bool boxWidthKnown_;
   Decoder decode_;
   mutable std::unordered_map<uint16_t, Glyph> cache_;  // double-byte codes
 };

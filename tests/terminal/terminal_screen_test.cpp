@@ -7,6 +7,10 @@
 #include <string>
 
 #include "drawing.h"
+#include "support/screen_harness.h"
+#include "support/test_machine.h"
+#include "ui/frame_chars.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -58,6 +62,41 @@ TEST(TerminalScreen, CellsAfterAmbiguousGlyphsLandRightOnATerminalThatDrawsThemW
   EXPECT_EQ(d.vt.cell(5, 4).text, "B");
   EXPECT_EQ(d.vt.cell(7, 4).text, "C");
   EXPECT_EQ(d.vt.cell(3, 11).text, "X");
+}
+
+// Every frame string of each profile, thin and wide, as the windows write
+// them: on a terminal that draws ambiguous glyphs wide all of them are
+// ASCII, on a narrow one (the graphics text mode aside, whose thin frame
+// is ASCII on the machine itself) all of them are line glyphs.
+TEST(TerminalScreen, EveryFrameOfAModeHasOneStyle) {
+  for (const char* name : {"pc98", "ibm", "ibm-graphic"}) {
+    zztest::TestMachine machine;
+    zztest::ScreenHarness harness(machine, *MachineProfile::parse(name));
+    ui::setTextMode(-1);
+    const ui::FrameCharacters& f = ui::frameChars();
+    const char* strings[] = {f.hLine,    f.vLine,        f.topLeft,       f.topRight,     f.bottomLeft,
+                             f.bottomRight, f.wideHLine, f.wideLeftSide,  f.wideRightSide, f.wideTopLeft,
+                             f.wideTopRight, f.wideBottomLeft, f.wideBottomRight};
+    ConsoleModel& con = harness.console();
+    for (int i = 0; i < 13; ++i) {
+      con.moveCursor(1, i + 1);
+      con.writeText(ui::frameLine(strings[i], strings[i], strings[i], 2));
+    }
+    for (AmbiguousWidth mode : {AmbiguousWidth::narrow, AmbiguousWidth::wide}) {
+      platform::GlyphTable glyphs(con.profile(), mode, zztest::drawingDecoder());
+      for (int y = 1; y <= 13; ++y) {
+        const std::string text = glyphs.renderRow(con.row(y));
+        const bool ascii = text.find_first_of("+-|") != std::string::npos;
+        const bool lines = text.find("\xe2\x94") != std::string::npos || text.find("\xe2\x95") != std::string::npos;
+        SCOPED_TRACE(std::string(name) + " row " + std::to_string(y) + ": " + text);
+        if (mode == AmbiguousWidth::wide) {
+          EXPECT_FALSE(lines);
+        } else if (!con.profile().graphicTextMode) {
+          EXPECT_FALSE(ascii);
+        }
+      }
+    }
+  }
 }
 
 TEST(TerminalScreen, NothingIsWrittenWhenNothingChanged) {

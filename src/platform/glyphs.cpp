@@ -121,8 +121,10 @@ char32_t pc98Graphic(uint8_t b) {
 
 }  // namespace
 
-AmbiguousWidth ambiguousWidthFrom(std::string_view value) {
-  return value == "2" ? AmbiguousWidth::wide : AmbiguousWidth::narrow;
+std::optional<AmbiguousWidth> ambiguousWidthFrom(std::string_view value) {
+  if (value == "1") return AmbiguousWidth::narrow;
+  if (value == "2") return AmbiguousWidth::wide;
+  return std::nullopt;
 }
 
 bool isWideCodePoint(char32_t cp) { return inRanges(WIDE, cp); }

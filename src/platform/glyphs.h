@@ -16,6 +16,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,8 +31,9 @@ namespace platform {
 
 enum class AmbiguousWidth { narrow, wide };
 
-// The value of ZIVIZUZ_AMBIWIDTH: "2" is wide, anything else narrow.
-AmbiguousWidth ambiguousWidthFrom(std::string_view value);
+// The value of ZIVIZUZ_AMBIWIDTH: "1" narrow, "2" wide, anything else
+// none (the terminal is asked).
+std::optional<AmbiguousWidth> ambiguousWidthFrom(std::string_view value);
 
 // One character of a row as the terminal shows it.
 struct Glyph {

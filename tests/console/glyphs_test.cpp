@@ -164,7 +164,8 @@ TEST(Glyphs, RowsAreEightyColumnsWithMixedContent) {
 TEST(Glyphs, AmbiguousWidthFromTheEnvironmentValue) {
   EXPECT_EQ(platform::ambiguousWidthFrom("2"), AmbiguousWidth::wide);
   EXPECT_EQ(platform::ambiguousWidthFrom("1"), AmbiguousWidth::narrow);
-  EXPECT_EQ(platform::ambiguousWidthFrom(""), AmbiguousWidth::narrow);
+  EXPECT_EQ(platform::ambiguousWidthFrom(""), std::nullopt);  // the terminal is asked
+  EXPECT_EQ(platform::ambiguousWidthFrom("wide"), std::nullopt);
 }
 
 }  // namespace

@@ -354,6 +354,22 @@ TEST_F(TerminalDisplayTest, ResizingRedrawsOrShowsTheMessage) {
   display->end();
 }
 
+TEST_F(TerminalDisplayTest, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
+  display->begin();
+  pty.output(100);
+  pty.resize(60, 20);
+  raise(SIGWINCH);
+  keyboard->dosIdle();
+  ASSERT_TRUE(has(pty.output(100), "too small"));
+  pty.type("w\x1b[B\r");
+  EXPECT_EQ(takeKeys(), std::vector<uint16_t>{});
+  pty.resize(80, 25);
+  raise(SIGWINCH);
+  pty.type("x");
+  EXPECT_EQ(takeKeys(), (std::vector<uint16_t>{0x2D78}));
+  display->end();
+}
+
 TEST_F(TerminalDisplayTest, AChildProgramGetsTheRealTerminalAndTheScreenComesBackWhole) {
   display->begin();
   pty.output(100);

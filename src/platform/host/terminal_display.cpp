@@ -272,6 +272,10 @@ void TerminalDisplay::querySize() {
   screenModel_->setSize(columns, rows);
 }
 
+bool TerminalDisplay::showsTooSmall() const {
+  return screenModel_ && machine_.hasConsole() && screenModel_->tooSmallFor(machine_.console());
+}
+
 void TerminalDisplay::handleSignals() {
   if (int s = sig::takeTermination()) {
     restore();
@@ -361,12 +365,14 @@ int TerminalDisplay::readInput() {
     const int r = u.kind;
     const wint_t ch = static_cast<wint_t>(u.code);
     ++count;
+    if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
+      querySize();
+      continue;
+    }
+    // Nothing acts unseen: keys typed while the screen cannot be shown are dropped.
+    if (showsTooSmall()) continue;
     if (r == KEY_CODE_YES) {
-      if (ch == KEY_RESIZE) {
-        querySize();
-      } else if (auto k = keys_.translateKeyCode(static_cast<int>(ch))) {
-        press(*k);
-      }
+      if (auto k = keys_.translateKeyCode(static_cast<int>(ch))) press(*k);
       continue;
     }
     if (ch >= 0x80) {

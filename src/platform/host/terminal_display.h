@@ -89,6 +89,7 @@ class TerminalDisplay final : public Display {
   int readInput();
   void deliverText(std::string& utf8);
   void querySize();
+  bool showsTooSmall() const;
   void writeOut(const std::string& bytes);
   std::string restoreBytes() const;
 

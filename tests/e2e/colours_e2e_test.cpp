@@ -18,6 +18,14 @@ using zze2e::TmuxSession;
 using zze2e::u8s;
 constexpr int WAIT_MS = 10000;
 
+// One step of a walk through the windows: a key, the text that shows the
+// window is there, and what it is (empty: only on the way, not checked).
+struct Step {
+  const char* key;
+  std::u8string_view text;
+  const char* window;
+};
+
 class ColoursE2e : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -59,52 +67,52 @@ while [ ! -e "$1/go" ]; do sleep 0.02; done
     EXPECT_EQ(vt.cellsInDefaultColours(80, 25), "") << what << "\n" << tmux().screen().dump();
   }
 
+  template <size_t N>
+  void walk(const std::string& machine, const Step (&steps)[N]);
+
   std::string drives_;
   std::unique_ptr<TmuxSession> session_;
 };
 
-TEST_F(ColoursE2e, EveryWindowOfThePc98ProfileSetsBothColoursOfEveryCell) {
-  start("pc98");
-  open("", " Zelkova MENU ");
-  expectOwnColours("the restart menu");
-  open("Down", " Zelkova MENU ");
-  expectOwnColours("the restart menu, cursor moved");
-  open("End", u8s(u8"ドライブ名入力モードに切り替えます"));
-  expectOwnColours("the help page");
-  open("Escape", " Zelkova MENU ");
-  open("Escape", u8s(u8"終了してよろしいですか？"));
-  expectOwnColours("the quit confirmation");
-  open("Escape", " Zelkova MENU ");
-  open("F7", u8s(u8"の編集を行いますか？"));
-  expectOwnColours("the editor confirmation");
-  open("Escape", " Zelkova MENU ");
-  open("F5", u8s(u8"オプションの設定"));
-  expectOwnColours("the settings menu");
-  open("Enter", u8s(u8"再起動コマンド名"));
-  expectOwnColours("the environment form");
-  open("Escape", u8s(u8"オプションの設定"));
-  tmux().sendKeys("Down");
-  open("Enter", u8s(u8"拡張子名表示"));
-  expectOwnColours("the option window");
-  open("Escape", u8s(u8"オプションの設定"));
-  open("Escape", " Zelkova MENU ");
-  open("F2", u8s(u8"メニューファイルの一時変更"));
-  expectOwnColours("the menu-file change form");
-  open("F2", " << A:\\*.* >>");
-  expectOwnColours("the filer");
-  open("s", u8s(u8"小さい順"));
-  expectOwnColours("the filer's sort menu");
+const Step PC98_WALK[] = {
+    {"", u8" Zelkova MENU ", "the restart menu"},
+    {"Down", u8" Zelkova MENU ", "the restart menu, cursor moved"},
+    {"End", u8"ドライブ名入力モードに切り替えます", "the help page"},
+    {"Escape", u8" Zelkova MENU ", ""},
+    {"Escape", u8"終了してよろしいですか？", "the quit confirmation"},
+    {"Escape", u8" Zelkova MENU ", ""},
+    {"F7", u8"の編集を行いますか？", "the editor confirmation"},
+    {"Escape", u8" Zelkova MENU ", ""},
+    {"F5", u8"オプションの設定", "the settings menu"},
+    {"Enter", u8"再起動コマンド名", "the environment form"},
+    {"Escape", u8"オプションの設定", ""},
+    {"Down", u8"オプションの設定", ""},
+    {"Enter", u8"拡張子名表示", "the option window"},
+    {"Escape", u8"オプションの設定", ""},
+    {"Escape", u8" Zelkova MENU ", ""},
+    {"F2", u8"メニューファイルの一時変更", "the menu-file change form"},
+    {"F2", u8" << A:\\*.* >>", "the filer"},
+    {"s", u8"小さい順", "the filer's sort menu"},
+};
+
+template <size_t N>
+void ColoursE2e::walk(const std::string& machine, const Step (&steps)[N]) {
+  start(machine);
+  for (const Step& s : steps) {
+    open(s.key, u8s(s.text));
+    if (*s.window) expectOwnColours(s.window);
+  }
 }
 
-TEST_F(ColoursE2e, TheIbmProfileWithItsOwnLabelLineSetsBothColoursOfEveryCell) {
-  start("ibm");
-  open("", " Zelkova MENU ");
-  expectOwnColours("the restart menu");
-  open("Escape", u8s(u8"終了してよろしいですか？"));
-  expectOwnColours("the quit confirmation");
-  open("Escape", " Zelkova MENU ");
-  open("F5", u8s(u8"オプションの設定"));
-  expectOwnColours("the settings menu");
-}
+const Step IBM_WALK[] = {
+    {"", u8" Zelkova MENU ", "the restart menu"},
+    {"Escape", u8"終了してよろしいですか？", "the quit confirmation"},
+    {"Escape", u8" Zelkova MENU ", ""},
+    {"F5", u8"オプションの設定", "the settings menu"},
+};
+
+TEST_F(ColoursE2e, EveryWindowOfThePc98ProfileSetsBothColoursOfEveryCell) { walk("pc98", PC98_WALK); }
+
+TEST_F(ColoursE2e, TheIbmProfileWithItsOwnLabelLineSetsBothColoursOfEveryCell) { walk("ibm", IBM_WALK); }
 
 }  // namespace

@@ -305,24 +305,50 @@ TEST_F(TerminalDisplayTest, TypedJapaneseArrivesAsInputMethodText) {
   display->end();
 }
 
-TEST_F(TerminalDisplayTest, IdleWaitsOnlyAfterARunOfEmptyPolls) {
+// After a run of empty polls idle waits for a key (or a signal) for as
+// long as it takes, without waking up; the polls after a key return at once.
+TEST_F(TerminalDisplayTest, IdleWaitsOnlyAfterARunOfEmptyPollsAndThenUntilAKeyComes) {
   display->begin();
   pty.output(100);
+  // What the keyboard layer's poll does: the idle call, then a look.
+  auto poll = [&] {
+    keyboard->dosIdle();
+    return keyboard->ibmCheck().has_value();
+  };
   double t0 = nowMs();
-  for (int i = 0; i < TerminalDisplay::EMPTY_POLLS_BEFORE_WAIT; ++i) keyboard->dosIdle();
+  for (int i = 0; i < TerminalDisplay::EMPTY_POLLS_BEFORE_WAIT; ++i) poll();
   EXPECT_LT(nowMs() - t0, 20.0);
-  t0 = nowMs();
-  for (int i = 0; i < 3; ++i) keyboard->dosIdle();
-  EXPECT_GE(nowMs() - t0, 3 * TerminalDisplay::WAIT_MILLISECONDS * 0.8);
 
-  // A key ends the wait at once; the polls right after it do not wait.
-  pty.type("\x1b[B");
+  std::thread typist([&] {
+    usleep(150000);
+    pty.type("\x1b[B");
+  });
   t0 = nowMs();
-  keyboard->dosIdle();
-  ASSERT_TRUE(keyboard->ibmCheck());
-  keyboard->ibmRead();
-  for (int i = 0; i < 4; ++i) keyboard->dosIdle();
+  const bool got = poll();  // waits for the key
+  const double waited = nowMs() - t0;
+  typist.join();
+  EXPECT_GE(waited, 120.0);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(keyboard->ibmRead(), 0x5000);
+
+  // The four damping polls after a cursor key, and more, do not wait.
+  t0 = nowMs();
+  for (int i = 0; i < 4; ++i) poll();
   EXPECT_LT(nowMs() - t0, 15.0);
+
+  // A signal ends the wait too (a resize here, drawn at once).
+  while (keyboard->idleCallsWithoutInput() < TerminalDisplay::EMPTY_POLLS_BEFORE_WAIT) poll();
+  std::thread resizer([&] {
+    usleep(100000);
+    pty.resize(60, 20);
+    kill(getpid(), SIGWINCH);
+  });
+  t0 = nowMs();
+  poll();
+  resizer.join();
+  EXPECT_GE(nowMs() - t0, 80.0);
+  EXPECT_LT(nowMs() - t0, 1000.0);
+  EXPECT_TRUE(has(pty.output(100), "too small"));
   display->end();
 }
 

@@ -299,18 +299,23 @@ void TerminalDisplay::idle() {
   handleSignals();
   const int got = readInput();
   flush();
-  if (got > 0 || machine_.keyboard().idleCallsWithoutInput() <= EMPTY_POLLS_BEFORE_WAIT) return;
-  pollfd p{streams_.input, POLLIN, 0};
-  poll(&p, 1, WAIT_MILLISECONDS);
+  KeyboardBios& keyboard = machine_.keyboard();
+  if (got > 0 || keyboard.hasPendingInput() || keyboard.idleCallsWithoutInput() <= EMPTY_POLLS_BEFORE_WAIT) return;
+  // Nothing to do until a key or a signal comes: no timeout, no wake-ups.
+  pollfd p[2] = {{streams_.input, POLLIN, 0}, {sig::wakeupDescriptor(), POLLIN, 0}};
+  poll(p, p[1].fd >= 0 ? 2 : 1, -1);
+  sig::drainWakeups();
   handleSignals();
   // A terminal that is gone (closed, hung up) wakes every poll at once and
   // never gives a key again; its hangup signal may never come (only the
   // session leader gets it, and nohup ignores it): end as it would.
-  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+  if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     restore();
     sig::terminateBy(SIGHUP);
   }
-  if (depth_ > 0 && !detached_ && readInput() > 0) flush();
+  if (depth_ == 0 || detached_) return;
+  readInput();
+  flush();
 }
 
 bool TerminalDisplay::nextInput(InputUnit& unit) {

@@ -58,7 +58,8 @@ class TerminalDisplay final : public Display {
   void reattach();
 
   // The DOS idle call: signals, terminal input, drawing; after a run of
-  // empty polls it waits a little for input.
+  // empty polls it waits for input or a signal, without a timeout (the
+  // program has nothing that needs time).
   void idle();
 
   // At exit: gives the terminal back if it is still ours.
@@ -66,7 +67,6 @@ class TerminalDisplay final : public Display {
 
   // More empty idle calls than this in a row, and idle waits for input.
   static constexpr int EMPTY_POLLS_BEFORE_WAIT = 50;
-  static constexpr int WAIT_MILLISECONDS = 30;
   // How long the width probe waits for the terminal's answer.
   static constexpr int PROBE_MILLISECONDS = 40;
 

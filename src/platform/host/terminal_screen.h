@@ -8,6 +8,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -63,6 +64,7 @@ class TerminalScreen {
 
   // The terminal's own scrolling (terminal_scroll.cpp).
   void scrollLikeModel(const ConsoleModel& model, const std::vector<ScrollRecord>& scrolls, std::string& out);
+  std::optional<ScrollRecord> bestBand(const ConsoleModel& model, const ScrollRecord& s, const Cell& entering) const;
   int bytesSaved(const ConsoleModel& model, const ScrollRecord& s, const Cell& entering) const;
   bool emitRegionScroll(const ScrollRecord& s, std::string& out);
   bool emitLineScroll(const ScrollRecord& s, std::string& out);

@@ -5,6 +5,7 @@
 // mends what differs (the lines that entered, columns outside the
 // rectangle).
 #include <algorithm>
+#include <optional>
 
 #include "platform/host/terminal_screen.h"
 
@@ -21,19 +22,20 @@ constexpr int MOVE_BYTES = 6;
 
 void TerminalScreen::scrollLikeModel(const ConsoleModel& model, const std::vector<ScrollRecord>& scrolls,
                                      std::string& out) {
-  for (const ScrollRecord& s : scrolls) {
-    if (s.bottom > model.rows() || s.bottom > rows_ || s.lines >= s.bottom - s.top + 1) continue;
-    const bool erasesBlack = caps_.backColourErase || caps_.colours < 8;
-    const Cell entering = erasesBlack ? BLACK_BLANK : UNKNOWN_CELL;
-    if (bytesSaved(model, s, entering) < SCROLL_GAIN_AT_LEAST) continue;
+  const bool erasesBlack = caps_.backColourErase || caps_.colours < 8;
+  const Cell entering = erasesBlack ? BLACK_BLANK : UNKNOWN_CELL;
+  for (const ScrollRecord& record : scrolls) {
+    if (record.bottom > model.rows() || record.bottom > rows_) continue;
+    const std::optional<ScrollRecord> s = bestBand(model, record, entering);
+    if (!s) continue;
     std::string bytes;
     const Cursor cursor = cursor_;
     const bool styleWas = styleKnown_;
     const TerminalStyle style = style_;
     const Cell blank = prepareBlankLines(bytes);
-    if (emitRegionScroll(s, bytes) || emitLineScroll(s, bytes)) {
+    if (emitRegionScroll(*s, bytes) || emitLineScroll(*s, bytes)) {
       out += bytes;
-      shiftShown(s, blank);
+      shiftShown(*s, blank);
     } else {
       // Nothing the terminal can do: the state stays as it was.
       cursor_ = cursor;
@@ -41,6 +43,27 @@ void TerminalScreen::scrollLikeModel(const ConsoleModel& model, const std::vecto
       style_ = style;
     }
   }
+}
+
+// The rows to move: the model's rectangle, or all of it but the row the
+// lines move towards. A list scrolls and then draws its cursor bar on
+// that row, which the terminal still shows nearly right where it is.
+std::optional<ScrollRecord> TerminalScreen::bestBand(const ConsoleModel& model, const ScrollRecord& s,
+                                                      const Cell& entering) const {
+  std::optional<ScrollRecord> best;
+  int bestSaved = SCROLL_GAIN_AT_LEAST - 1;
+  ScrollRecord shorter = s;
+  if (s.direction == ScrollDirection::up) --shorter.bottom;
+  else ++shorter.top;
+  for (const ScrollRecord& band : {s, shorter}) {
+    if (band.lines >= band.bottom - band.top + 1) continue;
+    const int saved = bytesSaved(model, band, entering);
+    if (saved > bestSaved) {
+      best = band;
+      bestSaved = saved;
+    }
+  }
+  return best;
 }
 
 // About the bytes the rows would take to mend as they are, less what they

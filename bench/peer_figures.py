@@ -12,6 +12,10 @@ in its own 80x25 tmux pane, the bytes taken from pipe-pane:
 
     bench/peer_figures.py [build-dir]
 
+TERM is tmux-256color (no erase or repeat of characters in its terminfo
+entry) unless PEER_TERM names another entry tmux can stand for, such as
+xterm-256color.
+
 Needs tmux, and dialog and whiptail for the peers (Debian: apt-get install
 dialog whiptail); a peer that is not installed is left out. Not part of
 the tests: the figures depend on the machine and its load."""
@@ -20,7 +24,7 @@ import os, shlex, shutil, statistics, subprocess, sys, tempfile, time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'build')
 ZIVIZUZ = os.path.join(BUILD, 'src', 'zivizuz')
-TERM = 'tmux-256color'
+TERM = os.environ.get('PEER_TERM', 'tmux-256color')
 SCRATCH = tempfile.mkdtemp(prefix='zivizuz-peers-')
 
 # Runs a command and reports its rusage (microsecond CPU) into a file.
@@ -192,6 +196,7 @@ def main():
         results[name]['wakeups'], results[name]['idle_cpu'] = idle(name, spec)
     for name, spec in programs(ten, 'ten').items():
         results[name]['start_cpu'] = start_cpu(name, spec)
+    print('TERM=%s' % TERM)
     print('| figure | ' + ' | '.join(results) + ' |')
     print('|---|' + '---|' * len(results))
     for key, label, fmt in (('move', 'bytes per cursor move without scrolling (6 entries)', '%.0f'),

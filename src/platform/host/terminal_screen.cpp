@@ -30,14 +30,16 @@ bool TerminalScreen::tooSmallFor(const ConsoleModel& model) const {
 
 bool TerminalScreen::frame(ConsoleModel& model, std::string& out) {
   if (model.takeFullRedraw()) invalid_ = true;
-  const std::vector<ScrollRecord> scrolls = model.takeScrolls();
   if (tooSmallFor(model)) {
+    model.takeScrolls();  // drawn whole when it fits again
     if (messageShown_) return false;
     showMessage(model, out);
     return true;
   }
   if (messageShown_) invalidate();
+  // A scroll changes rows: nothing changed, nothing scrolled.
   if (!invalid_ && model.version() == drawnModelVersion_) return false;
+  const std::vector<ScrollRecord> scrolls = model.takeScrolls();
 
   const size_t start = out.size();
   const bool hideWhileDrawing = cursorVisible_ == 1;

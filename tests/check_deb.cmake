@@ -24,7 +24,7 @@ endif()
 
 run("dpkg-deb -f" dpkg-deb -f ${debs} Package Version Depends Maintainer Section)
 if(NOT out MATCHES "Package: zivizuz\n" OR NOT out MATCHES "Version: [0-9]"
-   OR NOT out MATCHES "Depends:[^\n]*libncursesw6" OR NOT out MATCHES "Maintainer: [^\n]*<"
+   OR NOT out MATCHES "Depends:[^\n]*libc6" OR NOT out MATCHES "Maintainer: [^\n]*<"
    OR NOT out MATCHES "Section: ")
   message(FATAL_ERROR "package fields:\n${out}")
 endif()

@@ -78,6 +78,12 @@ bool ConsoleModel::takeFullRedraw() {
   return r;
 }
 
+std::vector<ScrollRecord> ConsoleModel::takeScrolls() {
+  std::vector<ScrollRecord> r;
+  r.swap(scrolls_);
+  return r;
+}
+
 std::span<const Cell> ConsoleModel::row(int screenRow) const {
   return std::span<const Cell>(cells_).subspan(static_cast<size_t>(screenRow - 1) * COLUMNS, COLUMNS);
 }
@@ -342,6 +348,7 @@ void ConsoleModel::scrollRect(const Rect& r, int lines, ScrollDirection directio
     repairRow(y);
     touchRow(y);
   }
+  if (n < h && scrolls_.size() < MAX_SCROLL_RECORDS) scrolls_.push_back({r.top, r.bottom, n, direction});
 }
 
 }  // namespace platform

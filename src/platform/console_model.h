@@ -62,6 +62,15 @@ struct TextInfo {
 
 enum class ScrollDirection { up, down };
 
+// One rectangle scroll, as the host binding may repeat it with the
+// terminal's own lines.
+struct ScrollRecord {
+  int top = 1, bottom = 1;  // screen rows, inclusive
+  int lines = 1;            // at most the height
+  ScrollDirection direction = ScrollDirection::up;
+  bool operator==(const ScrollRecord&) const = default;
+};
+
 // Cursor types of the console's cursor-shape service.
 constexpr int CURSOR_BLOCK = 1;      // full cell
 constexpr int CURSOR_UNDERLINE = 3;  // lower lines of the cell
@@ -192,6 +201,10 @@ class ConsoleModel {
   uint64_t version() const { return version_; }              // any change at all
   void requestFullRedraw();
   bool takeFullRedraw();  // true once after each request
+  // The rectangle scrolls since the last take, oldest first (the first
+  // MAX_SCROLL_RECORDS only: the rest is plain damage).
+  static constexpr size_t MAX_SCROLL_RECORDS = 16;
+  std::vector<ScrollRecord> takeScrolls();
 
  private:
   struct Region {
@@ -231,6 +244,7 @@ class ConsoleModel {
   uint64_t cursorVersion_ = 0;
   uint64_t version_ = 0;
   bool fullRedraw_ = true;
+  std::vector<ScrollRecord> scrolls_;
   Rect window_;
   int curX_ = 1, curY_ = 1;
   bool wrapPending_ = false;

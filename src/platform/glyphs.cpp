@@ -121,8 +121,10 @@ char32_t pc98Graphic(uint8_t b) {
 
 }  // namespace
 
-AmbiguousWidth ambiguousWidthFrom(std::string_view value) {
-  return value == "2" ? AmbiguousWidth::wide : AmbiguousWidth::narrow;
+std::optional<AmbiguousWidth> ambiguousWidthFrom(std::string_view value) {
+  if (value == "1") return AmbiguousWidth::narrow;
+  if (value == "2") return AmbiguousWidth::wide;
+  return std::nullopt;
 }
 
 bool isWideCodePoint(char32_t cp) { return inRanges(WIDE, cp); }
@@ -140,16 +142,23 @@ int terminalWidth(std::string_view utf8, AmbiguousWidth mode) {
   return width;
 }
 
-GlyphTable::GlyphTable(const MachineProfile& profile, AmbiguousWidth mode, Decoder decode)
-    : pc98_(profile.isPc98()), mode_(mode), decode_(std::move(decode)) {}
+GlyphTable::GlyphTable(const MachineProfile& profile, AmbiguousWidth mode, Decoder decode, bool boxWidthKnown)
+    : pc98_(profile.isPc98()), mode_(mode), boxWidthKnown_(boxWidthKnown), decode_(std::move(decode)) {}
 
 // A glyph in a two-column cell that the terminal may draw one column wide.
 Glyph GlyphTable::paddedGlyph(char32_t cp, std::string text) const {
   Glyph g;
   g.columns = 2;
+  if (isBox(cp) && mode_ == AmbiguousWidth::wide) {
+    // The same ASCII lines as the one-column line glyphs: one style for
+    // every frame.
+    const char32_t arm = rightArm(cp);
+    g.text = {asciiForBox(cp), isBox(arm) ? asciiForBox(arm) : ' '};
+    return g;
+  }
   g.text = std::move(text);
-  g.ambiguous = !isWideCodePoint(cp);
-  bool drawnWide = !g.ambiguous || (mode_ == AmbiguousWidth::wide && isAmbiguousCodePoint(cp));
+  g.ambiguous = !isWideCodePoint(cp) && !(isBox(cp) && boxWidthKnown_);
+  bool drawnWide = isWideCodePoint(cp) || (mode_ == AmbiguousWidth::wide && isAmbiguousCodePoint(cp));
   if (!drawnWide) g.text += utf8Encode(isBox(cp) ? rightArm(cp) : U' ');
   return g;
 }
@@ -162,7 +171,7 @@ Glyph GlyphTable::lineGlyph(char32_t cp) const {
     g.text = std::string(1, asciiForBox(cp));
   } else {
     g.text = utf8Encode(cp);
-    g.ambiguous = true;
+    g.ambiguous = !boxWidthKnown_;
   }
   return g;
 }
@@ -222,9 +231,12 @@ Glyph GlyphTable::singleGlyph(uint8_t b) const {
   return g;
 }
 
-void GlyphTable::rowGlyphs(std::span<const Cell> row, std::vector<Glyph>& out) const {
+void GlyphTable::rowGlyphs(std::span<const Cell> row, std::vector<Glyph>& out, size_t first, size_t last) const {
   out.clear();
-  for (size_t i = 0; i < row.size(); ++i) {
+  // A trail cell belongs to the glyph that starts one column before.
+  if (first > 0 && first < row.size() && row[first].kind == CellKind::trail && row[first - 1].kind == CellKind::lead)
+    --first;
+  for (size_t i = first; i < row.size() && i <= last; ++i) {
     const Cell& c = row[i];
     Glyph g;
     if (c.kind == CellKind::lead && i + 1 < row.size() && row[i + 1].kind == CellKind::trail) {

@@ -5,8 +5,9 @@
 // neutral: box drawing, arrows, triangles, Greek ...) are padded: a line
 // glyph with its own right-hand line (so frames stay joined), any other
 // glyph with a blank. Terminals set to draw ambiguous glyphs two columns
-// wide (ZIVIZUZ_AMBIWIDTH=2) get them unpadded, and the one-column line
-// glyphs fall back to ASCII there.
+// wide (ZIVIZUZ_AMBIWIDTH=2) get them unpadded, and every line glyph falls
+// back to ASCII there (the one-column ones cannot be drawn otherwise, and
+// every frame keeps one style).
 //
 // Our own table covers what CP932 lacks: the PC-9800 line characters
 // 86xxh (one column for 8640h-869Eh, two for the rest), the single-byte
@@ -15,6 +16,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,8 +31,9 @@ namespace platform {
 
 enum class AmbiguousWidth { narrow, wide };
 
-// The value of ZIVIZUZ_AMBIWIDTH: "2" is wide, anything else narrow.
-AmbiguousWidth ambiguousWidthFrom(std::string_view value);
+// The value of ZIVIZUZ_AMBIWIDTH: "1" narrow, "2" wide, anything else
+// none (the terminal is asked).
+std::optional<AmbiguousWidth> ambiguousWidthFrom(std::string_view value);
 
 // One character of a row as the terminal shows it.
 struct Glyph {
@@ -47,12 +50,18 @@ class GlyphTable {
   // One Shift-JIS double-byte character to UTF-8; empty when unknown.
   using Decoder = std::function<std::string(std::string_view sjis)>;
 
-  GlyphTable(const MachineProfile& profile, AmbiguousWidth mode, Decoder decode);
+  // boxWidthKnown: the terminal said how wide it draws box-drawing glyphs,
+  // so the cells after them need no explicit positioning.
+  GlyphTable(const MachineProfile& profile, AmbiguousWidth mode, Decoder decode, bool boxWidthKnown = false);
 
   AmbiguousWidth mode() const { return mode_; }
 
-  // The glyphs of a row, left to right, covering every column once.
-  void rowGlyphs(std::span<const Cell> row, std::vector<Glyph>& out) const;
+  // The glyphs of a row, left to right, covering every column once; or
+  // only those covering the 0-based columns first to last.
+  void rowGlyphs(std::span<const Cell> row, std::vector<Glyph>& out) const {
+    rowGlyphs(row, out, 0, row.size() - 1);
+  }
+  void rowGlyphs(std::span<const Cell> row, std::vector<Glyph>& out, size_t first, size_t last) const;
   // The row as one UTF-8 text, one terminal column per model column.
   std::string renderRow(std::span<const Cell> row) const;
 
@@ -65,6 +74,7 @@ class GlyphTable {
 
   bool pc98_;
   AmbiguousWidth mode_;
+  bool boxWidthKnown_;
   Decoder decode_;
   mutable std::unordered_map<uint16_t, Glyph> cache_;  // double-byte codes
 };

@@ -58,12 +58,12 @@ const Case CASES[] = {
     {"topRight", zztest::pc98(), "\x86\x53", true, 1, u8"┐", u8"+"},
     {"bottomLeft", zztest::pc98(), "\x86\x57", true, 1, u8"└", u8"+"},
     {"bottomRight", zztest::pc98(), "\x86\x5B", true, 1, u8"┘", u8"+"},
-    {"wideHLine", zztest::pc98(), "\x86\xA2", true, 2, u8"──", u8"─"},
-    {"wideSide", zztest::pc98(), "\x86\xA4", true, 2, u8"│ ", u8"│"},
-    {"wideTopLeft", zztest::pc98(), "\x86\xAE", true, 2, u8"┌─", u8"┌"},
-    {"wideTopRight", zztest::pc98(), "\x86\xB2", true, 2, u8"┐ ", u8"┐"},
-    {"wideBottomLeft", zztest::pc98(), "\x86\xB6", true, 2, u8"└─", u8"└"},
-    {"wideBottomRight", zztest::pc98(), "\x86\xBA", true, 2, u8"┘ ", u8"┘"},
+    {"wideHLine", zztest::pc98(), "\x86\xA2", true, 2, u8"──", u8"--"},
+    {"wideSide", zztest::pc98(), "\x86\xA4", true, 2, u8"│ ", u8"| "},
+    {"wideTopLeft", zztest::pc98(), "\x86\xAE", true, 2, u8"┌─", u8"+-"},
+    {"wideTopRight", zztest::pc98(), "\x86\xB2", true, 2, u8"┐ ", u8"+ "},
+    {"wideBottomLeft", zztest::pc98(), "\x86\xB6", true, 2, u8"└─", u8"+-"},
+    {"wideBottomRight", zztest::pc98(), "\x86\xBA", true, 2, u8"┘ ", u8"+ "},
     // PC-9800 single-byte graphic frame
     {"graphic 95h", zztest::pc98(), "\x95", false, 1, u8"─", u8"-"},
     {"graphic 96h", zztest::pc98(), "\x96", false, 1, u8"│", u8"|"},
@@ -72,12 +72,12 @@ const Case CASES[] = {
     {"graphic 9Eh", zztest::pc98(), "\x9E", false, 1, u8"└", u8"+"},
     {"graphic 9Fh", zztest::pc98(), "\x9F", false, 1, u8"┘", u8"+"},
     // IBM graphics-based text mode frame
-    {"ibm ━", zztest::ibmGraphic(), "━", true, 2, u8"━━", u8"━"},
-    {"ibm ┃", zztest::ibmGraphic(), "┃", true, 2, u8"┃ ", u8"┃"},
-    {"ibm ┏", zztest::ibmGraphic(), "┏", true, 2, u8"┏━", u8"┏"},
-    {"ibm ┓", zztest::ibmGraphic(), "┓", true, 2, u8"┓ ", u8"┓"},
-    {"ibm ┗", zztest::ibmGraphic(), "┗", true, 2, u8"┗━", u8"┗"},
-    {"ibm ┛", zztest::ibmGraphic(), "┛", true, 2, u8"┛ ", u8"┛"},
+    {"ibm ━", zztest::ibmGraphic(), "━", true, 2, u8"━━", u8"--"},
+    {"ibm ┃", zztest::ibmGraphic(), "┃", true, 2, u8"┃ ", u8"| "},
+    {"ibm ┏", zztest::ibmGraphic(), "┏", true, 2, u8"┏━", u8"+-"},
+    {"ibm ┓", zztest::ibmGraphic(), "┓", true, 2, u8"┓ ", u8"+ "},
+    {"ibm ┗", zztest::ibmGraphic(), "┗", true, 2, u8"┗━", u8"+-"},
+    {"ibm ┛", zztest::ibmGraphic(), "┛", true, 2, u8"┛ ", u8"+ "},
     // IBM control-range frame codes
     {"ibm 01h", zztest::ibm(), "\x01", true, 1, u8"┌", u8"+"},
     {"ibm 02h", zztest::ibm(), "\x02", true, 1, u8"┐", u8"+"},
@@ -164,7 +164,8 @@ TEST(Glyphs, RowsAreEightyColumnsWithMixedContent) {
 TEST(Glyphs, AmbiguousWidthFromTheEnvironmentValue) {
   EXPECT_EQ(platform::ambiguousWidthFrom("2"), AmbiguousWidth::wide);
   EXPECT_EQ(platform::ambiguousWidthFrom("1"), AmbiguousWidth::narrow);
-  EXPECT_EQ(platform::ambiguousWidthFrom(""), AmbiguousWidth::narrow);
+  EXPECT_EQ(platform::ambiguousWidthFrom(""), std::nullopt);  // the terminal is asked
+  EXPECT_EQ(platform::ambiguousWidthFrom("wide"), std::nullopt);
 }
 
 }  // namespace

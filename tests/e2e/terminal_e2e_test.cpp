@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -155,7 +156,8 @@ TEST(ProbeStopped, GivesTheTerminalBackAndIsRedrawnWhenContinued) {
   EXPECT_TRUE(tmux.waitForText("probe-exit-2=0")) << tmux.screen().dump();
 }
 
-// Waiting for a key costs next to no processor time.
+// Waiting for a key costs next to no processor time, and the process
+// never wakes up: it sleeps on the terminal until a key or a signal comes.
 TEST_F(ProbeInTmux, WaitingForAKeyIsIdle) {
   const int p = pid();
   ASSERT_GT(p, 0);
@@ -167,12 +169,28 @@ TEST_F(ProbeInTmux, WaitingForAKeyIsIdle) {
     std::sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime);
     return utime + stime;
   };
+  // Every wake-up is a context switch.
+  auto switches = [&] {
+    const std::string status = zze2e::readText("/proc/" + std::to_string(p) + "/status");
+    long total = 0;
+    for (const char* field : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
+      const size_t at = status.find(field);
+      if (at != std::string::npos) total += std::atol(status.c_str() + at + std::strlen(field));
+    }
+    return total;
+  };
+  usleep(300000);  // the first screen and the polls after it
   const unsigned long before = cpuTicks();
+  const long switchesBefore = switches();
   const int seconds = 4;
   sleep(seconds);
   const double share = static_cast<double>(cpuTicks() - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+  const long woke = switches() - switchesBefore;
   RecordProperty("idle_cpu_percent", std::to_string(share * 100.0));
-  std::printf("idle CPU of the waiting probe: %.2f%% of a core\n", share * 100.0);
+  RecordProperty("idle_wakeups", std::to_string(woke));
+  std::printf("idle CPU of the waiting probe: %.2f%% of a core, %ld wake-ups in %d s\n", share * 100.0, woke,
+              seconds);
+  EXPECT_EQ(woke, 0);
 #ifdef __SANITIZE_ADDRESS__
   EXPECT_LT(share, 0.05);  // the sanitizers slow every wake-up down
 #else

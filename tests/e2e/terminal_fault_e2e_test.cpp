@@ -196,6 +196,35 @@ TEST_F(TerminalFaultE2e, UnderAFileSizeLimitTheSaveFailsAndTheProgramGoesOn) {
   EXPECT_EQ(tmux().format("#{alternate_on} #{cursor_flag}"), "0 1");
 }
 
+// Nothing acts unseen: W restarts WIN from the menu, but not while the
+// menu cannot be seen.
+TEST_F(TerminalFaultE2e, KeysTypedWhileTheTerminalIsTooSmallDoNothing) {
+  start();
+  ASSERT_TRUE(menuShown()) << dump();
+  const std::vector<std::string> menu = programRows(tmux().screen());
+  tmux().resize(60, 20);
+  ASSERT_TRUE(shown("too small")) << dump();
+  for (const char* k : {"w", "Enter", "F10", "Escape", "Down"}) key(k);
+  tmux().resize(80, 25);
+  EXPECT_TRUE(tmux().waitFor([&](const Screen& s) { return programRows(s) == menu; }, WAIT_MS)) << dump();
+  EXPECT_FALSE(processEnded(pid()));
+  EXPECT_EQ(zze2e::readText(work_ + "/boot.log"), "");
+  key("w");
+  ASSERT_TRUE(shown("zivizuz-exit=")) << dump();
+  EXPECT_EQ(recordedStatus(), ROW_WIN) << dump();
+}
+
+// vt100's terminfo pads its strings ($<5>): padding is never printed.
+TEST_F(TerminalFaultE2e, AVt100ShowsTheMenuWithoutPaddingCodes) {
+  start("export TERM=vt100");
+  ASSERT_TRUE(menuShown()) << dump();
+  key("Down");
+  key("Escape");
+  ASSERT_TRUE(shown(u8s(u8"終了してよろしいですか？"))) << dump();
+  EXPECT_FALSE(tmux().screen().contains("$<")) << dump();
+  EXPECT_FALSE(tmux().screen().contains("<5>")) << dump();
+}
+
 // How the hangup comes, and what the shell that started the program does
 // with it. A real close hangs up the terminal; the kernel signals the
 // session's leader (the shell), and the program only when that one ends.

@@ -212,6 +212,8 @@ void TmuxSession::resize(int columns, int rows) {
   tmux({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
+void TmuxSession::pipeOutput(const std::string& file) { tmux({"pipe-pane", "-o", "cat >> '" + file + "'"}); }
+
 std::string TmuxSession::format(const std::string& fmt) {
   std::string s = tmux({"display-message", "-p", fmt}).out;
   while (!s.empty() && s.back() == '\n') s.pop_back();

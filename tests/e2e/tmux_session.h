@@ -54,6 +54,8 @@ class TmuxSession {
   void sendText(const std::string& literal);   // typed as text
   void resize(int columns, int rows);
   std::string format(const std::string& fmt);  // display-message -p
+  // Appends everything the program writes to its terminal to the file.
+  void pipeOutput(const std::string& file);
   // A file in the session's own temporary folder.
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
 

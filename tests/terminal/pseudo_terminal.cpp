@@ -40,6 +40,19 @@ std::string PseudoTerminal::output(int waitMs) {
   return s;
 }
 
+std::string PseudoTerminal::outputUntil(std::string_view marker, int waitMs) {
+  std::string s;
+  pollfd p{master_, POLLIN, 0};
+  for (int waited = 0; s.find(marker) == std::string::npos && waited < waitMs; waited += 5) {
+    if (poll(&p, 1, 5) <= 0) continue;
+    char buf[4096];
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0) break;
+    s.append(buf, static_cast<size_t>(n));
+  }
+  return s;
+}
+
 void PseudoTerminal::resize(int columns, int rows) {
   struct winsize ws {};
   ws.ws_col = static_cast<unsigned short>(columns);

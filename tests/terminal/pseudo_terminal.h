@@ -17,6 +17,9 @@ class PseudoTerminal {
   void type(std::string_view bytes);       // as if typed at the keyboard
   // Everything the program wrote so far (waits up to waitMs for the first byte).
   std::string output(int waitMs = 0);
+  // What the program writes until it has written the marker (or waitMs
+  // passed).
+  std::string outputUntil(std::string_view marker, int waitMs);
   void resize(int columns, int rows);
 
  private:

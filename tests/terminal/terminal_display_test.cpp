@@ -8,12 +8,15 @@
 
 #include <time.h>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/console_model.h"
 #include "platform/host/terminal_display.h"
 #include "platform/keyboard_bios.h"
 #include "pseudo_terminal.h"
+#include "virtual_terminal.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -133,6 +136,140 @@ TEST_F(TerminalDisplayTest, ATerminalThatCannotPlaceTheCursorIsRefused) {
   EXPECT_EQ(modes().c_lflag, before.c_lflag);
 }
 
+// vt100's entry pads cup, clear, sgr0 and more with $<n>: tputs makes
+// delays of them, they never reach the screen as text.
+TEST_F(TerminalDisplayTest, PaddingOfTheTerminfoEntryIsNeverPrinted) {
+  TerminalDisplay vt100(machine, machine.testHost(), platform::AmbiguousWidth::narrow,
+                        platform::host::TerminalStreams{pty.terminal(), pty.terminal(), "vt100"});
+  vt100.begin();
+  console->moveCursor(1, 5);
+  console->setAttribute(0x70);
+  console->writeText("SECOND LINE");
+  vt100.flush();
+  const std::string out = pty.output(200);
+  EXPECT_FALSE(has(out, "$<")) << out;
+  zztest::VirtualTerminal vt(80, 25);
+  vt.feed(out);
+  EXPECT_EQ(vt.row(1).substr(0, 14), "HELLO TERMINAL");
+  EXPECT_EQ(vt.row(5).substr(0, 11), "SECOND LINE");
+  vt100.end();
+}
+
+// --- the ambiguous-width probe --------------------------------------------------
+
+constexpr char PROBE_REQUEST[] = "\x1b[6n";
+#ifdef __SANITIZE_ADDRESS__
+constexpr double SLOWER = 3;  // the sanitizers slow the set-up down
+#else
+constexpr double SLOWER = 1;
+#endif
+
+// A display on the fixture's terminal: ZIVIZUZ_AMBIWIDTH as given, or
+// none (the terminal is asked).
+std::unique_ptr<TerminalDisplay> displayWith(TerminalDisplayTest& t, std::optional<platform::AmbiguousWidth> width) {
+  return std::make_unique<TerminalDisplay>(t.machine, t.machine.testHost(), width,
+                                           platform::host::TerminalStreams{t.pty.terminal(), t.pty.terminal(),
+                                                                           "xterm-256color"});
+}
+
+// The first screen: everything written from the start of the takeover.
+// answer: what the terminal says to the request (nothing when empty),
+// typed with `before` and `after` around it.
+struct FirstScreen {
+  std::string bytes;
+  double milliseconds = 0;
+};
+FirstScreen firstScreen(TerminalDisplayTest& t, TerminalDisplay& d, const std::string& answer = "",
+                        const std::string& before = "", const std::string& after = "") {
+  std::string asked;
+  // The terminal side reads until the request comes (a display told the
+  // width sends none) and answers it.
+  std::thread terminal([&] {
+    asked = t.pty.outputUntil(PROBE_REQUEST, 300);
+    if (asked.find(PROBE_REQUEST) != std::string::npos && !answer.empty()) t.pty.type(before + answer + after);
+  });
+  const double t0 = nowMs();
+  d.begin();
+  FirstScreen s;
+  s.milliseconds = nowMs() - t0;
+  terminal.join();
+  s.bytes = asked + t.pty.output(100);
+  return s;
+}
+
+// Lines of both widths (the IBM profile's), so that the two modes differ.
+void drawFrameLines(ConsoleModel& c) {
+  c.moveCursor(1, 3);
+  c.writeText("\x01\x06\x06\x02 ┏━┓ \x05");
+}
+
+std::string withoutProbe(std::string bytes) {
+  const size_t request = bytes.find(PROBE_REQUEST);
+  if (request == std::string::npos) return bytes;
+  // The probe: hide the cursor, row 2 column 1, U+2500, the request.
+  const std::string probe = "\x1b[?25l\x1b[2;1H\xe2\x94\x80";
+  const size_t start = bytes.rfind(probe, request);
+  if (start != std::string::npos) bytes.erase(start, request + 4 - start);
+  return bytes;
+}
+
+TEST_F(TerminalDisplayTest, ATerminalThatDrawsAmbiguousGlyphsWideIsDrawnAsWithAmbiwidth2) {
+  drawFrameLines(*console);
+  auto asked = displayWith(*this, std::nullopt);
+  const FirstScreen probed = firstScreen(*this, *asked, "\x1b[2;3R");
+  EXPECT_EQ(asked->ambiguousWidth(), platform::AmbiguousWidth::wide);
+  asked->end();
+  pty.output(100);
+  auto told = displayWith(*this, platform::AmbiguousWidth::wide);
+  const FirstScreen set = firstScreen(*this, *told);
+  told->end();
+  ASSERT_NE(probed.bytes.find(PROBE_REQUEST), std::string::npos);
+  EXPECT_EQ(set.bytes.find(PROBE_REQUEST), std::string::npos);
+  EXPECT_EQ(withoutProbe(probed.bytes), set.bytes);
+  zztest::VirtualTerminal vt(80, 25, platform::AmbiguousWidth::wide);
+  vt.feed(probed.bytes);
+  EXPECT_EQ(vt.row(3).substr(0, 13), "+--+ +---+  |");
+}
+
+TEST_F(TerminalDisplayTest, ATerminalThatDoesNotAnswerIsDrawnAsWithAmbiwidth1SoonAfter) {
+  drawFrameLines(*console);
+  auto asked = displayWith(*this, std::nullopt);
+  const FirstScreen probed = firstScreen(*this, *asked);
+  EXPECT_EQ(asked->ambiguousWidth(), platform::AmbiguousWidth::narrow);
+  asked->end();
+  pty.output(100);
+  auto told = displayWith(*this, platform::AmbiguousWidth::narrow);
+  const FirstScreen set = firstScreen(*this, *told);
+  told->end();
+  EXPECT_EQ(withoutProbe(probed.bytes), set.bytes);
+  // The wait is the probe's timeout, not more.
+  const double delay = probed.milliseconds - set.milliseconds;
+  std::printf("first screen delayed by %.1f ms on a terminal that does not answer\n", delay);
+  RecordProperty("probe_delay_ms", std::to_string(delay));
+  EXPECT_GE(delay, TerminalDisplay::PROBE_MILLISECONDS * 0.8);
+  EXPECT_LT(delay, 55.0 * SLOWER);
+}
+
+TEST_F(TerminalDisplayTest, KeysTypedWhileTheProbeWaitsAreKept) {
+  auto d = displayWith(*this, std::nullopt);
+  keyboard->setIdleHook([&] { d->idle(); });
+  firstScreen(*this, *d, "\x1b[2;2R", "x", "\x1b[B");
+  EXPECT_EQ(d->ambiguousWidth(), platform::AmbiguousWidth::narrow);
+  EXPECT_EQ(takeKeys(), (std::vector<uint16_t>{0x2D78, 0x5000}));
+  d->end();
+}
+
+TEST_F(TerminalDisplayTest, AnAnswerThatComesLateIsUsedAndNeverTakenForKeys) {
+  auto d = displayWith(*this, std::nullopt);
+  keyboard->setIdleHook([&] { d->idle(); });
+  firstScreen(*this, *d);
+  ASSERT_EQ(d->ambiguousWidth(), platform::AmbiguousWidth::narrow);
+  pty.type("\x1b[2;3Ry");
+  EXPECT_EQ(takeKeys(), (std::vector<uint16_t>{0x1579}));
+  EXPECT_EQ(d->ambiguousWidth(), platform::AmbiguousWidth::wide);
+  d->end();
+}
+
 TEST_F(TerminalDisplayTest, TerminalKeysBecomeBiosEntries) {
   display->begin();
   pty.output(100);
@@ -168,24 +305,50 @@ TEST_F(TerminalDisplayTest, TypedJapaneseArrivesAsInputMethodText) {
   display->end();
 }
 
-TEST_F(TerminalDisplayTest, IdleWaitsOnlyAfterARunOfEmptyPolls) {
+// After a run of empty polls idle waits for a key (or a signal) for as
+// long as it takes, without waking up; the polls after a key return at once.
+TEST_F(TerminalDisplayTest, IdleWaitsOnlyAfterARunOfEmptyPollsAndThenUntilAKeyComes) {
   display->begin();
   pty.output(100);
+  // What the keyboard layer's poll does: the idle call, then a look.
+  auto poll = [&] {
+    keyboard->dosIdle();
+    return keyboard->ibmCheck().has_value();
+  };
   double t0 = nowMs();
-  for (int i = 0; i < TerminalDisplay::EMPTY_POLLS_BEFORE_WAIT; ++i) keyboard->dosIdle();
+  for (int i = 0; i < TerminalDisplay::EMPTY_POLLS_BEFORE_WAIT; ++i) poll();
   EXPECT_LT(nowMs() - t0, 20.0);
-  t0 = nowMs();
-  for (int i = 0; i < 3; ++i) keyboard->dosIdle();
-  EXPECT_GE(nowMs() - t0, 3 * TerminalDisplay::WAIT_MILLISECONDS * 0.8);
 
-  // A key ends the wait at once; the polls right after it do not wait.
-  pty.type("\x1b[B");
+  std::thread typist([&] {
+    usleep(150000);
+    pty.type("\x1b[B");
+  });
   t0 = nowMs();
-  keyboard->dosIdle();
-  ASSERT_TRUE(keyboard->ibmCheck());
-  keyboard->ibmRead();
-  for (int i = 0; i < 4; ++i) keyboard->dosIdle();
+  const bool got = poll();  // waits for the key
+  const double waited = nowMs() - t0;
+  typist.join();
+  EXPECT_GE(waited, 120.0);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(keyboard->ibmRead(), 0x5000);
+
+  // The four damping polls after a cursor key, and more, do not wait.
+  t0 = nowMs();
+  for (int i = 0; i < 4; ++i) poll();
   EXPECT_LT(nowMs() - t0, 15.0);
+
+  // A signal ends the wait too (a resize here, drawn at once).
+  while (keyboard->idleCallsWithoutInput() < TerminalDisplay::EMPTY_POLLS_BEFORE_WAIT) poll();
+  std::thread resizer([&] {
+    usleep(100000);
+    pty.resize(60, 20);
+    kill(getpid(), SIGWINCH);
+  });
+  t0 = nowMs();
+  poll();
+  resizer.join();
+  EXPECT_GE(nowMs() - t0, 80.0);
+  EXPECT_LT(nowMs() - t0, 1000.0);
+  EXPECT_TRUE(has(pty.output(100), "too small"));
   display->end();
 }
 
@@ -196,8 +359,9 @@ TEST_F(TerminalDisplayTest, DrawingReachesTheTerminalAtIdle) {
   for (int i = 0; i < 20; ++i) console->writeText("X");
   EXPECT_EQ(pty.output(0), "");  // nothing before the idle call
   keyboard->dosIdle();
-  const std::string out = pty.output(100);
-  EXPECT_TRUE(has(out, std::string(20, 'X')));
+  zztest::VirtualTerminal vt(80, 25);
+  vt.feed(pty.output(100));
+  EXPECT_EQ(vt.row(3).substr(0, 21), std::string(20, 'X') + " ");
   display->end();
 }
 
@@ -213,6 +377,22 @@ TEST_F(TerminalDisplayTest, ResizingRedrawsOrShowsTheMessage) {
   keyboard->dosIdle();
   const std::string back = pty.output(100);
   EXPECT_TRUE(has(back, "HELLO TERMINAL"));
+  display->end();
+}
+
+TEST_F(TerminalDisplayTest, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
+  display->begin();
+  pty.output(100);
+  pty.resize(60, 20);
+  raise(SIGWINCH);
+  keyboard->dosIdle();
+  ASSERT_TRUE(has(pty.output(100), "too small"));
+  pty.type("w\x1b[B\r");
+  EXPECT_EQ(takeKeys(), std::vector<uint16_t>{});
+  pty.resize(80, 25);
+  raise(SIGWINCH);
+  pty.type("x");
+  EXPECT_EQ(takeKeys(), (std::vector<uint16_t>{0x2D78}));
   display->end();
 }
 

@@ -6,12 +6,11 @@
 #include <set>
 #include <string>
 
-#include "platform/console_model.h"
-#include "platform/glyphs.h"
-#include "platform/host/posix_host.h"
-#include "platform/host/terminal_caps.h"
-#include "platform/host/terminal_screen.h"
-#include "virtual_terminal.h"
+#include "drawing.h"
+#include "support/screen_harness.h"
+#include "support/test_machine.h"
+#include "ui/frame_chars.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -22,57 +21,9 @@ using platform::host::TerminalCaps;
 using platform::host::TerminalScreen;
 using zztest::VirtualTerminal;
 
-platform::host::PosixHost& host() {
-  static platform::host::PosixHost h;
-  return h;
-}
-
-platform::GlyphTable::Decoder decoder() {
-  return [](std::string_view s) { return host().fromShiftJis(s); };
-}
-
-const MachineProfile PC98{};
-const MachineProfile IBM = *MachineProfile::parse("ibm");
-
-// Model, glyphs, renderer and a virtual terminal of the given size.
-struct Drawing {
-  explicit Drawing(const MachineProfile& p = PC98, AmbiguousWidth mode = AmbiguousWidth::narrow,
-                   TerminalCaps c = TerminalCaps::ansi(), int columns = 80, int rows = 25,
-                   AmbiguousWidth terminalMode = AmbiguousWidth::narrow)
-      : console(p), caps(std::move(c)), glyphs(p, mode, decoder()), screen(caps, glyphs),
-        vt(columns, rows, terminalMode, caps.eatNewlineGlitch) {
-    screen.setSize(columns, rows);
-  }
-
-  // One frame: the bytes written, played back on the terminal.
-  std::string frame() {
-    std::string out;
-    screen.frame(console, out);
-    vt.feed(out);
-    return out;
-  }
-
-  void write(int x, int y, const std::string& sjis, uint16_t attribute = 0x0F) {
-    console.setAttribute(attribute);
-    console.moveCursor(x, y);
-    console.writeText(sjis);
-  }
-
-  // The terminal shows every row as the glyph table renders it.
-  void expectShowsModel() {
-    for (int y = 1; y <= console.rows(); ++y) {
-      std::string shown;
-      for (int x = 1; x <= ConsoleModel::COLUMNS; ++x) shown += vt.cell(x, y).text;
-      EXPECT_EQ(shown, glyphs.renderRow(console.row(y))) << "row " << y;
-    }
-  }
-
-  ConsoleModel console;
-  TerminalCaps caps;
-  platform::GlyphTable glyphs;
-  TerminalScreen screen;
-  VirtualTerminal vt;
-};
+const MachineProfile PC98 = zztest::PC98_PROFILE;
+const MachineProfile IBM = zztest::IBM_PROFILE;
+using zztest::Drawing;
 
 // Frames and texts as the windows draw them: PC-9800 line characters of
 // both widths, Shift-JIS text, graphic codes.
@@ -111,6 +62,41 @@ TEST(TerminalScreen, CellsAfterAmbiguousGlyphsLandRightOnATerminalThatDrawsThemW
   EXPECT_EQ(d.vt.cell(5, 4).text, "B");
   EXPECT_EQ(d.vt.cell(7, 4).text, "C");
   EXPECT_EQ(d.vt.cell(3, 11).text, "X");
+}
+
+// Every frame string of each profile, thin and wide, as the windows write
+// them: on a terminal that draws ambiguous glyphs wide all of them are
+// ASCII, on a narrow one (the graphics text mode aside, whose thin frame
+// is ASCII on the machine itself) all of them are line glyphs.
+TEST(TerminalScreen, EveryFrameOfAModeHasOneStyle) {
+  for (const char* name : {"pc98", "ibm", "ibm-graphic"}) {
+    zztest::TestMachine machine;
+    zztest::ScreenHarness harness(machine, *MachineProfile::parse(name));
+    ui::setTextMode(-1);
+    const ui::FrameCharacters& f = ui::frameChars();
+    const char* strings[] = {f.hLine,    f.vLine,        f.topLeft,       f.topRight,     f.bottomLeft,
+                             f.bottomRight, f.wideHLine, f.wideLeftSide,  f.wideRightSide, f.wideTopLeft,
+                             f.wideTopRight, f.wideBottomLeft, f.wideBottomRight};
+    ConsoleModel& con = harness.console();
+    for (int i = 0; i < 13; ++i) {
+      con.moveCursor(1, i + 1);
+      con.writeText(ui::frameLine(strings[i], strings[i], strings[i], 2));
+    }
+    for (AmbiguousWidth mode : {AmbiguousWidth::narrow, AmbiguousWidth::wide}) {
+      platform::GlyphTable glyphs(con.profile(), mode, zztest::drawingDecoder());
+      for (int y = 1; y <= 13; ++y) {
+        const std::string text = glyphs.renderRow(con.row(y));
+        const bool ascii = text.find_first_of("+-|") != std::string::npos;
+        const bool lines = text.find("\xe2\x94") != std::string::npos || text.find("\xe2\x95") != std::string::npos;
+        SCOPED_TRACE(std::string(name) + " row " + std::to_string(y) + ": " + text);
+        if (mode == AmbiguousWidth::wide) {
+          EXPECT_FALSE(lines);
+        } else if (!con.profile().graphicTextMode) {
+          EXPECT_FALSE(ascii);
+        }
+      }
+    }
+  }
 }
 
 TEST(TerminalScreen, NothingIsWrittenWhenNothingChanged) {
@@ -175,7 +161,7 @@ TEST(TerminalScreen, ColoursBlinkAndReverseOfBothProfiles) {
   EXPECT_TRUE(d98.vt.cell(1, 1).blink);
   EXPECT_EQ(d98.vt.cell(2, 1).foreground, 11);  // bright yellow
   EXPECT_TRUE(d98.vt.cell(2, 1).reverse);
-  EXPECT_EQ(d98.vt.cell(2, 1).background, -1);  // the terminal's own
+  EXPECT_EQ(d98.vt.cell(2, 1).background, 0);  // black, never the terminal's own
 
   Drawing dIbm(IBM);
   dIbm.write(1, 1, "I", 0x2E1);  // IBM reverse of colour 3: yellow background, blue text
@@ -185,6 +171,36 @@ TEST(TerminalScreen, ColoursBlinkAndReverseOfBothProfiles) {
   EXPECT_EQ(dIbm.vt.cell(1, 1).foreground, 4);
   EXPECT_FALSE(dIbm.vt.cell(1, 1).reverse);
   EXPECT_TRUE(dIbm.vt.cell(2, 1).blink);
+}
+
+// On a light theme a cell left to the terminal's own colours is white on
+// white: every cell gets both colours, black included, on terminals that
+// erase in the current colours and on those that erase in their own.
+TEST(TerminalScreen, EveryCellGetsItsOwnColoursOnAnyTheme) {
+  TerminalCaps ownErase = TerminalCaps::ansi();
+  ownErase.backColourErase = false;
+  TerminalCaps plainSgr = TerminalCaps::ansi();
+  plainSgr.ansiSgr = false;
+  for (const TerminalCaps& caps : {TerminalCaps::ansi(), ownErase, plainSgr}) {
+    for (const MachineProfile& p : {PC98, IBM}) {
+      Drawing d(p, AmbiguousWidth::narrow, caps);
+      d.console.setCursorVisible(false);
+      drawWindowish(d);
+      drawList(d, 5);
+      d.frame();
+      EXPECT_EQ(d.vt.cellsInDefaultColours(80, 25), "");
+      std::string why;
+      EXPECT_TRUE(d.looksLikeModel(&why)) << why;
+      // Blanks and the bar written again in other colours, and cleared.
+      drawList(d, 9);
+      d.write(1, 20, std::string(80, ' '), p.isPc98() ? 0x20F : 0x70);
+      d.console.setAttribute(0);
+      d.console.scrollRect({1, 12, 80, 14}, 3, platform::ScrollDirection::up);
+      d.frame();
+      EXPECT_EQ(d.vt.cellsInDefaultColours(80, 25), "");
+      EXPECT_TRUE(d.looksLikeModel(&why)) << why;
+    }
+  }
 }
 
 TEST(TerminalScreen, EightColourTerminalsShowBrightColoursBold) {

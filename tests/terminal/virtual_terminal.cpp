@@ -1,12 +1,32 @@
 #include "virtual_terminal.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zztest {
 
 VirtualTerminal::VirtualTerminal(int columns, int rows, platform::AmbiguousWidth ambiguous, bool eatNewlineGlitch)
-    : columns_(columns), rows_(rows), ambiguous_(ambiguous), xenl_(eatNewlineGlitch),
+    : columns_(columns), rows_(rows), ambiguous_(ambiguous), xenl_(eatNewlineGlitch), bottom_(rows),
       grid_(static_cast<size_t>(columns) * rows) {}
+
+VtCell VirtualTerminal::blank() const {
+  VtCell b;
+  if (bce_) b.background = pen_.background;
+  return b;
+}
+
+void VirtualTerminal::scrollRows(int top, int bottom, int n) {
+  if (top > bottom) return;
+  const int height = bottom - top + 1;
+  n = std::clamp(n, -height, height);
+  std::vector<VtCell> moved(grid_.begin() + static_cast<long>((top - 1) * columns_),
+                            grid_.begin() + static_cast<long>(bottom * columns_));
+  for (int y = top; y <= bottom; ++y) {
+    const int from = y + n;
+    for (int x = 1; x <= columns_; ++x)
+      at(x, y) = from >= top && from <= bottom ? moved[static_cast<size_t>((from - top) * columns_ + x - 1)] : blank();
+  }
+}
 
 std::string VirtualTerminal::row(int y) const {
   std::string s;
@@ -20,14 +40,28 @@ std::set<int> VirtualTerminal::takeRowsWritten() {
   return r;
 }
 
-void VirtualTerminal::newLine() {
-  if (y_ < rows_) {
-    ++y_;
+std::string VirtualTerminal::cellsInDefaultColours(int columns, int rows) const {
+  std::string found;
+  int count = 0;
+  for (int y = 1; y <= rows; ++y)
+    for (int x = 1; x <= columns; ++x) {
+      const VtCell& c = cell(x, y);
+      const bool glyph = !c.text.empty() && c.text != " ";
+      if (c.background >= 0 && (!glyph || c.foreground >= 0)) continue;
+      if (count++ < 10) found += std::to_string(x) + "," + std::to_string(y) + " ";
+    }
+  return found;
+}
+
+void VirtualTerminal::newLine(bool byText) {
+  if (y_ == bottom_) {
+    // Text running off the bottom is what the counter catches; a line
+    // feed sent there means to scroll.
+    if (byText) ++scrolls_;
+    scrollRows(top_, bottom_, 1);
     return;
   }
-  ++scrolls_;
-  grid_.erase(grid_.begin(), grid_.begin() + columns_);
-  grid_.resize(static_cast<size_t>(columns_) * rows_);
+  if (y_ < rows_) ++y_;
 }
 
 void VirtualTerminal::put(char32_t cp) {
@@ -42,6 +76,7 @@ void VirtualTerminal::put(char32_t cp) {
   }
   if (cp < 0x20) return;
   const std::string text = platform::utf8Encode(cp);
+  lastGlyph_ = text;
   const int width = platform::terminalWidth(text, ambiguous_);
   if (pendingWrap_ || x_ + width - 1 > columns_) {
     if (!autoWrap_) {
@@ -49,22 +84,21 @@ void VirtualTerminal::put(char32_t cp) {
     } else {
       ++wraps_;
       x_ = 1;
-      newLine();
+      newLine(true);
     }
     pendingWrap_ = false;
   }
   // Writing over half of a wide glyph blanks its other half.
-  auto& here = grid_[static_cast<size_t>(y_ - 1) * columns_ + (x_ - 1)];
-  if (here.text.empty() && x_ > 1) grid_[static_cast<size_t>(y_ - 1) * columns_ + (x_ - 2)].text = " ";
+  if (at(x_, y_).text.empty() && x_ > 1) at(x_ - 1, y_).text = " ";
+  const int end = x_ + width;  // the first column after the new glyph
+  if (end <= columns_ && at(end, y_).text.empty()) at(end, y_).text = " ";
   VtCell c = pen_;
   c.text = text;
-  here = c;
+  at(x_, y_) = c;
   if (width == 2) {
     VtCell right = pen_;
     right.text = "";
-    grid_[static_cast<size_t>(y_ - 1) * columns_ + x_] = right;
-  } else if (x_ < columns_ && grid_[static_cast<size_t>(y_ - 1) * columns_ + x_].text.empty()) {
-    grid_[static_cast<size_t>(y_ - 1) * columns_ + x_].text = " ";
+    at(x_ + 1, y_) = right;
   }
   rowsWritten_.insert(y_);
   x_ += width;
@@ -75,18 +109,24 @@ void VirtualTerminal::put(char32_t cp) {
     } else if (autoWrap_) {
       ++wraps_;
       x_ = 1;
-      newLine();
+      newLine(true);
     }
   }
 }
 
 void VirtualTerminal::clear(int fromX, int fromY, int toX, int toY) {
   for (int y = fromY; y <= toY; ++y)
-    for (int x = (y == fromY ? fromX : 1); x <= (y == toY ? toX : columns_); ++x) {
-      VtCell blank;
-      blank.background = pen_.background;
-      grid_[static_cast<size_t>(y - 1) * columns_ + (x - 1)] = blank;
-    }
+    for (int x = (y == fromY ? fromX : 1); x <= (y == toY ? toX : columns_); ++x) at(x, y) = blank();
+}
+
+// The two-character escapes: index, reverse index, charset and keypad modes.
+void VirtualTerminal::escape(char kind) {
+  if (kind == 'D') {
+    newLine();
+  } else if (kind == 'M') {
+    if (y_ == top_) scrollRows(top_, bottom_, -1);
+    else if (y_ > 1) --y_;
+  }
 }
 
 void VirtualTerminal::sgr(const std::vector<int>& p) {
@@ -100,6 +140,9 @@ void VirtualTerminal::sgr(const std::vector<int>& p) {
     else if (v == 1) pen_.bold = true;
     else if (v == 5) pen_.blink = true;
     else if (v == 7) pen_.reverse = true;
+    else if (v == 22) pen_.bold = false;
+    else if (v == 25) pen_.blink = false;
+    else if (v == 27) pen_.reverse = false;
     else if (v >= 30 && v <= 37) pen_.foreground = v - 30;
     else if (v >= 90 && v <= 97) pen_.foreground = v - 90 + 8;
     else if (v >= 40 && v <= 47) pen_.background = v - 40;
@@ -134,12 +177,51 @@ void VirtualTerminal::csi(char privateMark, const std::string& params, char fina
     return;
   }
   if (privateMark == '>') return;  // modifyOtherKeys and the like
+  // Every cursor motion ends a pending wrap.
+  if (final != 'm' && final != 'b' && final != 'q') pendingWrap_ = false;
   switch (final) {
     case 'H':
       y_ = std::min(arg(0, 1), rows_);
       x_ = std::min(arg(1, 1), columns_);
-      pendingWrap_ = false;
       break;
+    case 'G':
+      x_ = std::min(arg(0, 1), columns_);
+      break;
+    case 'C':
+      x_ = std::min(x_ + arg(0, 1), columns_);
+      break;
+    case 'r':
+      top_ = std::clamp(arg(0, 1), 1, rows_);
+      bottom_ = std::clamp(arg(1, rows_), 1, rows_);
+      if (top_ >= bottom_) top_ = 1, bottom_ = rows_;
+      x_ = y_ = 1;
+      break;
+    case 'S':
+      scrollRows(top_, bottom_, arg(0, 1));
+      break;
+    case 'T':
+      scrollRows(top_, bottom_, -arg(0, 1));
+      break;
+    case 'L':
+      // Lines inserted at the cursor push the rest of the region down.
+      if (y_ >= top_ && y_ <= bottom_) scrollRows(y_, bottom_, -arg(0, 1));
+      x_ = 1;
+      break;
+    case 'M':
+      if (y_ >= top_ && y_ <= bottom_) scrollRows(y_, bottom_, arg(0, 1));
+      x_ = 1;
+      break;
+    case 'X':
+      clear(x_, y_, std::min(columns_, x_ + arg(0, 1) - 1), y_);
+      break;
+    case 'b': {
+      const std::string glyph = lastGlyph_;
+      for (int i = 0; i < arg(0, 1); ++i) {
+        size_t k = 0;
+        put(platform::utf8Next(glyph, k));
+      }
+      return;
+    }
     case 'J':
       if (arg(0, 0) == 2) clear(1, 1, columns_, rows_);
       else if (p.empty() || p[0] <= 0) clear(x_, y_, columns_, rows_);
@@ -183,6 +265,7 @@ void VirtualTerminal::feed(std::string_view bytes) {
       } else if (kind == '(' || kind == ')') {
         i += 3;
       } else {
+        escape(kind);
         i += 2;  // ESC = , ESC > and the like
       }
       continue;

@@ -48,10 +48,12 @@ int parseDescriptor(const char* text) {
 
 // The terminal is drawn in UTF-8; a locale of another charset would make
 // every conversion disagree with it, so such a locale gives way to C.UTF-8.
+// Only the character type counts (nothing is formatted, sorted or said by
+// the locale), and loading only it saves its other files at every start.
 void useUtf8Locale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
-  if (codeset && std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
+  if (codeset && std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 // An argument that does not convert from the locale charset (Shift-JIS

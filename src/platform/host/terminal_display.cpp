@@ -7,6 +7,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,15 @@ constexpr const char* MODIFY_OTHER_KEYS_ON = "\x1b[>4;1m";
 constexpr const char* MODIFY_OTHER_KEYS_OFF = "\x1b[>4m";
 // How long ncurses waits for the rest of an escape sequence.
 constexpr int ESCAPE_DELAY_MS = 50;
+// Where the width probe writes its glyph (an answer for row 1 would read
+// as a shifted function key).
+constexpr int PROBE_ROW = 2;
+
+double monotonicMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 TerminalDisplay* installed = nullptr;
 
@@ -47,9 +59,10 @@ void restoreAtExit() {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(Machine& machine, HostServices& host, AmbiguousWidth mode,
+TerminalDisplay::TerminalDisplay(Machine& machine, HostServices& host, std::optional<AmbiguousWidth> width,
                                  TerminalStreams streams)
-    : machine_(machine), host_(host), mode_(mode), streams_(streams) {}
+    : machine_(machine), host_(host), setting_(width), mode_(width.value_or(AmbiguousWidth::narrow)),
+      streams_(streams) {}
 
 TerminalDisplay::~TerminalDisplay() { restore(); }
 
@@ -99,12 +112,51 @@ void TerminalDisplay::setUp() {
   keys_.registerFallbacks();
   caps_ = TerminalCaps::fromTerminfo();
   if (caps_.cupFormat.empty() || caps_.clear.empty()) abandonSetUp(termName + " cannot place the cursor");
-  glyphs_.emplace(machine_.profile(), mode_, [this](std::string_view sjis) { return host_.fromShiftJis(sjis); });
-  screenModel_ = std::make_unique<TerminalScreen>(caps_, *glyphs_);
   // Sends ncurses' own set-up (alternate screen, keypad mode) now.
   refresh();
+  if (!setting_ && !probed_) probeAmbiguousWidth();
+  makeScreenModel();
   detached_ = false;
   enterProgramMode();
+}
+
+// The glyphs for the width found; the cells after box-drawing glyphs need
+// no explicit move, as their width is known (or taken as narrow).
+void TerminalDisplay::makeScreenModel() {
+  glyphs_.emplace(machine_.profile(), mode_, [this](std::string_view sjis) { return host_.fromShiftJis(sjis); },
+                  true);
+  screenModel_ = std::make_unique<TerminalScreen>(caps_, *glyphs_);
+}
+
+// Writes a box-drawing glyph on the alternate screen and asks where the
+// cursor went; the first frame clears it again. Keys typed meanwhile are
+// kept; no answer in time counts as narrow, a later one is still used.
+void TerminalDisplay::probeAmbiguousWidth() {
+  probed_ = true;
+  std::string ask = caps_.hideCursor;
+  caps_.appendMove(ask, PROBE_ROW, 1);
+  ask += "\xe2\x94\x80\x1b[6n";  // U+2500 in UTF-8, then the request
+  writeOut(ask);
+  CursorReportReader reader;
+  const double deadline = monotonicMs() + PROBE_MILLISECONDS;
+  bool answered = false;
+  while (!answered) {
+    wint_t ch;
+    int r;
+    while (!answered && (r = wget_wch(input_, &ch)) != ERR) answered = reader.feed({r, static_cast<uint32_t>(ch)});
+    const double left = deadline - monotonicMs();
+    if (answered || left <= 0) break;
+    pollfd p{streams_.input, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left) + 1) < 0 && errno != EINTR) break;
+  }
+  held_ = reader.takeOthers();
+  answerMayFollow_ = !answered;
+  if (answered) useWidthAnswer(reader.column());
+}
+
+// The glyph written at column 1 left the cursor at column 2 or 3.
+void TerminalDisplay::useWidthAnswer(int column) {
+  mode_ = column == 3 ? AmbiguousWidth::wide : AmbiguousWidth::narrow;
 }
 
 // A terminal that cannot serve: everything set up so far undone, then the
@@ -220,6 +272,10 @@ void TerminalDisplay::querySize() {
   screenModel_->setSize(columns, rows);
 }
 
+bool TerminalDisplay::showsTooSmall() const {
+  return screenModel_ && machine_.hasConsole() && screenModel_->tooSmallFor(machine_.console());
+}
+
 void TerminalDisplay::handleSignals() {
   if (int s = sig::takeTermination()) {
     restore();
@@ -243,18 +299,56 @@ void TerminalDisplay::idle() {
   handleSignals();
   const int got = readInput();
   flush();
-  if (got > 0 || machine_.keyboard().idleCallsWithoutInput() <= EMPTY_POLLS_BEFORE_WAIT) return;
-  pollfd p{streams_.input, POLLIN, 0};
-  poll(&p, 1, WAIT_MILLISECONDS);
+  KeyboardBios& keyboard = machine_.keyboard();
+  if (got > 0 || keyboard.hasPendingInput() || keyboard.idleCallsWithoutInput() <= EMPTY_POLLS_BEFORE_WAIT) return;
+  // Nothing to do until a key or a signal comes: no timeout, no wake-ups.
+  pollfd p[2] = {{streams_.input, POLLIN, 0}, {sig::wakeupDescriptor(), POLLIN, 0}};
+  poll(p, p[1].fd >= 0 ? 2 : 1, -1);
+  sig::drainWakeups();
   handleSignals();
   // A terminal that is gone (closed, hung up) wakes every poll at once and
   // never gives a key again; its hangup signal may never come (only the
   // session leader gets it, and nohup ignores it): end as it would.
-  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+  if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     restore();
     sig::terminateBy(SIGHUP);
   }
-  if (depth_ > 0 && !detached_ && readInput() > 0) flush();
+  if (depth_ == 0 || detached_) return;
+  readInput();
+  flush();
+}
+
+bool TerminalDisplay::nextInput(InputUnit& unit) {
+  if (!held_.empty()) {
+    unit = held_.front();
+    held_.erase(held_.begin());
+    return true;
+  }
+  wint_t ch;
+  const int r = wget_wch(input_, &ch);
+  unit = {r, static_cast<uint32_t>(ch)};
+  return r != ERR;
+}
+
+// What wget_wch has (after what the probe kept), a late answer to the
+// probe taken out.
+std::vector<InputUnit> TerminalDisplay::typedInput() {
+  CursorReportReader late;
+  std::vector<InputUnit> units;
+  for (InputUnit u; nextInput(u);) {
+    if (!answerMayFollow_) {
+      units.push_back(u);
+    } else if (late.feed(u)) {
+      // The probe's answer came after all: drawn again in its width.
+      answerMayFollow_ = false;
+      useWidthAnswer(late.column());
+      makeScreenModel();
+      querySize();
+    }
+  }
+  std::vector<InputUnit> typed = late.takeOthers();
+  typed.insert(typed.end(), units.begin(), units.end());
+  return typed;
 }
 
 int TerminalDisplay::readInput() {
@@ -271,16 +365,19 @@ int TerminalDisplay::readInput() {
     pressEscape();
     keyboard.press(k);
   };
-  wint_t ch;
-  int r;
-  while ((r = wget_wch(input_, &ch)) != ERR) {
+  const std::vector<InputUnit> typed = typedInput();
+  for (const InputUnit& u : typed) {
+    const int r = u.kind;
+    const wint_t ch = static_cast<wint_t>(u.code);
     ++count;
+    if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
+      querySize();
+      continue;
+    }
+    // Nothing acts unseen: keys typed while the screen cannot be shown are dropped.
+    if (showsTooSmall()) continue;
     if (r == KEY_CODE_YES) {
-      if (ch == KEY_RESIZE) {
-        querySize();
-      } else if (auto k = keys_.translateKeyCode(static_cast<int>(ch))) {
-        press(*k);
-      }
+      if (auto k = keys_.translateKeyCode(static_cast<int>(ch))) press(*k);
       continue;
     }
     if (ch >= 0x80) {

@@ -10,8 +10,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/glyphs.h"
+#include "platform/host/cursor_report.h"
 #include "platform/host/terminal_caps.h"
 #include "platform/host/terminal_keys.h"
 #include "platform/host/terminal_screen.h"
@@ -35,7 +37,10 @@ struct TerminalStreams {
 
 class TerminalDisplay final : public Display {
  public:
-  TerminalDisplay(Machine& machine, HostServices& host, AmbiguousWidth mode, TerminalStreams streams = {});
+  // width: ZIVIZUZ_AMBIWIDTH; without it the terminal is asked at the
+  // first takeover how wide it draws an ambiguous glyph.
+  TerminalDisplay(Machine& machine, HostServices& host, std::optional<AmbiguousWidth> width,
+                  TerminalStreams streams = {});
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -53,7 +58,8 @@ class TerminalDisplay final : public Display {
   void reattach();
 
   // The DOS idle call: signals, terminal input, drawing; after a run of
-  // empty polls it waits a little for input.
+  // empty polls it waits for input or a signal, without a timeout (the
+  // program has nothing that needs time).
   void idle();
 
   // At exit: gives the terminal back if it is still ours.
@@ -61,7 +67,10 @@ class TerminalDisplay final : public Display {
 
   // More empty idle calls than this in a row, and idle waits for input.
   static constexpr int EMPTY_POLLS_BEFORE_WAIT = 50;
-  static constexpr int WAIT_MILLISECONDS = 30;
+  // How long the width probe waits for the terminal's answer.
+  static constexpr int PROBE_MILLISECONDS = 40;
+
+  AmbiguousWidth ambiguousWidth() const { return mode_; }
 
  private:
   void setUp();
@@ -72,15 +81,25 @@ class TerminalDisplay final : public Display {
   void enterProgramMode();
   void leaveProgramMode();
   void handleSignals();
+  void probeAmbiguousWidth();
+  void useWidthAnswer(int column);
+  void makeScreenModel();
+  bool nextInput(InputUnit& unit);
+  std::vector<InputUnit> typedInput();
   int readInput();
   void deliverText(std::string& utf8);
   void querySize();
+  bool showsTooSmall() const;
   void writeOut(const std::string& bytes);
   std::string restoreBytes() const;
 
   Machine& machine_;
   HostServices& host_;
-  AmbiguousWidth mode_;
+  std::optional<AmbiguousWidth> setting_;
+  AmbiguousWidth mode_ = AmbiguousWidth::narrow;
+  bool probed_ = false;
+  bool answerMayFollow_ = false;  // the probe timed out; a late answer is swallowed
+  std::vector<InputUnit> held_;   // typed while the probe waited
   TerminalStreams streams_;
   FILE* inFile_ = nullptr;  // what ncurses reads and writes
   FILE* outFile_ = nullptr;

@@ -4,33 +4,10 @@
 
 namespace platform::host {
 
-namespace {
-
-// What a freshly cleared terminal shows in every cell.
-constexpr Cell CLEARED{0x20, CellKind::single, 0};
-
-// Unchanged columns worth skipping with a cursor move instead of rewriting.
-constexpr int SKIP_AT_LEAST = 8;
-
-int styleKey(const CellAppearance& a) {
-  return (a.foreground & 0x0F) | (a.background & 0x0F) << 4 | (a.blink ? 0x100 : 0) | (a.reverse ? 0x200 : 0);
-}
-
-bool blankLooking(const CellAppearance& a) { return a.background == 0 && !a.reverse; }
-
-// Whether the terminal would show the two cells the same.
-bool looksSame(const MachineProfile& p, const Cell& a, const Cell& b) {
-  if (a.byte != b.byte || a.kind != b.kind) return false;
-  if (a.attribute == b.attribute) return true;
-  // Blanks look alike in every style without background or reverse.
-  return a.byte == 0x20 && a.kind == CellKind::single && blankLooking(appearanceOf(p, a.attribute)) &&
-         blankLooking(appearanceOf(p, b.attribute));
-}
-
-}  // namespace
-
 TerminalScreen::TerminalScreen(const TerminalCaps& caps, const GlyphTable& glyphs)
-    : caps_(caps), glyphs_(glyphs) {}
+    : caps_(caps), glyphs_(glyphs) {
+  blankLooks_.fill(NO_LOOK);
+}
 
 void TerminalScreen::setSize(int columns, int rows) {
   if (columns == columns_ && rows == rows_) return;
@@ -42,7 +19,9 @@ void TerminalScreen::setSize(int columns, int rows) {
 void TerminalScreen::invalidate() {
   invalid_ = true;
   messageShown_ = false;
-  style_ = cursorVisible_ = cursorShape_ = -1;
+  styleKnown_ = false;
+  cursor_ = {};
+  cursorVisible_ = cursorShape_ = -1;
 }
 
 bool TerminalScreen::tooSmallFor(const ConsoleModel& model) const {
@@ -52,12 +31,15 @@ bool TerminalScreen::tooSmallFor(const ConsoleModel& model) const {
 bool TerminalScreen::frame(ConsoleModel& model, std::string& out) {
   if (model.takeFullRedraw()) invalid_ = true;
   if (tooSmallFor(model)) {
+    model.takeScrolls();  // drawn whole when it fits again
     if (messageShown_) return false;
     showMessage(model, out);
     return true;
   }
   if (messageShown_) invalidate();
+  // A scroll changes rows: nothing changed, nothing scrolled.
   if (!invalid_ && model.version() == drawnModelVersion_) return false;
+  const std::vector<ScrollRecord> scrolls = model.takeScrolls();
 
   const size_t start = out.size();
   const bool hideWhileDrawing = cursorVisible_ == 1;
@@ -66,6 +48,7 @@ bool TerminalScreen::frame(ConsoleModel& model, std::string& out) {
   if (invalid_) {
     fullRedraw(model, out);
   } else {
+    scrollLikeModel(model, scrolls, out);
     for (int y = 1; y <= model.rows(); ++y) {
       if (model.rowVersion(y) != drawnVersion_[y - 1]) drawRow(model, y, out);
     }
@@ -73,104 +56,60 @@ bool TerminalScreen::frame(ConsoleModel& model, std::string& out) {
   const bool drew = out.size() != body;
   if (!drew && hideWhileDrawing) out.resize(start);
   if (drew && hideWhileDrawing) cursorVisible_ = 0;
-  drawCursor(model, drew, out);
+  drawCursor(model, out);
   drawnModelVersion_ = model.version();
   drawnCursorVersion_ = model.cursorVersion();
   return out.size() != start;
 }
 
 void TerminalScreen::fullRedraw(const ConsoleModel& model, std::string& out) {
+  if (profile_.kind != model.profile().kind) {
+    blankLooks_.fill(NO_LOOK);
+    styleCached_.fill(false);
+  }
   profile_ = model.profile();
-  shown_.assign(static_cast<size_t>(model.rows()) * ConsoleModel::COLUMNS, CLEARED);
   drawnVersion_.assign(static_cast<size_t>(model.rows()), 0);
   out += caps_.resetStyle;
+  styleKnown_ = false;
+  // Cleared in black where the terminal erases in the current colours;
+  // elsewhere the blanks are written one by one.
+  setStyle(styleOfCell(BLACK_BLANK), out);
   out += caps_.clear;
-  style_ = -1;
+  cursor_ = {1, 1};
+  const bool erasedBlack = caps_.backColourErase || caps_.colours < 8;
+  shown_.assign(static_cast<size_t>(model.rows()) * ConsoleModel::COLUMNS, erasedBlack ? BLACK_BLANK : UNKNOWN_CELL);
   invalid_ = false;
   for (int y = 1; y <= model.rows(); ++y) drawRow(model, y, out);
 }
 
-void TerminalScreen::drawRow(const ConsoleModel& model, int y, std::string& out) {
-  drawnVersion_[y - 1] = model.rowVersion(y);
-  const std::span<const Cell> cells = model.row(y);
-  Cell* shown = &shown_[static_cast<size_t>(y - 1) * ConsoleModel::COLUMNS];
-  int first = -1, last = -1;
-  for (int i = 0; i < ConsoleModel::COLUMNS; ++i) {
-    if (looksSame(profile_, cells[i], shown[i])) continue;
-    if (first < 0) first = i;
-    last = i;
+TerminalStyle TerminalScreen::styleOfCell(const Cell& c) const {
+  // Only the low ten bits make up the look (colours, blink, reverse).
+  const size_t key = c.attribute & 0x3FF;
+  if (!styleCached_[key]) {
+    styleCache_[key] = caps_.styleOf(appearanceOf(profile_, c.attribute));
+    styleCached_[key] = true;
   }
-  if (first < 0) return;
-  drawGlyphs(y, first + 1, last + 1, cells, out);
-  // Only what was written is known to be shown.
-  std::copy(cells.begin(), cells.end(), shown);
+  return styleCache_[key];
 }
 
-bool TerminalScreen::skipsLastCell(int y, const Glyph& g) const {
-  // A terminal that scrolls when its bottom-right cell is written, and
-  // that cannot be told not to, never gets that cell.
-  return y == rows_ && g.column + g.columns - 1 == columns_ && caps_.autoMargin && !caps_.eatNewlineGlitch &&
-         caps_.noWrap.empty();
+void TerminalScreen::setStyle(const TerminalStyle& s, std::string& out) {
+  if (styleKnown_ && s == style_) return;
+  caps_.appendStyle(out, styleKnown_ ? &style_ : nullptr, s);
+  style_ = s;
+  styleKnown_ = true;
 }
 
-void TerminalScreen::drawGlyphs(int y, int first, int last, std::span<const Cell> cells, std::string& out) {
-  glyphs_.rowGlyphs(cells, rowGlyphs_);
-  const Cell* shown = &shown_[static_cast<size_t>(y - 1) * ConsoleModel::COLUMNS];
-  auto changed = [&](const Glyph& g) {
-    for (int c = g.column; c < g.column + g.columns; ++c)
-      if (!looksSame(profile_, cells[c - 1], shown[c - 1])) return true;
-    return false;
-  };
-  bool needMove = true;
-  for (size_t i = 0; i < rowGlyphs_.size(); ++i) {
-    const Glyph& g = rowGlyphs_[i];
-    if (g.column + g.columns - 1 < first) continue;
-    if (g.column > last) break;
-    if (!changed(g)) {
-      // A long enough unchanged stretch is skipped.
-      int run = 0;
-      for (size_t j = i; j < rowGlyphs_.size() && rowGlyphs_[j].column <= last && !changed(rowGlyphs_[j]); ++j)
-        run += rowGlyphs_[j].columns;
-      if (run >= SKIP_AT_LEAST) {
-        while (i + 1 < rowGlyphs_.size() && !changed(rowGlyphs_[i + 1])) ++i;
-        needMove = true;
-        continue;
-      }
-    }
-    if (skipsLastCell(y, g)) break;
-    if (needMove) caps_.appendMove(out, y, g.column);
-    const CellAppearance a = appearanceOf(profile_, cells[g.column - 1].attribute);
-    const bool plainBlank = g.text == " " && blankLooking(a);
-    if (!(plainBlank && style_ >= 0 && (style_ & 0x2F0) == 0)) setStyle(a, out);
-    out += g.text;
-    // The terminal may have given an ambiguous glyph another width: the
-    // next cell is positioned explicitly.
-    needMove = g.ambiguous;
-  }
-}
-
-void TerminalScreen::setStyle(const CellAppearance& a, std::string& out) {
-  const int key = styleKey(a);
-  if (key == style_) return;
-  std::string& s = styleCache_[static_cast<size_t>(key)];
-  if (s.empty()) s = caps_.styleFor(a);
-  out += s;
-  style_ = key;
-}
-
-void TerminalScreen::drawCursor(const ConsoleModel& model, bool drew, std::string& out) {
-  const bool visible = model.cursorVisible();
-  if (!visible) {
+void TerminalScreen::drawCursor(const ConsoleModel& model, std::string& out) {
+  if (!model.cursorVisible()) {
     if (cursorVisible_ != 0) out += caps_.hideCursor;
     cursorVisible_ = 0;
     return;
   }
-  const bool moved = drew || model.cursorVersion() != drawnCursorVersion_ || cursorVisible_ != 1;
   if (model.cursorShape() != cursorShape_) {
     caps_.appendCursorShape(out, model.cursorShape());
     cursorShape_ = model.cursorShape();
   }
-  if (moved) caps_.appendMove(out, model.cursorScreenY(), model.cursorScreenX());
+  moveTo(model.cursorScreenY(), model.cursorScreenX(), out);
   if (cursorVisible_ != 1) out += caps_.showCursor;
   cursorVisible_ = 1;
 }
@@ -182,7 +121,7 @@ void TerminalScreen::showMessage(const ConsoleModel& model, std::string& out) {
   out += caps_.resetStyle;
   out += caps_.clear;
   out += caps_.hideCursor;
-  style_ = -1;
+  styleKnown_ = false;
   cursorVisible_ = 0;
   // Word-wrapped to the width there is.
   const int width = std::max(columns_, 1);
@@ -199,6 +138,7 @@ void TerminalScreen::showMessage(const ConsoleModel& model, std::string& out) {
     pos = end;
     while (pos < text.size() && text[pos] == ' ') ++pos;
   }
+  cursor_ = {};
   messageShown_ = true;
   invalid_ = true;
 }

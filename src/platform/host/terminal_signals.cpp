@@ -1,5 +1,6 @@
 #include "platform/host/terminal_signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@ volatile sig_atomic_t termination = 0;
 volatile sig_atomic_t stopRequested = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
+// The self-pipe: the handlers write a byte, the idle wait polls it.
+int wakeRead = -1, wakeWrite = -1;
 
 // SIGALRM is the watchdog's: see noteSignal.
 constexpr int MAIN_LOOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH, SIGCONT, SIGALRM};
@@ -83,6 +86,20 @@ void noteSignal(int sig) {
       termination = sig;
       if (armed) alarm(WATCHDOG_SECONDS);
   }
+  const int saved = errno;
+  if (wakeWrite >= 0) {
+    const ssize_t ignored = write(wakeWrite, "", 1);  // a full pipe wakes the wait already
+    (void)ignored;
+  }
+  errno = saved;
+}
+
+void openWakeupPipe() {
+  if (wakeRead >= 0) return;
+  int fds[2];
+  if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  wakeRead = fds[0];
+  wakeWrite = fds[1];
 }
 
 // The action of handler (noteSignal or SIG_DFL), with interrupted system
@@ -129,6 +146,7 @@ void onCrash(int sig, siginfo_t* info, void* context) {
 
 void installMainLoopHandlers() {
   if (mainInstalled) return;
+  openWakeupPipe();
   const struct sigaction sa = restartingAction(noteSignal);  // poll() still wakes up: it is never restarted
   for (int i = 0; i < MAIN_COUNT; ++i) {
     const int sig = MAIN_LOOP_SIGNALS[i];
@@ -153,6 +171,14 @@ int takeTermination() {
   termination = 0;
   if (sig != 0) alarm(0);
   return sig;
+}
+
+int wakeupDescriptor() { return wakeRead; }
+
+void drainWakeups() {
+  char buf[64];
+  while (wakeRead >= 0 && read(wakeRead, buf, sizeof buf) > 0) {
+  }
 }
 
 bool takeStop() { return take(stopRequested); }

@@ -27,6 +27,11 @@ bool takeContinue();
 // Forgets INT and QUIT (typed at a child program that ran on the terminal).
 void forgetInterrupts();
 
+// Readable once a main-loop signal has come since the last drain: a wait
+// for input also waits on it, so that no signal waits for the next key.
+int wakeupDescriptor();
+void drainWakeups();
+
 // Stops the process as SIGTSTP would; returns once it is continued.
 void stopNow();
 // While a child program has the terminal, a stop request stops this

@@ -13,10 +13,10 @@
 
 #include "drives/drive_description.h"
 #include "drives/drive_survey.h"
-#include "platform/critical_error.h"
-#include "platform/dos_tables.h"
 #include "platform/host/posix_host.h"
-#include "platform/machine.h"
+#include "platform/machine/critical_error.h"
+#include "platform/machine/dos_table_layout.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

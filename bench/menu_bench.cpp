@@ -20,7 +20,7 @@
 #include "menu/menu_cache.h"
 #include "menu/multi_menu.h"
 #include "platform/host/posix_host.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "fuzz_input.h"
 #include "fuzz_machine.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "ui/edit_text.h"
 #include "ui/edit_window.h"
 #include "ui/fit_text.h"

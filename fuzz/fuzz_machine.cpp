@@ -7,7 +7,7 @@
 #include <string>
 
 #include "keyboard/keyboard.h"
-#include "platform/critical_error.h"
+#include "platform/machine/critical_error.h"
 #include "ui/dialog.h"
 #include "ui/screen.h"
 

@@ -14,7 +14,7 @@
 #include "keyboard/keyboard.h"
 #include "keyboard/pc98_adapter.h"
 #include "keyboard/pc98_translate.h"
-#include "platform/keyboard_bios.h"
+#include "platform/keyboard/keyboard_bios.h"
 #include "support/screen_harness.h"
 
 namespace {

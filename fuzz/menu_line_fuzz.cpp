@@ -8,7 +8,7 @@
 #include "fuzz_machine.h"
 #include "menu/entry_table.h"
 #include "menu/menu_line.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "filer/split_path.h"
 #include "fuzz_input.h"
 #include "fuzz_machine.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 

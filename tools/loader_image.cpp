@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "loader/shared_block.h"
-#include "platform/memory.h"
-#include "platform/shared_image.h"
+#include "platform/memory/memory.h"
+#include "platform/memory/shared_image.h"
 #include "settings/records.h"
 
 namespace loader {

@@ -25,9 +25,9 @@
 
 #include "base/version.h"
 #include "loader_image.h"
-#include "platform/drive_map.h"
+#include "platform/dos/drive_map.h"
 #include "platform/host/posix_host.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

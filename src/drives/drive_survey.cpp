@@ -8,11 +8,11 @@
 #include <optional>
 
 #include "drives/device_inf.h"
-#include "platform/byte_order.h"
-#include "platform/critical_error.h"
-#include "platform/disk_bios.h"
-#include "platform/dos_tables.h"
-#include "platform/machine.h"
+#include "platform/dos/dos_tables.h"
+#include "platform/machine/critical_error.h"
+#include "platform/machine/disk_bios.h"
+#include "platform/machine/machine.h"
+#include "platform/memory/byte_order.h"
 
 namespace drives {
 

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "filer/file_order.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/machine.h"
 #include "ui/screen.h"
 
 namespace filer {

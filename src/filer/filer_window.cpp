@@ -9,9 +9,9 @@
 #include "filer/filer_help.h"
 #include "filer/func_window.h"
 #include "filer/split_path.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
-#include "platform/sjis.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/machine.h"
+#include "platform/text/sjis.h"
 #include "ui/fit_text.h"
 #include "ui/window_keys.h"
 

@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/dos_names.h"
-#include "platform/machine.h"
-#include "platform/sjis.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_names.h"
+#include "platform/machine/machine.h"
+#include "platform/text/sjis.h"
 
 namespace filer {
 namespace {

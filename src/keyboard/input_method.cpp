@@ -6,9 +6,9 @@
 #include <string>
 
 #include "keyboard/pc98_adapter.h"
-#include "platform/dos.h"
-#include "platform/keyboard_bios.h"
-#include "platform/machine.h"
+#include "platform/dos/dos.h"
+#include "platform/keyboard/keyboard_bios.h"
+#include "platform/machine/machine.h"
 
 namespace keyboard::pc98 {
 

@@ -5,8 +5,8 @@
 #include <span>
 
 #include "keyboard/pc98_adapter.h"
-#include "platform/console_model.h"
-#include "platform/machine.h"
+#include "platform/console/console_model.h"
+#include "platform/machine/machine.h"
 
 namespace keyboard::pc98 {
 

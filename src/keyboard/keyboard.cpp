@@ -4,8 +4,8 @@
 #include "keyboard/input_method.h"
 #include "keyboard/key_programming.h"
 #include "keyboard/pc98_adapter.h"
-#include "platform/keyboard_bios.h"
-#include "platform/machine.h"
+#include "platform/keyboard/keyboard_bios.h"
+#include "platform/machine/machine.h"
 
 namespace keyboard {
 

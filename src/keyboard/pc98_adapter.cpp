@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "keyboard/pc98_translate.h"
-#include "platform/keyboard_bios.h"
-#include "platform/machine.h"
+#include "platform/keyboard/keyboard_bios.h"
+#include "platform/machine/machine.h"
 
 namespace keyboard::pc98 {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/memory.h"
+#include "platform/memory/memory.h"
 
 namespace keyboard::pc98 {
 

@@ -1,7 +1,7 @@
 // The PC-9800 translation tables and rules.
 #include "keyboard/pc98_translate.h"
 
-#include "platform/keyboard_bios.h"
+#include "platform/keyboard/keyboard_bios.h"
 
 namespace keyboard::pc98 {
 

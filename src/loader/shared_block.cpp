@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/byte_order.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
+#include "platform/memory/byte_order.h"
 
 namespace loader {
 

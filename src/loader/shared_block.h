@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/memory.h"
+#include "platform/memory/memory.h"
 #include "settings/records.h"
 
 namespace loader {

@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/byte_order.h"
-#include "platform/sjis.h"
+#include "platform/memory/byte_order.h"
+#include "platform/text/sjis.h"
 
 namespace menu {
 

@@ -4,9 +4,9 @@
 #include "drives/drive_description.h"
 #include "drives/drive_survey.h"
 #include "menu/menu_line.h"
-#include "platform/dos_handle.h"
-#include "platform/machine.h"
-#include "platform/sjis.h"
+#include "platform/dos/dos_handle.h"
+#include "platform/machine/machine.h"
+#include "platform/text/sjis.h"
 
 namespace menu {
 

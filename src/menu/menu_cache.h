@@ -13,7 +13,7 @@
 
 #include "menu/cache_layout.h"
 #include "menu/multi_menu.h"
-#include "platform/dos_handle.h"
+#include "platform/dos/dos_handle.h"
 
 namespace menu {
 

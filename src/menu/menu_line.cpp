@@ -1,6 +1,6 @@
 #include "menu/menu_line.h"
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace menu {
 

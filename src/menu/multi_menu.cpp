@@ -7,8 +7,8 @@
 #include "menu/menu_cache.h"
 #include "menu/menu_encoding.h"
 #include "menu/menu_line.h"
-#include "platform/dos_handle.h"
-#include "platform/machine.h"
+#include "platform/dos/dos_handle.h"
+#include "platform/machine/machine.h"
 
 namespace menu {
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/dos_handle.h"
-#include "platform/machine.h"
+#include "platform/dos/dos_handle.h"
+#include "platform/machine/machine.h"
 
 namespace menu {
 

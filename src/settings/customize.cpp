@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/dos_handle.h"
-#include "platform/machine.h"
+#include "platform/dos/dos_handle.h"
+#include "platform/machine/machine.h"
 #include "settings/records.h"
 
 namespace settings {

@@ -5,7 +5,7 @@
 
 #include "base/flags.h"
 #include "base/version.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "settings/customize.h"
 #include "settings/records.h"
 

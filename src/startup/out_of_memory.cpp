@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace startup {
 

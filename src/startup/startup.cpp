@@ -1,8 +1,8 @@
 #include "startup/startup.h"
 
 #include "base/flags.h"
-#include "platform/critical_error.h"
-#include "platform/machine.h"
+#include "platform/machine/critical_error.h"
+#include "platform/machine/machine.h"
 #include "settings/records.h"
 #include "startup/arguments.h"
 #include "startup/out_of_memory.h"

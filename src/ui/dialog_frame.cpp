@@ -1,8 +1,8 @@
 // Drawing a window: frame, title and items.
 #include <string>
 
-#include "platform/console_model.h"
-#include "platform/machine.h"
+#include "platform/console/console_model.h"
+#include "platform/machine/machine.h"
 #include "ui/dialog.h"
 #include "ui/frame_chars.h"
 

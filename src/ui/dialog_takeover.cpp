@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "keyboard/keyboard.h"
-#include "platform/console_model.h"
-#include "platform/machine.h"
-#include "platform/terminal_hooks.h"
+#include "platform/console/console_model.h"
+#include "platform/console/terminal_hooks.h"
+#include "platform/machine/machine.h"
 #include "ui/dialog.h"
 #include "ui/function_keys.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "keyboard/keyboard.h"
-#include "platform/console_model.h"
-#include "platform/machine.h"
-#include "platform/sjis.h"
+#include "platform/console/console_model.h"
+#include "platform/machine/machine.h"
+#include "platform/text/sjis.h"
 #include "ui/edit_text.h"
 #include "ui/window_keys.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "keyboard/key_programming.h"
-#include "platform/console_model.h"
-#include "platform/machine.h"
+#include "platform/console/console_model.h"
+#include "platform/machine/machine.h"
 #include "ui/screen.h"
 
 namespace ui {

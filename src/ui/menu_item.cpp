@@ -5,7 +5,7 @@
 #include <new>
 
 #include "base/block_pool.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "ui/fit_text.h"
 
 namespace ui {

@@ -1,7 +1,7 @@
 // Attributes, text mode and rows, the cursor, and CRTdisplay output.
 #include "ui/screen.h"
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace ui {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "keyboard/keyboard.h"
-#include "platform/console_model.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
-#include "platform/terminal_hooks.h"
+#include "platform/console/console_model.h"
+#include "platform/console/terminal_hooks.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/machine.h"
 #include "ui/screen.h"
 
 namespace windows {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "menu/menu_entry.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "ui/frame_chars.h"
 #include "ui/screen.h"
 #include "ui/window_keys.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "menu/menu_entry.h"
-#include "platform/dos.h"
-#include "platform/dos_handle.h"
-#include "platform/machine.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_handle.h"
+#include "platform/machine/machine.h"
 #include "settings/records.h"
 #include "ui/fit_text.h"
 #include "ui/screen.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "filer/split_path.h"
-#include "platform/dos.h"
-#include "platform/dos_handle.h"
-#include "platform/machine.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_handle.h"
+#include "platform/machine/machine.h"
 #include "settings/records.h"
 #include "ui/edit_item.h"
 #include "ui/screen.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "settings/records.h"
 #include "ui/dialog.h"
 #include "ui/menu_window.h"

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "base/version.h"
-#include "platform/console_model.h"
-#include "platform/dos.h"
-#include "platform/dos_handle.h"
-#include "platform/machine.h"
-#include "platform/sjis.h"
+#include "platform/console/console_model.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_handle.h"
+#include "platform/machine/machine.h"
+#include "platform/text/sjis.h"
 #include "settings/records.h"
 #include "ui/fit_text.h"
 #include "ui/frame_chars.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "keyboard/keyboard.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "settings/records.h"
 #include "ui/screen.h"
 #include "ui/window_keys.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "drive_machine.h"
-#include "platform/critical_error.h"
-#include "platform/disk_bios.h"
+#include "platform/machine/critical_error.h"
+#include "platform/machine/disk_bios.h"
 
 using platform::FarPointer;
 

@@ -5,7 +5,8 @@
 #include <stdexcept>
 
 #include "drives/drive_survey.h"
-#include "platform/critical_error.h"
+#include "platform/machine/critical_error.h"
+#include "platform/machine/dos_table_layout.h"
 
 namespace fs = std::filesystem;
 

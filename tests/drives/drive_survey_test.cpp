@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "drive_machine.h"
-#include "platform/critical_error.h"
+#include "platform/machine/critical_error.h"
 
 using platform::DosTableDrive;
 using platform::DosTableLayout;

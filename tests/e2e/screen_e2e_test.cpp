@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/glyphs.h"
+#include "platform/console/glyphs.h"
 #include "tmux_session.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/glyphs.h"
+#include "platform/console/glyphs.h"
 
 namespace zze2e {
 

@@ -1,12 +1,12 @@
 // The emulated keyboard itself: host keys in each profile's terms, DOS
 // console input from the key definitions, the key matrix while keys are
 // held, and the scripted keyboard that must not let a test spin.
-#include "platform/keyboard_bios.h"
+#include "platform/keyboard/keyboard_bios.h"
 
 #include <gtest/gtest-spi.h>
 
 #include "keyboard_fixture.h"
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
 
 namespace {
 

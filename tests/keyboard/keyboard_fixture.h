@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "keyboard/keyboard.h"
-#include "platform/keyboard_bios.h"
-#include "platform/machine_profile.h"
+#include "platform/keyboard/keyboard_bios.h"
+#include "platform/profile/machine_profile.h"
 #include "support/screen_harness.h"
 #include "support/scripted_keyboard.h"
 #include "support/test_machine.h"

@@ -6,7 +6,7 @@
 
 #include "keyboard/key_codes.h"
 #include "keyboard_fixture.h"
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
 
 namespace {
 

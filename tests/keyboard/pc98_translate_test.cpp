@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/keyboard_bios.h"
+#include "platform/keyboard/keyboard_bios.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "menu/entry_table.h"
 #include "menu/menu_line.h"
 #include "menu_fixture.h"
-#include "platform/dos_tables.h"
+#include "platform/machine/dos_table_layout.h"
 
 namespace {
 

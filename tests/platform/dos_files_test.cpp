@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "platform/dos_handle.h"
-#include "platform/dos_time.h"
+#include "platform/dos/dos_handle.h"
+#include "platform/dos/dos_time.h"
 #include "support/test_machine.h"
 
 using platform::DOS_ACCESS_DENIED;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/dos_time.h"
+#include "platform/dos/dos_time.h"
 #include "support/test_machine.h"
 
 using namespace platform;

@@ -1,7 +1,7 @@
 // ZIVIZUZ_DRIVES: the grammar, its errors and the default.
 #include <gtest/gtest.h>
 
-#include "platform/drive_map.h"
+#include "platform/dos/drive_map.h"
 #include "platform/host/posix_host.h"
 #include "support/test_machine.h"
 

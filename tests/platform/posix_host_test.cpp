@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "platform/host/host_main.h"
-#include "platform/shared_image.h"
+#include "platform/memory/shared_image.h"
 #include "support/test_machine.h"
 
 using platform::host::PosixHost;

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "loader/shared_block.h"
-#include "platform/memory.h"
-#include "platform/shared_image.h"
+#include "platform/memory/memory.h"
+#include "platform/memory/shared_image.h"
 #include "settings/records.h"
 #include "startup/expected_usage.h"
 #include "startup/run_program.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "loader/shared_block.h"
-#include "platform/dos_tables.h"
+#include "platform/machine/dos_table_layout.h"
 #include "settings/records.h"
 #include "startup/restart_command.h"
 #include "startup/startup_fixture.h"

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "base/flags.h"
-#include "platform/critical_error.h"
-#include "platform/machine.h"
+#include "platform/machine/critical_error.h"
+#include "platform/machine/machine.h"
 #include "startup/arguments.h"
 #include "startup/expected_usage.h"
 #include "startup/startup_fixture.h"

@@ -23,8 +23,8 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/keyboard_bios.h"
-#include "platform/machine.h"
+#include "platform/keyboard/keyboard_bios.h"
+#include "platform/machine/machine.h"
 
 namespace zztest {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/host/posix_host.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace zztest {
 

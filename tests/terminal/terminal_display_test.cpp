@@ -12,12 +12,12 @@
 #include <string>
 #include <thread>
 
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
 #include "platform/host/terminal_display.h"
-#include "platform/keyboard_bios.h"
+#include "platform/keyboard/keyboard_bios.h"
 #include "pseudo_terminal.h"
-#include "virtual_terminal.h"
 #include "support/test_machine.h"
+#include "virtual_terminal.h"
 
 namespace {
 

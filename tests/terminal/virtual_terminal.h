@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/glyphs.h"
+#include "platform/console/glyphs.h"
 
 namespace zztest {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "keyboard/key_codes.h"
-#include "platform/terminal_hooks.h"
+#include "platform/console/terminal_hooks.h"
 #include "ui/fit_text.h"
 #include "ui/menu_item.h"
 #include "window_rig.h"

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "ui/edit_window.h"
 
 using ui::CharPart;

@@ -9,7 +9,7 @@
 
 #include "keyboard/key_programming.h"
 #include "keyboard/keyboard_fixture.h"
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
 #include "ui/screen.h"
 
 namespace {

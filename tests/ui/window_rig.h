@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
 #include "support/screen_harness.h"
 #include "support/scripted_keyboard.h"
 #include "support/test_machine.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "windows/restart_menu.h"
 #include "windows/restart_menu_rig.h"
 

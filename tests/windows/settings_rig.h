@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "drives/drive_survey.h"
-#include "platform/dos_tables.h"
+#include "platform/machine/dos_table_layout.h"
 #include "settings/customize.h"
 #include "settings/records.h"
 #include "windows/restart_menu_rig.h"

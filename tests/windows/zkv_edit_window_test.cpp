@@ -7,7 +7,7 @@
 #include <string>
 
 #include "drives/drive_survey.h"
-#include "platform/dos_tables.h"
+#include "platform/machine/dos_table_layout.h"
 #include "ui/form_rig.h"
 
 using platform::HostKey;

@@ -3,8 +3,8 @@
 
 #include <sys/stat.h>
 
-#include "platform/dos_names.h"
-#include "platform/sjis.h"
+#include "platform/dos/dos_names.h"
+#include "platform/text/sjis.h"
 
 namespace platform::host {
 

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "platform/host/posix_drive.h"
-#include "platform/sjis.h"
-#include "platform/utf8.h"
+#include "platform/text/sjis.h"
+#include "platform/text/utf8.h"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
 
 namespace platform::host {
 

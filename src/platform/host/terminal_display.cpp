@@ -15,10 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
 #include "platform/host/posix_host.h"
 #include "platform/host/terminal_signals.h"
-#include "platform/keyboard_bios.h"
+#include "platform/keyboard/keyboard_bios.h"
 
 namespace platform::host {
 

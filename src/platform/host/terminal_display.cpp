@@ -17,6 +17,7 @@
 
 #include "platform/console/console_model.h"
 #include "platform/host/posix_host.h"
+#include "platform/host/terminal_input.h"
 #include "platform/host/terminal_signals.h"
 #include "platform/keyboard/keyboard_bios.h"
 
@@ -352,55 +353,21 @@ std::vector<InputUnit> TerminalDisplay::typedInput() {
 }
 
 int TerminalDisplay::readInput() {
-  KeyboardBios& keyboard = machine_.keyboard();
-  int count = 0;
-  bool escape = false;  // a lone ESC, unless a character follows at once
-  std::string text;
-  auto pressEscape = [&] {
-    if (escape) keyboard.press(HostKeyStroke::of(HostKey::escape));
-    escape = false;
-  };
-  auto press = [&](const HostKeyStroke& k) {
-    deliverText(text);
-    pressEscape();
-    keyboard.press(k);
-  };
-  const std::vector<InputUnit> typed = typedInput();
-  for (const InputUnit& u : typed) {
-    const int r = u.kind;
-    const wint_t ch = static_cast<wint_t>(u.code);
-    ++count;
-    if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
+  TerminalInput input([this](int code) { return keys_.translateKeyCode(code); });
+  const std::vector<InputUnit> units = typedInput();
+  for (const InputUnit& u : units) {
+    if (u.kind == KEY_CODE_YES && u.code == KEY_RESIZE) {
       querySize();
       continue;
     }
     // Nothing acts unseen: keys typed while the screen cannot be shown are dropped.
-    if (showsTooSmall()) continue;
-    if (r == KEY_CODE_YES) {
-      if (auto k = keys_.translateKeyCode(static_cast<int>(ch))) press(*k);
-      continue;
-    }
-    if (ch >= 0x80) {
-      pressEscape();
-      text += utf8Encode(static_cast<char32_t>(ch));
-      continue;
-    }
-    if (ch == 0x1B && !escape) {
-      deliverText(text);
-      escape = true;
-      continue;
-    }
-    if (escape && ch >= 0x20 && ch < 0x7F) {
-      // ESC and a character together: the character with Alt (GRPH).
-      escape = false;
-      press(HostKeyStroke::text(static_cast<char>(ch), HOST_ALT));
-      continue;
-    }
-    if (auto k = TerminalKeys::translateCharacter(static_cast<wchar_t>(ch))) press(*k);
+    if (!showsTooSmall()) input.feed(u);
   }
-  deliverText(text);
-  pressEscape();
-  return count;
+  for (TypedInput& t : input.finish()) {
+    if (t.key) machine_.keyboard().press(*t.key);
+    else deliverText(t.text);
+  }
+  return static_cast<int>(units.size());
 }
 
 // Text from the host's input method (anything not ASCII) reaches the

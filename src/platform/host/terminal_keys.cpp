@@ -156,9 +156,4 @@ std::optional<HostKeyStroke> TerminalKeys::translateKeyCode(int code) const {
   return standardKey(code);
 }
 
-std::optional<HostKeyStroke> TerminalKeys::translateCharacter(wchar_t c) {
-  if (c <= 0 || c >= 0x80) return std::nullopt;
-  return HostKeyStroke::text(static_cast<char>(c));
-}
-
 }  // namespace platform::host

@@ -27,11 +27,9 @@ class TerminalKeys {
   // already knew.
   void registerFallbacks();
 
-  // A key code of wget_wch (KEY_CODE_YES).
+  // A key code of wget_wch (KEY_CODE_YES); the characters are
+  // TerminalInput's.
   std::optional<HostKeyStroke> translateKeyCode(int code) const;
-  // An ASCII character of wget_wch (Alt+key, an ESC before it, is the
-  // caller's to see).
-  static std::optional<HostKeyStroke> translateCharacter(wchar_t c);
 
   // The fallback table, for tests.
   static const std::vector<KeySequence>& fallbacks();

@@ -11,7 +11,8 @@ constexpr size_t BLOCKS_PER_CHUNK = 256;
 }  // namespace
 
 void BlockPool::addChunk() {
-  char* chunk = static_cast<char*>(::operator new(blockSize_ * BLOCKS_PER_CHUNK));
+  const size_t chunkSize = blockSize_ * BLOCKS_PER_CHUNK;
+  char* chunk = static_cast<char*>(::operator new(chunkSize));
   for (size_t i = 0; i < BLOCKS_PER_CHUNK; ++i) {
     auto* b = reinterpret_cast<FreeBlock*>(chunk + i * blockSize_);
     b->next = free_;

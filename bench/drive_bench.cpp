@@ -21,10 +21,11 @@
 namespace {
 
 // Hard disks, floppies, a RAM disk, then network, CD-ROM, SUBST and JOIN drives.
-const char* const KINDS[26] = {
-    "sasi",  "2hd",   "2dd",   "scsi1", "scsi2", "sasi1", "2hd",   "2hd",  "ram",
-    "scsi3", "sasi2", "scsi4", "2dd",   "ram",   "sasi3", "scsi5", "cdrom", "net",
-    "nfs",   "cdrom", "net",   "subst=A:\\DOS",  "subst=C:\\TOOLS", "join=A:\\FD", "net", "subst=A:\\X"};
+const char* const KINDS[26] = {"sasi", "2hd",        "2dd",   "scsi1",         "scsi2",           "sasi1",
+                               "2hd",  "2hd",        "ram",   "scsi3",         "sasi2",           "scsi4",
+                               "2dd",  "ram",        "sasi3", "scsi5",         "cdrom",           "net",
+                               "nfs",  "cdrom",      "net",   "subst=A:\\DOS", "subst=C:\\TOOLS", "join=A:\\FD",
+                               "net",  "subst=A:\\X"};
 
 struct DriveBench {
   std::string base;

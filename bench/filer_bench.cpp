@@ -138,10 +138,8 @@ void FilerInsert(benchmark::State& state) {
     int16_t id = 0;
     for (const platform::FindData& r : records) {
       auto* entry = new filer::FileInfo(r, id++);
-      if (entry->isDirectory())
-        filer::describeDirectory(*entry);
-      else
-        filer::describeFile(*entry);
+      if (entry->isDirectory()) filer::describeDirectory(*entry);
+      else filer::describeFile(*entry);
       insertion.add(entry);
     }
     benchmark::DoNotOptimize(list.head());

@@ -36,7 +36,9 @@ class Field {
     switch (kind % 6) {
       case 0: type(byte, insertMode); break;
       case 1: edit(col_, 0, ui::EDIT_DELETE, 0); break;
-      case 2: if (col_ > 0) edit(static_cast<int16_t>(col_ - 1), -1, ui::EDIT_DELETE, 0); break;
+      case 2:
+        if (col_ > 0) edit(static_cast<int16_t>(col_ - 1), -1, ui::EDIT_DELETE, 0);
+        break;
       case 3: stepLeft(); break;
       case 4: stepRight(); break;
       default: col_ = 0; break;

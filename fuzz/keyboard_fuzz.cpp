@@ -72,9 +72,9 @@ class Keys {
 
   static void checkQueue() {
     const keyboard::pc98::AdapterState& s = keyboard::pc98::state();
-    zzfuzz::expect(s.queueCount <= keyboard::pc98::QUEUE_SIZE &&
-                       s.queuePos + s.queueCount <= keyboard::pc98::QUEUE_SIZE,
-                   "the input-method queue stays inside its buffer");
+    zzfuzz::expect(
+        s.queueCount <= keyboard::pc98::QUEUE_SIZE && s.queuePos + s.queueCount <= keyboard::pc98::QUEUE_SIZE,
+        "the input-method queue stays inside its buffer");
   }
 
   std::shared_ptr<KeyboardBios> bios_;

@@ -35,8 +35,8 @@ std::unique_ptr<LoaderImage> LoaderImage::create() {
   int fd = memfd_create("zivizuz-loader", MFD_CLOEXEC);
   if (fd < 0) return nullptr;
   size_t length = platform::SHARED_IMAGE_HEADER_SIZE + DATA_SIZE;
-  void* p = ftruncate(fd, off_t(length)) == 0 ? mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
-                                              : MAP_FAILED;
+  void* p =
+      ftruncate(fd, off_t(length)) == 0 ? mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
   if (p == MAP_FAILED) {
     int e = errno;  // the failure's, not close's
     close(fd);

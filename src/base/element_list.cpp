@@ -5,17 +5,13 @@ namespace base {
 UI_LIST::~UI_LIST() { clear(); }
 
 void UI_LIST::setNextOf(UI_ELEMENT* predecessor, UI_ELEMENT* element) {
-  if (predecessor)
-    predecessor->next_ = element;
-  else
-    head_ = element;
+  if (predecessor) predecessor->next_ = element;
+  else head_ = element;
 }
 
 void UI_LIST::setPrevOf(UI_ELEMENT* successor, UI_ELEMENT* element) {
-  if (successor)
-    successor->prev_ = element;
-  else
-    tail_ = element;
+  if (successor) successor->prev_ = element;
+  else tail_ = element;
 }
 
 UI_ELEMENT* UI_LIST::insertBefore(UI_ELEMENT* position, UI_ELEMENT* element) {
@@ -36,9 +32,7 @@ UI_ELEMENT* UI_LIST::insertBefore(UI_ELEMENT* position, UI_ELEMENT* element) {
   return element;
 }
 
-void UI_LIST::insertAfter(UI_ELEMENT* position, UI_ELEMENT* element) {
-  insertBefore(position->next_, element);
-}
+void UI_LIST::insertAfter(UI_ELEMENT* position, UI_ELEMENT* element) { insertBefore(position->next_, element); }
 
 // Halves the chain between a head that sorts before the element and a tail
 // that sorts after it. Finding a middle walks links, but compare is called
@@ -54,12 +48,9 @@ UI_ELEMENT* UI_LIST::searchByHalving(const UI_ELEMENT* element) const {
       q = q->prev_;
     }
     int16_t r = compare_(p, element);
-    if (r > 0)
-      high = p;
-    else if (r < 0 && p != low)
-      low = p;
-    else
-      low = high = p;
+    if (r > 0) high = p;
+    else if (r < 0 && p != low) low = p;
+    else low = high = p;
   }
   return low;
 }

@@ -18,8 +18,8 @@ constexpr uint8_t FILE_MASK = 0x2F;       // everything but directories
 
 struct Listing {
   std::unique_ptr<base::UI_LIST> entries;  // of FileInfo; null when nothing was found
-  int16_t cameFromId = -1;               // the id of the directory named cameFrom, -1 if not met
-  bool leftOut = false;                  // the directory held more than MAX_LISTED entries
+  int16_t cameFromId = -1;                 // the id of the directory named cameFrom, -1 if not met
+  bool leftOut = false;                    // the directory held more than MAX_LISTED entries
 };
 
 // The most entries one listing keeps: as many as a list window holds.

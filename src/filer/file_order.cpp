@@ -94,20 +94,13 @@ int16_t compareOldest(const base::UI_ELEMENT* existing, const base::UI_ELEMENT* 
 
 base::ElementCompare comparisonOf(int16_t order) {
   switch (order) {
-    case SORT_NAME:
-      return compareName;
-    case SORT_EXTENSION:
-      return compareExtension;
-    case SORT_LARGEST:
-      return compareLargest;
-    case SORT_SMALLEST:
-      return compareSmallest;
-    case SORT_NEWEST:
-      return compareNewest;
-    case SORT_OLDEST:
-      return compareOldest;
-    default:
-      return nullptr;
+    case SORT_NAME: return compareName;
+    case SORT_EXTENSION: return compareExtension;
+    case SORT_LARGEST: return compareLargest;
+    case SORT_SMALLEST: return compareSmallest;
+    case SORT_NEWEST: return compareNewest;
+    case SORT_OLDEST: return compareOldest;
+    default: return nullptr;
   }
 }
 

@@ -82,9 +82,9 @@ struct FileList::LoopState {
   int16_t order = SORT_NAME;
   int16_t result = 0;
   std::unique_ptr<base::UI_LIST> carried;  // re-sorted, to be shown again
-  bool carriedLeftOut = false;           // entries of its directory it does not hold
-  std::optional<int16_t> keptCursor;     // the entry the cursor was on before re-sorting
-  bool fellBack = false;                 // this listing is the previous path again
+  bool carriedLeftOut = false;             // entries of its directory it does not hold
+  std::optional<int16_t> keptCursor;       // the entry the cursor was on before re-sorting
+  bool fellBack = false;                   // this listing is the previous path again
 };
 
 FileList::FileList(int16_t x_, int16_t y_, int16_t height_, std::string path_, int16_t style_, int16_t colour_)
@@ -126,14 +126,9 @@ int16_t FileList::splitWithFallbacks() {
       continue;
     }
     switch (fallback++) {
-      case 0:
-        path = drive + directory;
-        break;
-      case 1:
-        path.clear();
-        break;
-      default:
-        return PATH_NOT_FOUND;
+      case 0: path = drive + directory; break;
+      case 1: path.clear(); break;
+      default: return PATH_NOT_FOUND;
     }
   }
 }
@@ -177,10 +172,8 @@ void FileList::choose(const base::UI_LIST& entries, int16_t id) {
   const FileInfo* entry = findEntry(entries, id);
   if (entry == nullptr) return;
   path = drive + directory + entry->name();
-  if (entry->isDirectory())
-    path += "\\" + name + extension;
-  else
-    path += entry->extension();
+  if (entry->isDirectory()) path += "\\" + name + extension;
+  else path += entry->extension();
 }
 
 // The chosen drive's current directory, with the same pattern. A letter
@@ -222,10 +215,8 @@ int16_t FileList::run() {
     s.fellBack = false;
 
     int16_t cursorId = static_cast<const FileInfo*>(entries->head())->id;
-    if (s.keptCursor)
-      cursorId = *s.keptCursor;
-    else if (cameFromId != -1)
-      cursorId = cameFromId;
+    if (s.keptCursor) cursorId = *s.keptCursor;
+    else if (cameFromId != -1) cursorId = cameFromId;
     s.keptCursor.reset();
 
     openWindow(*entries, leftOut, cursorId, s.order);

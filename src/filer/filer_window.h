@@ -39,8 +39,8 @@ class FileListWin : public ui::MenuWindow {
 
   // What ended the window; while it runs, the current sort order.
   int16_t command = 0;
-  int16_t driveNumber = 0;  // of the listed directory, 1 = A:
-  std::string driveText;    // the drive chosen, "B:"
+  int16_t driveNumber = 0;      // of the listed directory, 1 = A:
+  std::string driveText;        // the drive chosen, "B:"
   bool entriesLeftOut = false;  // the directory holds more than the list shows
 
  private:

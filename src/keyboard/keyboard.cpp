@@ -53,8 +53,6 @@ void restoreKeys() {
   if (onPc98()) pc98::restoreKeys();
 }
 
-void resetKeyboard() {
-  pc98::resetState();
-}
+void resetKeyboard() { pc98::resetState(); }
 
 }  // namespace keyboard

@@ -44,9 +44,7 @@ void mapBuiltinBlock() {
   setBlockFar(builtinBytes, block::SETTINGS_RECORD, {BUILTIN_SEGMENT, SETTINGS_AT});
 }
 
-uint8_t* SharedBlock::currentBootTool() const {
-  return settings[settings::rec::RESTART_TYPE] == 0 ? zkv : wmt;
-}
+uint8_t* SharedBlock::currentBootTool() const { return settings[settings::rec::RESTART_TYPE] == 0 ? zkv : wmt; }
 
 std::optional<SharedBlock> resolveBlock(FarPointer address) {
   SharedBlock b;

@@ -52,10 +52,8 @@ int ZkvOptionTBLDef::readMenuFile(std::string_view path) {
 }
 
 bool ZkvOptionTBLDef::addMenuLine(uint16_t type, std::string_view line) {
-  if (flags_ & base::FLAG_EXT_OPTION)
-    options_ = extOption_;
-  else
-    options_.clear();
+  if (flags_ & base::FLAG_EXT_OPTION) options_ = extOption_;
+  else options_.clear();
   if (!parseMenuLine(line, keyChars_, options_, extension_, dosField_, title_)) return false;
   sjis::upperInPlace(keyChars_);
   sjis::upperInPlace(extension_);

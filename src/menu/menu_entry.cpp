@@ -59,10 +59,7 @@ ZkvOptionTBL::ZkvOptionTBL(uint16_t type_, std::string_view keyChars, std::strin
 }
 
 ZkvOptionTBL::ZkvOptionTBL(const ZkvOptionTBL& other)
-    : base::UI_ELEMENT(other),
-      type(other.type),
-      hasSections_(other.hasSections_),
-      block_(other.copyOfBlock()) {
+    : base::UI_ELEMENT(other), type(other.type), hasSections_(other.hasSections_), block_(other.copyOfBlock()) {
   std::memcpy(sizes_, other.sizes_, sizeof sizes_);
 }
 

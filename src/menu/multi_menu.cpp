@@ -41,8 +41,7 @@ void noteFirstLine(TextRange& range, uint32_t lineNumber, uint32_t pos) {
 
 class SectionReader {
  public:
-  SectionReader(ZkvMultiMenu& table, int handle)
-      : table_(table), dos_(platform::machine().dos()), handle_(handle) {}
+  SectionReader(ZkvMultiMenu& table, int handle) : table_(table), dos_(platform::machine().dos()), handle_(handle) {}
 
   int run() {
     std::string line;
@@ -73,10 +72,8 @@ class SectionReader {
   void classify(std::string_view& rest) {
     if (startsWithKeyword(rest, "SECTION")) {
       rest = skipBlanks(rest.substr(7), true);
-      if (startsWithKeyword(rest, "START"))
-        state_ = SECTION_OPENED;
-      else if (startsWithKeyword(rest, "END"))
-        state_ = SECTION_CLOSED;
+      if (startsWithKeyword(rest, "START")) state_ = SECTION_OPENED;
+      else if (startsWithKeyword(rest, "END")) state_ = SECTION_CLOSED;
     } else if (startsWithKeyword(rest, "@MENU")) {
       if (!section_) return;
       state_ = MENU_LINE;
@@ -92,23 +89,12 @@ class SectionReader {
 
   void sectionLine(std::string_view rest) {
     switch (state_) {
-      case MENU_LINE:
-        section_->menuLine = rest;
-        break;
-      case CONFIG_START:
-        state_ = CONFIG_TEXT;
-        [[fallthrough]];
-      case CONFIG_TEXT:
-        noteFirstLine(section_->config, lineNumber_, pos_);
-        break;
-      case AUTOEXEC_START:
-        state_ = AUTOEXEC_TEXT;
-        [[fallthrough]];
-      case AUTOEXEC_TEXT:
-        noteFirstLine(section_->autoexec, lineNumber_, pos_);
-        break;
-      default:
-        break;
+      case MENU_LINE: section_->menuLine = rest; break;
+      case CONFIG_START: state_ = CONFIG_TEXT; [[fallthrough]];
+      case CONFIG_TEXT: noteFirstLine(section_->config, lineNumber_, pos_); break;
+      case AUTOEXEC_START: state_ = AUTOEXEC_TEXT; [[fallthrough]];
+      case AUTOEXEC_TEXT: noteFirstLine(section_->autoexec, lineNumber_, pos_); break;
+      default: break;
     }
   }
 

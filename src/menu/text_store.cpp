@@ -75,10 +75,8 @@ void giveTextBlock(char* block, size_t size) noexcept {
   if (endsCurrent(block, size)) current->used -= size;
   Chunk* c = chunkOf(block);
   if (--c->live > 0) return;
-  if (c == current)
-    c->used = FIRST_BLOCK;
-  else
-    ::operator delete(c, std::align_val_t(CHUNK));
+  if (c == current) c->used = FIRST_BLOCK;
+  else ::operator delete(c, std::align_val_t(CHUNK));
 }
 
 }  // namespace menu

@@ -16,9 +16,7 @@ namespace {
 // Only this much of the settings tag tells a loader of ours.
 constexpr size_t LOADER_TAG_CHECK = 10;
 
-void replaceLastThree(std::string& path) {
-  path.replace(path.size() >= 3 ? path.size() - 3 : 0, 3, "COM");
-}
+void replaceLastThree(std::string& path) { path.replace(path.size() >= 3 ? path.size() - 3 : 0, 3, "COM"); }
 
 void loadBuiltinRecordsFrom(const std::string& file) {
   settings::loadRecord(file, settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);

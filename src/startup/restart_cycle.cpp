@@ -171,7 +171,8 @@ void RestartCycle::showMenu() {
   } else if (result_ == windows::RUN_LOADER_SHELL || result_ == windows::RUN_LOADER_EDITOR) {
     // The next start shows the same menu. A path the field cannot hold is
     // not cut: the next start then builds the path from the settings.
-    if (underLoader_ && !loader::putBlockText(b, loader::block::MENU_PATH, rememberedPath_)) loader::putBlockText(b, loader::block::MENU_PATH, "");
+    if (underLoader_ && !loader::putBlockText(b, loader::block::MENU_PATH, rememberedPath_))
+      loader::putBlockText(b, loader::block::MENU_PATH, "");
   } else if (result_ >= 0 && menu.chosenItem) {
     chosen_ = menu.chosenEntry();
   }

@@ -70,8 +70,8 @@ void DialogMSG::addYesNo(int16_t row, int16_t yesIsDefault, const char* yesText,
   currentId = yesIsDefault != 0 ? ID_YES : ID_NO;
   int16_t left = static_cast<int16_t>((width - leftMargin - rightMargin - BUTTONS_WIDTH) / 2 + leftMargin + 1);
   if (left <= 0 || row <= 0 || row >= originY + height - topMargin) return;
-  auto* no = new MenuItem(static_cast<int16_t>(left + NO_BUTTON_OFFSET), row, noText ? noText : DEFAULT_NO, ID_NO,
-                          -1, STYLE_NORMAL, COLOUR_WHITE, 0, 0);
+  auto* no = new MenuItem(static_cast<int16_t>(left + NO_BUTTON_OFFSET), row, noText ? noText : DEFAULT_NO, ID_NO, -1,
+                          STYLE_NORMAL, COLOUR_WHITE, 0, 0);
   auto* yes = new MenuItem(left, row, yesText ? yesText : DEFAULT_YES, ID_YES, -1, STYLE_NORMAL, COLOUR_WHITE, 0, 0);
   items.add(yes);
   items.add(no);

@@ -101,8 +101,8 @@ class DialogMSG {
   int16_t bottomMargin = 1;
   int16_t leftMargin = 1;
   int16_t rightMargin = 1;
-  int16_t previousId = -1;  // current id at the last redraw
-  int16_t currentId = -1;   // -1 until show() picks one
+  int16_t previousId = -1;           // current id at the last redraw
+  int16_t currentId = -1;            // -1 until show() picks one
   int16_t screenX = 0, screenY = 0;  // top-left cell on the screen, from 1
   int16_t originX = 1, originY = 1;  // the same in the window's own coordinates
   int16_t width = 0, height = 0;

@@ -22,8 +22,7 @@ int16_t DialogMSG::eventLoop(keyboard::InputEvent& event) {
     if (r != 0 || event.kind != keyboard::EVENT_KEY) continue;
     if (isCarriageReturn(event.code)) event.code = keyboard::KEY_RET;
     switch (event.code) {
-      case keyboard::KEY_ESC:
-        return -1;
+      case keyboard::KEY_ESC: return -1;
       case keyboard::KEY_TAB:
       case keyboard::KEY_LEFT:
       case keyboard::KEY_RIGHT:
@@ -38,8 +37,7 @@ int16_t DialogMSG::eventLoop(keyboard::InputEvent& event) {
       case keyboard::KEY_HELP:
         if (helpCallback != nullptr) helpCallback();
         break;
-      default:
-        break;
+      default: break;
     }
     if (currentId != previousId) {
       drawItems();

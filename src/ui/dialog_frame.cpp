@@ -23,8 +23,8 @@ struct FrameSet {
 
 FrameSet frameSet(bool graphic) {
   if (graphic) {
-    return {GRAPHIC_TOP_LEFT, GRAPHIC_HLINE, GRAPHIC_TOP_RIGHT, GRAPHIC_VLINE, GRAPHIC_BOTTOM_LEFT,
-            GRAPHIC_BOTTOM_RIGHT};
+    return {GRAPHIC_TOP_LEFT, GRAPHIC_HLINE,       GRAPHIC_TOP_RIGHT,
+            GRAPHIC_VLINE,    GRAPHIC_BOTTOM_LEFT, GRAPHIC_BOTTOM_RIGHT};
   }
   const FrameCharacters& f = frameChars();
   return {f.topLeft, f.hLine, f.topRight, f.vLine, f.bottomLeft, f.bottomRight};

@@ -73,8 +73,7 @@ void DialogMSG::endTakeover() {
   platform::endDisplay();
 }
 
-DialogMSG::DialogMSG(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour,
-                     HelpCallback help)
+DialogMSG::DialogMSG(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour, HelpCallback help)
     : display(colour, style), titleStyle(style), titleColour(colour), helpCallback(help) {
   if (openCount == 0) beginTakeover();
   ++openCount;

@@ -31,8 +31,7 @@ std::string_view textOf(const MenuItem& item) {
 
 }  // namespace
 
-EditWindow::EditWindow(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour,
-                       HelpCallback help)
+EditWindow::EditWindow(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour, HelpCallback help)
     : DialogMSG(x, y, w, h, style, colour, help) {}
 
 EditWindow::~EditWindow() = default;
@@ -216,9 +215,7 @@ void EditWindow::onKey(uint16_t code) {
   int16_t lead = leadColumn_;
   leadColumn_ = NO_LEAD;
   switch (code) {
-    case keyboard::KEY_TAB:
-      nextField();
-      break;
+    case keyboard::KEY_TAB: nextField(); break;
     case keyboard::KEY_DOWN:
       fieldDown();
       dampKeyRepeat();
@@ -252,8 +249,7 @@ void EditWindow::onKey(uint16_t code) {
       cursorOn();  // the help window hid it
       break;
     case keyboard::KEY_ROLL_UP:
-    case keyboard::KEY_ROLL_DOWN:
-      break;
+    case keyboard::KEY_ROLL_DOWN: break;
     default: {
       // A key without a character would put a zero byte into the text and
       // cut the field there.

@@ -57,9 +57,8 @@ int16_t PC_PFKey::isSet() {
   return stackIndex >= 0 ? 1 : 0;
 }
 
-void PC_PFKey::setLabels(const char* l1, const char* l2, const char* l3, const char* l4,
-                         const char* l5, const char* l6, const char* l7, const char* l8,
-                         const char* l9, const char* l10) {
+void PC_PFKey::setLabels(const char* l1, const char* l2, const char* l3, const char* l4, const char* l5, const char* l6,
+                         const char* l7, const char* l8, const char* l9, const char* l10) {
   setRecords({l1, l2, l3, l4, l5, l6, l7, l8, l9, l10});
 }
 

@@ -33,9 +33,8 @@ class PC_PFKey {
 
   virtual int16_t isSet();
   // Labels for PF1-PF10: five bytes each, or null for a blank label.
-  virtual void setLabels(const char* l1, const char* l2, const char* l3, const char* l4,
-                         const char* l5, const char* l6, const char* l7, const char* l8,
-                         const char* l9, const char* l10);
+  virtual void setLabels(const char* l1, const char* l2, const char* l3, const char* l4, const char* l5, const char* l6,
+                         const char* l7, const char* l8, const char* l9, const char* l10);
   // count entries of six bytes; the first five bytes of each are a label.
   virtual void setLabelTable(int16_t count, const char* table);
   // Puts back what was there before: 0, or -1 when nothing was put back.

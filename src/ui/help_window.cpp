@@ -5,8 +5,7 @@
 
 namespace ui {
 
-HelpWindow::HelpWindow(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour,
-                       HelpCallback help)
+HelpWindow::HelpWindow(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour, HelpCallback help)
     : MenuWindow(x, y, w, h, 0, style, colour, help) {}
 
 HelpWindow::~HelpWindow() = default;
@@ -20,15 +19,10 @@ int16_t HelpWindow::filterEvent(keyboard::InputEvent& event) {
   if (event.kind != keyboard::EVENT_KEY) return 1;
   switch (event.code) {
     case keyboard::KEY_UP:
-    case keyboard::KEY_ROLL_DOWN:
-      event.code = keyboard::KEY_ROLL_DOWN;
-      return 0;
+    case keyboard::KEY_ROLL_DOWN: event.code = keyboard::KEY_ROLL_DOWN; return 0;
     case keyboard::KEY_DOWN:
-    case keyboard::KEY_ROLL_UP:
-      event.code = keyboard::KEY_ROLL_UP;
-      return 0;
-    default:
-      return FILTER_CANCEL;
+    case keyboard::KEY_ROLL_UP: event.code = keyboard::KEY_ROLL_UP; return 0;
+    default: return FILTER_CANCEL;
   }
 }
 
@@ -67,8 +61,8 @@ std::unique_ptr<HelpWindow> makeHelpWindow(const HelpPage& page) {
   int16_t id = 0;
   for (const HelpLine& l : page.lines) {
     if (page.staticLines && l.text.empty()) continue;
-    window->addItem(new MenuItem(l.x, l.y, l.text.c_str(), page.staticLines ? ID_STATIC : id, -1,
-                                     STYLE_NORMAL, COLOUR_WHITE));
+    window->addItem(
+        new MenuItem(l.x, l.y, l.text.c_str(), page.staticLines ? ID_STATIC : id, -1, STYLE_NORMAL, COLOUR_WHITE));
     ++id;
   }
   return window;

@@ -59,8 +59,8 @@ const ItemText* fittedCopy(int16_t width, const char* text) {
 
 }  // namespace
 
-MenuItem::MenuItem(int16_t x_, int16_t y_, const char* text, int16_t id_, int16_t width_, int16_t style,
-                   int16_t colour, int16_t tag_, int16_t kind_)
+MenuItem::MenuItem(int16_t x_, int16_t y_, const char* text, int16_t id_, int16_t width_, int16_t style, int16_t colour,
+                   int16_t tag_, int16_t kind_)
     : display(colour, style), x(x_), y(y_), width(width_), id(id_), kind(kind_), tag(tag_) {
   if (text == nullptr) return;
   if (width == -1) width = static_cast<int16_t>(std::strlen(text));

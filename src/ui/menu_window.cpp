@@ -165,20 +165,13 @@ void MenuWindow::actOnKey(uint16_t code, const CursorLimits& limits) {
       if (shift) toBottomOrPageForward(limits);
       else lineDown(limits);
       break;
-    case keyboard::KEY_ROLL_DOWN:
-      pageBack();
-      break;
-    case keyboard::KEY_ROLL_UP:
-      pageForward();
-      break;
-    case keyboard::KEY_HOME_CLR:
-      home(limits);
-      break;
+    case keyboard::KEY_ROLL_DOWN: pageBack(); break;
+    case keyboard::KEY_ROLL_UP: pageForward(); break;
+    case keyboard::KEY_HOME_CLR: home(limits); break;
     case keyboard::KEY_HELP:
       if (helpCallback != nullptr) helpCallback();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

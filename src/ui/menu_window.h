@@ -32,8 +32,8 @@ constexpr int16_t MAX_MENU_ITEMS = 32000;
 
 class MenuWindow : public DialogMSG {
  public:
-  MenuWindow(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t menuFlags, int16_t style = -1,
-             int16_t colour = -1, HelpCallback helpCallback = nullptr);
+  MenuWindow(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t menuFlags, int16_t style = -1, int16_t colour = -1,
+             HelpCallback helpCallback = nullptr);
 
   // --- Virtual operations (slots 0-9 as in DialogMSG, 10 and 11 new) ---
   ~MenuWindow() override;
@@ -88,7 +88,7 @@ class MenuWindow : public DialogMSG {
   // --- Fields ---
   MenuItem* chosenItem = nullptr;  // the line chosen by the last loop
   uint16_t menuFlags = 0;
-  int16_t initialId = ID_STATIC;   // the line the cursor starts on; ID_STATIC: none
+  int16_t initialId = ID_STATIC;  // the line the cursor starts on; ID_STATIC: none
 
  protected:
   // The rows the cursor may take during one loop.

@@ -28,10 +28,8 @@ constexpr bool closesConfirmation(uint16_t code) {
     case keyboard::KEY_PF6:
     case keyboard::KEY_PF7:
     case keyboard::KEY_PF8:
-    case keyboard::KEY_PF10:
-      return true;
-    default:
-      return false;
+    case keyboard::KEY_PF10: return true;
+    default: return false;
   }
 }
 

@@ -25,8 +25,7 @@ constexpr size_t NAME_COLUMN = 3;  // a drive name is padded to this many bytes
 DriveMenu::DriveMenu(const std::string* path, int16_t length, int16_t h)
     : MenuWindow(DRIVE_MENU_X, DRIVE_MENU_Y, DRIVE_MENU_WIDTH, h, ui::MENU_LAYOUT | ui::MENU_WRAP, ui::STYLE_REVERSE,
                  ui::COLOUR_MAGENTA, nullptr),
-      menuPath(path),
-      dirLength(length) {
+      menuPath(path), dirLength(length) {
   setFunctionKeys();
   setTitle(TITLE);
 }
@@ -66,10 +65,8 @@ int16_t DriveMenu::filterEvent(keyboard::InputEvent& event) {
     case keyboard::KEY_PF1:
       if (!onDrive) return 1;
       return confirmRestart(pathText(menuPath), dirLength, row) > 0 ? ui::FILTER_ACCEPT : 1;
-    case keyboard::KEY_PF7:
-      return onDrive ? editorKey(true) : 1;
-    default:
-      return 0;
+    case keyboard::KEY_PF7: return onDrive ? editorKey(true) : 1;
+    default: return 0;
   }
 }
 

@@ -41,8 +41,7 @@ constexpr FieldRow FIELDS[] = {
     {13, "ﾒﾆｭ-･ﾌｧｲﾙ 格納ディレクトリ", false, rec::MENU_DIRECTORY, TAG_MENU_DIRECTORY, FIELD_COLUMN},
     {15, "ﾒﾆｭ-･ﾌｧｲﾙ名", false, rec::MENU_NAME, TAG_MENU_NAME, FIELD_COLUMN},
     {17, "使用するエディタ名", false, rec::EDITOR_NAME, 0, FIELD_COLUMN},
-    {19, "ｴﾃﾞｨﾀの行指定起動ｵﾌﾟｼｮﾝ(VZ:\" -\" Mifes:\"+\")", false, rec::EDITOR_LINE_OPTION, 0,
-     LINE_OPTION_COLUMN},
+    {19, "ｴﾃﾞｨﾀの行指定起動ｵﾌﾟｼｮﾝ(VZ:\" -\" Mifes:\"+\")", false, rec::EDITOR_LINE_OPTION, 0, LINE_OPTION_COLUMN},
 };
 
 constexpr ui::HelpRow HELP_LINES[] = {
@@ -116,8 +115,6 @@ int16_t environmentWindow(uint8_t* toolCopy, uint8_t* settingsCopy) {
   return d;
 }
 
-void environmentHelp() {
-  ui::showHelp(environmentHelpPage().rows(3, HELP_LINES));
-}
+void environmentHelp() { ui::showHelp(environmentHelpPage().rows(3, HELP_LINES)); }
 
 }  // namespace windows

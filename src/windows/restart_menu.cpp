@@ -114,8 +114,7 @@ constexpr RowText ROW_TEXT_WITH_EXTENSION(true);
 
 MenuManager::MenuManager(const std::string* path, int16_t x, int16_t y, int16_t w, int16_t h,
                          const base::UI_LIST* drives)
-    : MenuWindow(x, y, w, h, ui::MENU_WRAP, ui::STYLE_REVERSE, ui::COLOUR_GREEN, nullptr),
-      menuPath(path),
+    : MenuWindow(x, y, w, h, ui::MENU_WRAP, ui::STYLE_REVERSE, ui::COLOUR_GREEN, nullptr), menuPath(path),
       driveList(drives) {
   initialise();
 }
@@ -184,8 +183,8 @@ void MenuManager::addRow(menu::ZkvOptionTBL& entry, int16_t r, bool showExtensio
     key = new ui::MenuItem(static_cast<int16_t>(c0 + 1), row, DRIVE_NAME, r, 1);
     separator = new ui::MenuItem(static_cast<int16_t>(c0 + 2), row, COLON, r, 1);
   }
-  auto* text = new ui::MenuItem(static_cast<int16_t>(c0 + 3), row,
-                                showExtension ? ROW_TEXT_WITH_EXTENSION : ROW_TEXT, r, ROW_TEXT_WIDTH);
+  auto* text = new ui::MenuItem(static_cast<int16_t>(c0 + 3), row, showExtension ? ROW_TEXT_WITH_EXTENSION : ROW_TEXT,
+                                r, ROW_TEXT_WIDTH);
   if (fromMenuFile && entry.hasTexts()) text->setAttributes(ui::COLOUR_CYAN, -1);
   if (!fromMenuFile) {
     for (ui::MenuItem* item : {key, separator, text}) item->setAttributes(ui::COLOUR_MAGENTA, ui::STYLE_NORMAL);

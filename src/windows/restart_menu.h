@@ -93,7 +93,7 @@ class MenuManager : public ui::MenuWindow {
   // --- Fields ---
   const std::string* programPath = nullptr;  // the program file, for the settings menu
   ui::PC_PFKey functionKeys;
-  std::unique_ptr<char[]> changeBuffer;      // CHANGE_BUFFER_SIZE bytes, zero-filled
+  std::unique_ptr<char[]> changeBuffer;  // CHANGE_BUFFER_SIZE bytes, zero-filled
   const std::string* menuPath = nullptr;
   int16_t dirLength = 0;        // leading characters of menuPath up to its last backslash
   int16_t menuFileFound = -1;   // -1: the menu file could not be opened

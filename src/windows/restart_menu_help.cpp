@@ -39,8 +39,6 @@ constexpr int16_t HELP_FIRST_ROW = 2;
 
 }  // namespace
 
-void showRestartMenuHelp() {
-  ui::showHelp(restartMenuHelpPage().column(HELP_COLUMN, HELP_FIRST_ROW, HELP_LINES));
-}
+void showRestartMenuHelp() { ui::showHelp(restartMenuHelpPage().column(HELP_COLUMN, HELP_FIRST_ROW, HELP_LINES)); }
 
 }  // namespace windows

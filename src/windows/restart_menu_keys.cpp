@@ -19,10 +19,10 @@
 namespace windows {
 
 struct MenuManager::LoopState {
-  int16_t result = -1;        // the row chosen once it is not -1
-  bool driveMode = false;     // drive-name input mode
-  bool wasDriveMode = false;  // driveMode when the current key arrived
-  std::string pattern;        // what the key looks for
+  int16_t result = -1;          // the row chosen once it is not -1
+  bool driveMode = false;       // drive-name input mode
+  bool wasDriveMode = false;    // driveMode when the current key arrived
+  std::string pattern;          // what the key looks for
   int16_t top = 0, bottom = 0;  // first and last visible row
 };
 
@@ -212,9 +212,7 @@ int16_t MenuManager::dispatch(LoopState& s, keyboard::InputEvent& event) {
   return MENU_STAYS;
 }
 
-int16_t MenuManager::quitKey() {
-  return ask(25, 11, 31, 7, ui::COLOUR_YELLOW, QUIT_QUESTION) ? RUN_QUIT : MENU_STAYS;
-}
+int16_t MenuManager::quitKey() { return ask(25, 11, 31, 7, ui::COLOUR_YELLOW, QUIT_QUESTION) ? RUN_QUIT : MENU_STAYS; }
 
 int16_t MenuManager::retAction(LoopState& s) {
   chosenItem = rowItem(currentId);

@@ -157,8 +157,6 @@ int16_t settingsMenu(MenuManager& restartMenu) {
   return updateLiveRecords(r, *q, liveTool);
 }
 
-void settingsMenuHelp() {
-  ui::showHelp(settingsMenuHelpPage().rows(3, HELP_LINES));
-}
+void settingsMenuHelp() { ui::showHelp(settingsMenuHelpPage().rows(3, HELP_LINES)); }
 
 }  // namespace windows

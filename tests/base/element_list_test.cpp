@@ -108,7 +108,7 @@ TEST_F(ElementListTest, InsertBefore) {
   base::UI_LIST list;
   Number* a = new Number(1);
   EXPECT_EQ(list.insertBefore(nullptr, a), a);
-  list.insertBefore(a, new Number(0));       // before the head: new head
+  list.insertBefore(a, new Number(0));        // before the head: new head
   list.insertBefore(nullptr, new Number(3));  // null: append
   list.insertBefore(list.tail(), new Number(2));
   EXPECT_EQ(values(list), (std::vector<int>{0, 1, 2, 3}));
@@ -122,12 +122,9 @@ TEST_F(ElementListTest, OrderedInsertPlacesBetweenAndBreaksTiesAtTheEnds) {
     std::vector<int> tags;
   };
   // The list holds 1, 3, 5 with tags 0, 1, 2; the added element has tag 9.
-  for (const Case& c : {Case{4, {1, 3, 4, 5}, {0, 1, 9, 2}},
-                        Case{5, {1, 3, 5, 5}, {0, 1, 2, 9}},
-                        Case{1, {1, 1, 3, 5}, {9, 0, 1, 2}},
-                        Case{0, {0, 1, 3, 5}, {9, 0, 1, 2}},
-                        Case{2, {1, 2, 3, 5}, {0, 9, 1, 2}},
-                        Case{3, {1, 3, 3, 5}, {0, 1, 9, 2}}}) {
+  for (const Case& c : {Case{4, {1, 3, 4, 5}, {0, 1, 9, 2}}, Case{5, {1, 3, 5, 5}, {0, 1, 2, 9}},
+                        Case{1, {1, 1, 3, 5}, {9, 0, 1, 2}}, Case{0, {0, 1, 3, 5}, {9, 0, 1, 2}},
+                        Case{2, {1, 2, 3, 5}, {0, 9, 1, 2}}, Case{3, {1, 3, 3, 5}, {0, 1, 9, 2}}}) {
     base::UI_LIST list(byValue);
     fill(list, {1, 3, 5});
     list.add(new Number(c.added, 9));
@@ -300,10 +297,10 @@ TEST_F(ElementListTest, RandomOperationsKeepTheListConsistent) {
           bool equalsTail = !model.empty() && model.back()->value == e->value;
           bool equalsHead = !model.empty() && model.front()->value == e->value;
           list.add(e);
-          auto lo = std::lower_bound(model.begin(), model.end(), e->value,
-                                     [](Number* n, int v) { return n->value < v; });
-          auto hi = std::upper_bound(model.begin(), model.end(), e->value,
-                                     [](int v, Number* n) { return v < n->value; });
+          auto lo =
+              std::lower_bound(model.begin(), model.end(), e->value, [](Number* n, int v) { return n->value < v; });
+          auto hi =
+              std::upper_bound(model.begin(), model.end(), e->value, [](int v, Number* n) { return v < n->value; });
           int16_t at = list.indexOf(e);
           ASSERT_GE(at, lo - model.begin());
           ASSERT_LE(at, hi - model.begin());

@@ -41,9 +41,9 @@ struct Generation {
 };
 
 TEST_F(DosTables, DriveParameterBlocksAndDirectoryStructuresFollowEachGeneration) {
-  for (Generation g : {Generation{2, 0x18, 0x16, 0x12, 0}, Generation{3, 0x18, 0x16, 0x12, 81},
-                       Generation{4, 0x19, 0x17, 0x13, 88}, Generation{5, 0x19, 0x17, 0x13, 88},
-                       Generation{7, 0x19, 0x17, 0x13, 88}}) {
+  for (Generation g :
+       {Generation{2, 0x18, 0x16, 0x12, 0}, Generation{3, 0x18, 0x16, 0x12, 81}, Generation{4, 0x19, 0x17, 0x13, 88},
+        Generation{5, 0x19, 0x17, 0x13, 88}, Generation{7, 0x19, 0x17, 0x13, 88}}) {
     SCOPED_TRACE(int(g.major));
     drivetest::DriveMachine m(drivetest::pc98(), g.major);
     mapSample(m);

@@ -233,7 +233,8 @@ TEST_P(Readiness, CapacityIsClustersTimesSectorsTimesBytes) {
   EXPECT_EQ(capacity, 20'000'000u / 4096 * 4096);
   EXPECT_EQ(measured('B', capacity).kind, drives::KIND_2HD);
   EXPECT_EQ(capacity, 1'261'568u);
-  EXPECT_EQ(measured('E', capacity).kind & drives::KIND_MASK, m.profile().isPc98() ? drives::KIND_SCSI : drives::KIND_SASI);
+  EXPECT_EQ(measured('E', capacity).kind & drives::KIND_MASK,
+            m.profile().isPc98() ? drives::KIND_SCSI : drives::KIND_SASI);
   EXPECT_EQ(capacity, 300'000'000u / 4096 * 4096 / 512 / 16 * 512 * 16);  // whole clusters of 16 sectors
   uint16_t kindWord;
   int unit;

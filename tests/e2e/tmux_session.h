@@ -50,8 +50,8 @@ class TmuxSession {
   bool waitFor(const std::function<bool(const Screen&)>& test, int timeoutMs = 5000);
   bool waitForText(const std::string& utf8, int timeoutMs = 5000);
 
-  void sendKeys(const std::string& keyName);   // a tmux key name (F1, NPage, S-Up ...)
-  void sendText(const std::string& literal);   // typed as text
+  void sendKeys(const std::string& keyName);  // a tmux key name (F1, NPage, S-Up ...)
+  void sendText(const std::string& literal);  // typed as text
   void resize(int columns, int rows);
   std::string format(const std::string& fmt);  // display-message -p
   // Appends everything the program writes to its terminal to the file.

@@ -22,9 +22,9 @@ TEST(HostKeyMapping, Pc98KeysOfTheTerminal) {
     bool buffered;
   };
   const Row rows[] = {
-      {HostKeyStroke::of(HostKey::pageUp), 0x37, 0, 0, true},   // ROLL DOWN
-      {HostKeyStroke::of(HostKey::pageDown), 0x36, 0, 0, true}, // ROLL UP
-      {HostKeyStroke::of(HostKey::end), 0x3F, 0, 0, true},      // HELP
+      {HostKeyStroke::of(HostKey::pageUp), 0x37, 0, 0, true},    // ROLL DOWN
+      {HostKeyStroke::of(HostKey::pageDown), 0x36, 0, 0, true},  // ROLL UP
+      {HostKeyStroke::of(HostKey::end), 0x3F, 0, 0, true},       // HELP
       {HostKeyStroke::of(HostKey::home), 0x3E, 0, 0, true},
       {HostKeyStroke::of(HostKey::home, platform::HOST_SHIFT), 0xAE, 0, platform::PC98_SHIFT, true},
       {HostKeyStroke::function(10, platform::HOST_SHIFT), 0x8B, 0, platform::PC98_SHIFT, true},
@@ -153,8 +153,7 @@ TEST_F(Pc98Bios, ARunDryScriptFailsTheTestInsteadOfSpinning) {
   EXPECT_NONFATAL_FAILURE(
       {
         keyboard::InputEvent e;
-        EXPECT_THROW(
-            for (;;) keyboard::pollKey(e), zztest::ScriptedKeyboard::RanDry);
+        EXPECT_THROW(for (;;) keyboard::pollKey(e), zztest::ScriptedKeyboard::RanDry);
       },
       "ran dry");
   EXPECT_TRUE(keys.ranDry());

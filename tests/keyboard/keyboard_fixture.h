@@ -19,8 +19,7 @@ inline platform::MachineProfile ibmProfile() { return {platform::MachineKind::ib
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  explicit KeyboardTest(platform::MachineProfile profile = pc98Profile())
-      : screen(machine, profile), keys(machine) {}
+  explicit KeyboardTest(platform::MachineProfile profile = pc98Profile()) : screen(machine, profile), keys(machine) {}
 
   // Polls as a window does until a key comes; 0 when none came in limit polls.
   uint16_t nextKey(int limit = 200) {

@@ -38,7 +38,8 @@ TEST_F(MenuEncoding, ABomIsNoPartOfTheFirstLine) {
 }
 
 TEST_F(MenuEncoding, SectionsAfterABomKeepTheirFileOffsets) {
-  const std::string text = std::string(BOM) + "SECTION START\r\n@MENU\r\nWIN Windows\r\n@CONFIG\r\nFILES=30\r\nSECTION END\r\n";
+  const std::string text =
+      std::string(BOM) + "SECTION START\r\n@MENU\r\nWIN Windows\r\n@CONFIG\r\nFILES=30\r\nSECTION END\r\n";
   EXPECT_EQ(readMenu(text), 1);
   const menu::ZkvOptionTBL* e = table->firstEntry();
   ASSERT_NE(e, nullptr);
@@ -56,11 +57,11 @@ TEST_F(MenuEncoding, Utf8TextIsToldFromShiftJis) {
       {std::string("STD @S ") + UTF8_TITLE + "\r\n", true},
       {std::string(BOM) + "STD @S " + UTF8_TITLE + "\r\n", true},
       {std::string("STD @S ") + SJIS_TITLE + " \xB1\xB2\r\n", false},  // 標準 ｱｲ
-      {"STD @S Standard\r\n", false},                                   // ASCII reads the same either way
+      {"STD @S Standard\r\n", false},                                  // ASCII reads the same either way
       {std::string(BOM) + "STD @S Standard\r\n", false},
       {std::string("STD @S ") + UTF8_TITLE + "\r\nWIN " + SJIS_TITLE + "\r\n", false},  // mixed: not UTF-8
-      {"STD @S \xC0\xAF\r\n", false},  // an overlong form is no UTF-8
-      {"STD @S \xED\xA0\x80\r\n", false},  // nor is a surrogate
+      {"STD @S \xC0\xAF\r\n", false},                                                   // an overlong form is no UTF-8
+      {"STD @S \xED\xA0\x80\r\n", false},                                               // nor is a surrogate
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

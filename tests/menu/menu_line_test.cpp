@@ -52,8 +52,7 @@ const LineCase LINE_CASES[] = {
     // "ァ" is 83h 40h: its second byte is an "@".
     {"AtSignAsSecondByteIsTitle", "ABC タイトルァ\n", true, "ABC", "", "", "", "タイトルァ"},
     {"AtSignAsSecondByteStopsItems", "ABC ァ @K T\n", true, "ABC", "", "", "", "ァ @K T"},
-    {"CutDoubleByteCharacterIsDropped", "ABC " + repeat('x', 250) + "\x82", true, "ABC", "", "", "",
-     repeat('x', 250)},
+    {"CutDoubleByteCharacterIsDropped", "ABC " + repeat('x', 250) + "\x82", true, "ABC", "", "", "", repeat('x', 250)},
     {"WholeDoubleByteCharacterAtEndIsKept", "ABC " + repeat('x', 249) + "\x82\xA0", true, "ABC", "", "", "",
      repeat('x', 249) + "\x82\xA0"},
     {"NulEndsTheLine", std::string("ABC\0DEF Title\n", 14), true, "ABC", "", "", "", ""},
@@ -165,14 +164,17 @@ TEST_F(DriveEntries, OnePerDescribedDriveInLetterOrderBeforeTheMenu) {
   ZkvOptionTBLDef table("A:\\ZKV.MEN", base::FLAG_DRIVE_QUICK, "");
   std::vector<std::string> expected;
   for (int i = 0; i < drives::listedDriveCount(); ++i)
-    if (drives::describeDrive(i + 1, false, drives::SURVEY_PHYSICAL)) expected.push_back(std::string{char('A' + i), ':'});
+    if (drives::describeDrive(i + 1, false, drives::SURVEY_PHYSICAL))
+      expected.push_back(std::string{char('A' + i), ':'});
   ASSERT_EQ(expected, (std::vector<std::string>{"A:", "C:", "D:"}));
   expected.push_back("WIN");
   EXPECT_EQ(menutest::extensionsOf(table), expected);
   const ZkvOptionTBL& c = *static_cast<ZkvOptionTBL*>(table.entries().at(1));
   EXPECT_EQ(c.type, menu::ENTRY_DRIVE);
   EXPECT_EQ(c.title(), *drives::describeDrive(3, false, drives::SURVEY_PHYSICAL));
-  EXPECT_EQ(std::string(c.keyChars()) + std::string(c.options()) + std::string(c.dosField()) + std::string(c.linkExtension()), "");
+  EXPECT_EQ(
+      std::string(c.keyChars()) + std::string(c.options()) + std::string(c.dosField()) + std::string(c.linkExtension()),
+      "");
 }
 
 TEST_F(DriveEntries, DetailedUnlessQuick) {

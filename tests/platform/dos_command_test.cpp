@@ -59,17 +59,17 @@ TEST_F(DosCommand, TabsAndLineEndsStayInsideTheirWord) {
 
 TEST_F(DosCommand, ShellMetacharactersAreJustArguments) {
   dos.runCommand("tool ; rm -rf / $(id) `id` | > out < in && 'q' \"d\" *");
-  EXPECT_EQ(onlyRun().args, (Args{";", "rm", "-rf", "/", "$(id)", "`id`", "|", ">", "out", "<", "in", "&&", "'q'",
-                                  "\"d\"", "*"}));
+  EXPECT_EQ(onlyRun().args,
+            (Args{";", "rm", "-rf", "/", "$(id)", "`id`", "|", ">", "out", "<", "in", "&&", "'q'", "\"d\"", "*"}));
 }
 
 TEST_F(DosCommand, AbsoluteDosPathsOnMappedDrivesBecomeHostPaths) {
   m.writeFile('A', "Menu/zkv.Men", "m");
   m.setDriveReady('C', false);
   dos.runCommand("VZ A:\\MENU\\ZKV.MEN -12 a:\\menu\\new.txt A:\\NODIR\\X.TXT A:\\ Q:\\X C:\\X.TXT A:MENU \\MENU");
-  EXPECT_EQ(onlyRun().args, (Args{m.hostPath('A', "Menu/zkv.Men"), "-12", m.hostPath('A', "Menu/NEW.TXT"),
-                                  m.hostPath('A', "NODIR/X.TXT"), m.root('A'), "Q:\\X", "C:\\X.TXT", "A:MENU",
-                                  "\\MENU"}));
+  EXPECT_EQ(onlyRun().args,
+            (Args{m.hostPath('A', "Menu/zkv.Men"), "-12", m.hostPath('A', "Menu/NEW.TXT"),
+                  m.hostPath('A', "NODIR/X.TXT"), m.root('A'), "Q:\\X", "C:\\X.TXT", "A:MENU", "\\MENU"}));
   EXPECT_EQ(m.criticalErrors(), 0);
 }
 

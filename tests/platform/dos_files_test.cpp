@@ -106,7 +106,9 @@ TEST_F(DosFiles, ReadOnlyFileHasTheAttributeAndRefusesWriting) {
 
 TEST_F(DosFiles, ReadLineTextStreamRules) {
   // CR LF is LF, a lone CR stays, the last line may lack its LF, Ctrl-Z ends the text.
-  m.writeFile('A', "T.TXT", std::string("one\r\ntwo\nth\rree\r\n\r\nlast\x1A" "after\n"));
+  m.writeFile('A', "T.TXT",
+              std::string("one\r\ntwo\nth\rree\r\n\r\nlast\x1A"
+                          "after\n"));
   int h = openRead("A:\\T.TXT");
   auto got = lines(h, 255);
   std::vector<std::pair<int64_t, std::string>> want = {
@@ -225,7 +227,7 @@ TEST_F(DosFiles, DeviceInformation) {
   struct Case {
     const char* name;
     bool device;
-  } cases[] = {{"NUL", true},   {"CON", true},         {"AUX", true},           {"PRN", true},
+  } cases[] = {{"NUL", true},     {"CON", true},      {"AUX", true},           {"PRN", true},
                {"nul.txt", true}, {"$IBMAIAS", true}, {"C:\\FILE.TXT", false}, {"A:\\NUL", true}};
   for (const Case& c : cases) {
     ASSERT_EQ(dos.deviceInfo(c.name, info), 0) << c.name;

@@ -130,8 +130,7 @@ TEST_F(LoaderTest, ForeignTagWithoutTheLoadersFileKeepsTheBuiltinValues) {
   ASSERT_TRUE(s);
   EXPECT_FALSE(s->underLoader());
   EXPECT_EQ(s->programPath, "/opt/zz/ZIVIZUZ.COM");
-  EXPECT_EQ(std::vector<uint8_t>(settings::builtinSettingsRecord(), settings::builtinSettingsRecord() + 117),
-            before);
+  EXPECT_EQ(std::vector<uint8_t>(settings::builtinSettingsRecord(), settings::builtinSettingsRecord() + 117), before);
 }
 
 struct Unreachable {
@@ -154,11 +153,10 @@ TEST_P(LoaderUnreachable, RunsStandaloneAndIgnoresTheArgument) {
   EXPECT_EQ(s->flags, base::FLAG_SHOW_DRIVES | base::FLAG_DRIVE_QUICK | base::FLAG_EXT_OPTION);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LoaderUnreachable,
-    testing::Values(Unreachable{"nothing_mapped", "-ZKV_D12345678", SETTINGS_AT},
-                    Unreachable{"block_cut_by_region_end", "-ZKV_D200003A0", SETTINGS_AT},
-                    Unreachable{"record_cut_by_region_end", "-ZKV_D20000000", 0x3A0}),
-    [](const testing::TestParamInfo<Unreachable>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LoaderUnreachable,
+                         testing::Values(Unreachable{"nothing_mapped", "-ZKV_D12345678", SETTINGS_AT},
+                                         Unreachable{"block_cut_by_region_end", "-ZKV_D200003A0", SETTINGS_AT},
+                                         Unreachable{"record_cut_by_region_end", "-ZKV_D20000000", 0x3A0}),
+                         [](const testing::TestParamInfo<Unreachable>& i) { return std::string(i.param.name); });
 
 }  // namespace

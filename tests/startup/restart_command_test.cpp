@@ -37,8 +37,7 @@ TEST_P(CommandForms, BuildsTheCommandWithEveryBlank) {
   uint8_t* tool = f.restartType == 0 ? settings::builtinZkvRecord() : settings::builtinWmtRecord();
   settings::setFieldText(tool, settings::tool::COMMAND_OPTIONS, f.toolOptions);
   std::string extOption = settings::fieldText(tool, settings::tool::EXT_OPTION);
-  menu::ZkvOptionTBLDef table("", base::FLAG_NO_DRIVES | base::FLAG_NO_FILE | base::FLAG_EXT_OPTION,
-                              extOption);
+  menu::ZkvOptionTBLDef table("", base::FLAG_NO_DRIVES | base::FLAG_NO_FILE | base::FLAG_EXT_OPTION, extOption);
   if (*f.menuLine) {
     ASSERT_TRUE(table.addMenuLine(menu::ENTRY_MENU, f.menuLine));
   } else {

@@ -172,8 +172,8 @@ TEST_F(Cycle, MetacharactersInTheMenuReachTheBootToolAsPlainWords) {
   EXPECT_EQ(runToEnd({"WIN"}), 252);
   ASSERT_EQ(runs().size(), 1u);
   EXPECT_EQ(runs()[0].program, "ZKV");
-  EXPECT_EQ(runs()[0].args, (std::vector<std::string>{"DIR=\\", "A:WIN,6.2;ls", "C&", ";", "rm", "-rf", "x", "|",
-                                                      "cat", "&", "y", ">", "z", "$(id)", "`id`", "'q'"}));
+  EXPECT_EQ(runs()[0].args, (std::vector<std::string>{"DIR=\\", "A:WIN,6.2;ls", "C&", ";", "rm", "-rf", "x", "|", "cat",
+                                                      "&", "y", ">", "z", "$(id)", "`id`", "'q'"}));
 }
 
 // The menu grammar keeps a tab inside a word, and so does the command
@@ -267,8 +267,9 @@ TEST_F(Cycle, AUtf8MenuFileIsNamedAsSuchUnderTheMenu) {
   for (bool utf8 : {true, false}) {
     SCOPED_TRACE(utf8);
     withScreen();
-    m.writeFile('A', "ZKV.MEN", std::string("\xEF\xBB\xBF* comment\r\nSTD @S ") +
-                                    (utf8 ? "\xE6\xA8\x99\xE6\xBA\x96" : "標準") + "\r\n");
+    m.writeFile(
+        'A', "ZKV.MEN",
+        std::string("\xEF\xBB\xBF* comment\r\nSTD @S ") + (utf8 ? "\xE6\xA8\x99\xE6\xBA\x96" : "標準") + "\r\n");
     keys->then([&] {
       EXPECT_EQ(screen->contains(notice), utf8) << screen->dump();
       EXPECT_FALSE(screen->contains(u8"comment"));

@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FlagCase{"show_off", 0, 0, 0, true, {}, QUICK, 0},
                     FlagCase{"lower_case_loader_option", 0, 0, 1, true, {"-zkv_d20000000"}, 0x000C, 0},
                     // Only the whole words are Linux requests; the rest stay ignored options.
-                    FlagCase{"near_linux_requests_ignored", 0, 0, 1, true, {"-H", "-help", "--helpme", "--ver"},
-                             0x000C, 0}),
+                    FlagCase{
+                        "near_linux_requests_ignored", 0, 0, 1, true, {"-H", "-help", "--helpme", "--ver"}, 0x000C, 0}),
     [](const testing::TestParamInfo<FlagCase>& i) { return std::string(i.param.name); });
 
 using Startup = zztest::StartupTest;

@@ -11,9 +11,7 @@
 namespace zztest {
 
 ScriptedKeyboard::ScriptedKeyboard(platform::Machine& machine, uint64_t dryLimit)
-    : machine_(machine),
-      bios_(std::make_shared<platform::KeyboardBios>(machine.profile().kind)),
-      dryLimit_(dryLimit),
+    : machine_(machine), bios_(std::make_shared<platform::KeyboardBios>(machine.profile().kind)), dryLimit_(dryLimit),
       waited_(pause_) {
   machine_.attachKeyboard(bios_);
   bios_->setIdleHook([this] { onIdle(); });

@@ -49,7 +49,7 @@ class ScriptedKeyboard {
   // Host keys, through the one mapping the terminal uses.
   ScriptedKeyboard& key(platform::HostKey k, uint8_t modifiers = 0);
   ScriptedKeyboard& key(const platform::HostKeyStroke& stroke);
-  ScriptedKeyboard& function(int n, uint8_t modifiers = 0);  // PF1-PF10
+  ScriptedKeyboard& function(int n, uint8_t modifiers = 0);               // PF1-PF10
   ScriptedKeyboard& type(std::string_view ascii, uint8_t modifiers = 0);  // one key per byte
   // Keys in the machine's own terms.
   ScriptedKeyboard& ibm(uint16_t entry, uint8_t shiftFlags = 0);
@@ -74,8 +74,7 @@ class ScriptedKeyboard {
   void setFailOnDry(bool fail) { failOnDry_ = fail; }
 
  private:
-  using Step =
-      std::variant<platform::HostKeyStroke, platform::Pc98Key, std::string, uint32_t, std::function<void()>>;
+  using Step = std::variant<platform::HostKeyStroke, platform::Pc98Key, std::string, uint32_t, std::function<void()>>;
   void onIdle();
   void deliver(const Step& step);
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <ncursesw/curses.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "platform/host/terminal_input.h"
 #include "platform/host/terminal_keys.h"
@@ -136,8 +136,8 @@ TEST_P(TerminalKeysIn, EverySequenceBecomesItsKey) {
   for (const Case& c : CASES) {
     const std::vector<HostKeyStroke> keys = screen.type(c.bytes);
     ASSERT_EQ(keys.size(), 1u) << GetParam() << ": " << testing::PrintToString(std::string(c.bytes));
-    EXPECT_TRUE(same(keys[0], c.key)) << GetParam() << ": " << testing::PrintToString(std::string(c.bytes))
-                                       << " gave " << describe(keys[0]) << ", expected " << describe(c.key);
+    EXPECT_TRUE(same(keys[0], c.key)) << GetParam() << ": " << testing::PrintToString(std::string(c.bytes)) << " gave "
+                                      << describe(keys[0]) << ", expected " << describe(c.key);
   }
 }
 

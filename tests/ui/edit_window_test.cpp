@@ -28,7 +28,8 @@ TEST(EditWindow, TypesInInsertModeAndOverwritesAfterIns) {
     FormRig f(profile);
     f.standardForm();
     f.rig.con().setCursorShape(platform::CURSOR_BLOCK);  // what the form finds
-    f.keys.then([&] {
+    f.keys
+        .then([&] {
           EXPECT_EQ(f.offsetIn(f.a), 3);  // just after "abc"
           EXPECT_TRUE(f.rig.con().cursorVisible());
           EXPECT_EQ(f.rig.con().cursorShape(), platform::CURSOR_UNDERLINE);
@@ -112,10 +113,11 @@ TEST(EditWindow, BackspaceAndDeleteTakeDoubleByteCharactersWhole) {
     FormRig f;
     ui::EditItem* field = f.field(8, 2, c.text, c.width);
     for (HostKey k : c.keys) f.keys.key(k);
-    f.keys.then([&] {
-           EXPECT_EQ(f.text(field), c.expected);
-           EXPECT_EQ(f.offsetIn(field), c.offset);
-         })
+    f.keys
+        .then([&] {
+          EXPECT_EQ(f.text(field), c.expected);
+          EXPECT_EQ(f.offsetIn(field), c.offset);
+        })
         .key(HostKey::escape);
     f.run();
   }
@@ -208,7 +210,8 @@ TEST(EditWindow, ADoubleByteCharacterThatDoesNotFitIsDropped) {
     FormRig f;
     ui::EditItem* field = f.field(8, 2, "abcd", 5);
     if (mode == HostKey::insert) f.keys.key(HostKey::insert);
-    f.keys.inputMethodText("漢")  // on the last column: no room for it
+    f.keys
+        .inputMethodText("漢")  // on the last column: no room for it
         .then([&] { EXPECT_EQ(f.text(field), "abcd "); })
         .type("x")  // a letter after it is typed as usual
         .then([&] { EXPECT_EQ(f.text(field), "abcdx"); })
@@ -225,10 +228,11 @@ TEST(EditWindow, KeysWithoutACharacterAreIgnored) {
   f.standardForm();
   // SHIFT+TAB, SHIFT+PF1, CTRL+HOME, ALT+F1, the Ctrl-Break entry.
   for (uint16_t code : {0x0F00, 0x5400, 0x7700, 0x6800, 0x0000}) f.keys.ibm(code);
-  f.keys.then([&] {
-         EXPECT_EQ(f.text(f.a), "abc       ");
-         EXPECT_EQ(f.offsetIn(f.a), 3);
-       })
+  f.keys
+      .then([&] {
+        EXPECT_EQ(f.text(f.a), "abc       ");
+        EXPECT_EQ(f.offsetIn(f.a), 3);
+      })
       .key(HostKey::escape);
   EXPECT_EQ(f.run(), -1);
 }
@@ -372,11 +376,12 @@ TEST(EditWindow, TheConfirmationAnswersTheForm) {
     });
     if (escape) f.keys.key(HostKey::escape);
     else f.keys.key(HostKey::tab).key(HostKey::enter);
-    f.keys.then([&] {
-           EXPECT_FALSE(f.rig.screen.contains(question));
-           EXPECT_EQ(f.offsetIn(f.b), 1);
-           EXPECT_TRUE(f.rig.con().cursorVisible());
-         })
+    f.keys
+        .then([&] {
+          EXPECT_FALSE(f.rig.screen.contains(question));
+          EXPECT_EQ(f.offsetIn(f.b), 1);
+          EXPECT_TRUE(f.rig.con().cursorVisible());
+        })
         .type("z")
         .then([&] { EXPECT_EQ(f.text(f.b), "XzY       "); })
         .key(HostKey::escape);

@@ -63,8 +63,8 @@ TEST_F(IbmLabels, TheGapsKeepTheConsolesOwnColours) {
   const uint16_t blank = screen.console().defaultAttribute();
   auto expectGaps = [&](const char* when) {
     for (int x = 1; x <= 80; ++x) {
-      const bool inLabel = std::any_of(std::begin(COLUMNS), std::end(COLUMNS),
-                                       [&](int c) { return x >= c && x < c + 6; });
+      const bool inLabel =
+          std::any_of(std::begin(COLUMNS), std::end(COLUMNS), [&](int c) { return x >= c && x < c + 6; });
       if (!inLabel) {
         EXPECT_EQ(screen.attribute(x, 24), blank) << when << " column " << x;
       }

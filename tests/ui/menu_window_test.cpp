@@ -460,8 +460,8 @@ TEST_F(MenuWindowTest, TheHookDecidesBeforeTheKeys) {
   } cases[] = {
       {ui::FILTER_ACCEPT, 102, true},  // the current line is chosen
       {ui::FILTER_CANCEL, -1, false},
-      {-7, -7, false},                 // below -2: returned as it is
-      {1, 103, true},                  // handled: the key is ignored, RET follows
+      {-7, -7, false},  // below -2: returned as it is
+      {1, 103, true},   // handled: the key is ignored, RET follows
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);

@@ -29,9 +29,7 @@ namespace {
 
 // A restart-menu row: the item with its entry as userData.
 struct Row {
-  Row(uint16_t type, std::string_view extension) : entry(type, "", "", extension, "", "") {
-    item.userData = &entry;
-  }
+  Row(uint16_t type, std::string_view extension) : entry(type, "", "", extension, "", "") { item.userData = &entry; }
   menu::ZkvOptionTBL entry;
   ui::MenuItem item{1, 1, "row", 0};
 };
@@ -61,9 +59,7 @@ struct Launch {
     settings::setFieldText(record.data(), settings::rec::EDITOR_LINE_OPTION, lineOption);
   }
   void underLoader() { windows::setRunContext({record.data(), nullptr, nullptr, nullptr, &link}); }
-  std::string commandField() const {
-    return settings::fieldText(block.data(), loader::block::COMMAND);
-  }
+  std::string commandField() const { return settings::fieldText(block.data(), loader::block::COMMAND); }
   zztest::TestHost& host() { return rig.machine.testHost(); }
   // Shift-JIS bytes of n cells from screen column x of row y.
   std::string bytesAt(int x, int y, int n) const {
@@ -186,7 +182,7 @@ TEST(EditorLaunch, TheEntryConfirmationShowsBothFilesAndRunsTheEditorOnYes) {
       ASSERT_TRUE(yes.has_value());
       EXPECT_EQ(yes->y, 12);
       EXPECT_EQ(l.rig.screen.attribute(yes->x, 12), l.rig.reverseWhite());  // preselected
-      EXPECT_NE(l.bytesAt(23, 5, 1), " ");  // the frame's corners
+      EXPECT_NE(l.bytesAt(23, 5, 1), " ");                                  // the frame's corners
       EXPECT_NE(l.bytesAt(56, 14, 1), " ");
       EXPECT_EQ(l.bytesAt(57, 14, 1), " ");
     });
@@ -199,9 +195,8 @@ TEST(EditorLaunch, TheEntryConfirmationShowsBothFilesAndRunsTheEditorOnYes) {
     if (c.result == windows::LAUNCH_RAN) {
       ASSERT_EQ(l.host().runs.size(), 1u);
       EXPECT_EQ(l.host().runs[0].program, "VZ");
-      EXPECT_EQ(l.host().runs[0].args,
-                (std::vector<std::string>{l.rig.machine.hostPath('A', "AUTOEXEC.ABC"),
-                                          l.rig.machine.hostPath('A', "CONFIG.ABC")}));
+      EXPECT_EQ(l.host().runs[0].args, (std::vector<std::string>{l.rig.machine.hostPath('A', "AUTOEXEC.ABC"),
+                                                                 l.rig.machine.hostPath('A', "CONFIG.ABC")}));
     } else {
       EXPECT_TRUE(l.host().runs.empty());
     }
@@ -231,7 +226,7 @@ TEST(EditorLaunch, TheMenuFileConfirmationIsAsWideAsThePath) {
     int column;  // of the box
     std::string shown;
   } cases[] = {
-      {MENU, 23, MENU},                                    // at least 20 columns of text
+      {MENU, 23, MENU},  // at least 20 columns of text
       {"A:\\VERYLONGDIRECTORY\\SUBDIR\\ZKV.MEN", 15, "A:\\VERYLONGDIRECTORY\\SUBDIR\\ZKV.MEN"},  // 36 + 14 = 50
       // Wider than the screen: the box is kept on it and the path keeps
       // its end in the 66 columns the box has for it.
@@ -262,7 +257,8 @@ TEST(EditorLaunch, HelpInTheConfirmationShowsTheEditorPage) {
   Launch l;
   Row abc(menu::ENTRY_MENU, "ABC");
   Window w;
-  l.keys.key(HostKey::end)  // HELP
+  l.keys
+      .key(HostKey::end)  // HELP
       .then([&] {
         for (auto [row, text] : {std::pair{14, "表示されているファイルでエディタを起動します"},
                                  std::pair{15, "     使用するエディタのコマンド名は 「PF5 設定」"},
@@ -474,8 +470,7 @@ TEST(EditorLaunch, UnderTheLoaderTheCommandGoesIntoTheSharedBlock) {
     Row abc(menu::ENTRY_MENU, "ABC");
     Window w;
     if (c.answer != HostKey::character) l.keys.key(c.answer);
-    EXPECT_EQ(windows::launchEditor(c.confirm, w.window, MENU, MENU_DIR, c.onMenuFile ? nullptr : &abc.item),
-              c.result);
+    EXPECT_EQ(windows::launchEditor(c.confirm, w.window, MENU, MENU_DIR, c.onMenuFile ? nullptr : &abc.item), c.result);
     EXPECT_EQ(l.commandField(), c.field);
     EXPECT_TRUE(l.host().runs.empty());
     EXPECT_EQ(l.host().clears, 0);

@@ -50,7 +50,9 @@ class HelpWindowTest : public ::testing::Test {
     for (int n = from; n <= to; ++n) v.push_back(n);
     return v;
   }
-  uint16_t attr(int16_t colour, int16_t style = 0) { return ui::consoleAttribute(rig.machine.profile(), colour, style); }
+  uint16_t attr(int16_t colour, int16_t style = 0) {
+    return ui::consoleAttribute(rig.machine.profile(), colour, style);
+  }
   int16_t runWith(ui::MenuWindow& w, HostKey k) {
     rig.keys.key(k);
     int16_t r = w.run();
@@ -146,9 +148,9 @@ TEST_F(HelpWindowTest, PageFramesFollowTheWindowRows) {
     ui::HelpPage page;
     int16_t x, y, w, h;
   } want[] = {
-      {windows::restartMenuHelpPage(), 2, 2, 78, 22}, {windows::menuFileHelpPage(), 2, 2, 78, 22},
+      {windows::restartMenuHelpPage(), 2, 2, 78, 22},  {windows::menuFileHelpPage(), 2, 2, 78, 22},
       {windows::settingsMenuHelpPage(), 2, 6, 78, 11}, {windows::environmentHelpPage(), 2, 2, 78, 22},
-      {windows::optionsHelpPage(), 30, 7, 48, 16},    {windows::editorHelpPage(), 11, 12, 60, 8},
+      {windows::optionsHelpPage(), 30, 7, 48, 16},     {windows::editorHelpPage(), 11, 12, 60, 8},
       {filer::filerHelpPage(), 2, 2, 78, 8},
   };
   for (const Want& x : want) {

@@ -17,9 +17,7 @@ using zztest::MenuRig;
 
 namespace {
 
-std::string commandField(const MenuRig& rig) {
-  return settings::fieldText(rig.block.data(), loader::block::COMMAND);
-}
+std::string commandField(const MenuRig& rig) { return settings::fieldText(rig.block.data(), loader::block::COMMAND); }
 
 class EditorKeys : public ::testing::Test {
  protected:
@@ -95,7 +93,7 @@ TEST_F(EditorKeys, StandaloneTheEditorRunsAndTheMenuComesBack) {
   rig.keys.then([&] {
     ASSERT_EQ(rig.machine.testHost().runs.size(), 1u);
     EXPECT_EQ(rig.machine.testHost().runs[0].program, "VZ");
-    EXPECT_EQ(rig.screen.text(), before);  // labels, rows and the cursor on the same row
+    EXPECT_EQ(rig.screen.text(), before);                   // labels, rows and the cursor on the same row
     EXPECT_EQ(rig.blockWord(loader::block::CURSOR_ID), 0);  // standalone: no block written
   });
   rig.keys.key(HostKey::enter);

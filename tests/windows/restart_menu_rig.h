@@ -72,8 +72,8 @@ struct MenuRig {
   }
   // The boot-drive-menu row at the head of the entries.
   void driveMenuEntry() {
-    entries.insertBefore(entries.head(), new menu::ZkvOptionTBL(menu::ENTRY_DRIVE_MENU, "", "", "", "",
-                                                                "起動ドライブ・メニュー"));
+    entries.insertBefore(entries.head(),
+                         new menu::ZkvOptionTBL(menu::ENTRY_DRIVE_MENU, "", "", "", "", "起動ドライブ・メニュー"));
   }
 
   // Built and filled as the restart cycle does: drives first when they

@@ -68,8 +68,8 @@ struct SettingsRig : zztest::MenuRig {
     drives::resetDriveSurvey();
   }
 
-  void storeProgram(const Settings& s, const Tool& zkv, const Tool& wmt, bool withSettings = true,
-                    bool withZkv = true, bool withWmt = true) {
+  void storeProgram(const Settings& s, const Tool& zkv, const Tool& wmt, bool withSettings = true, bool withZkv = true,
+                    bool withWmt = true) {
     machine.writeFile('A', PROGRAM_REL, programImage(s, zkv, wmt, withSettings, withZkv, withWmt));
   }
   // The record as the program file holds it now.

@@ -45,8 +45,7 @@ TEST(ZkvEditWindow, ReturnOnAFilePathFieldPicksAFileWithTheFiler) {
   const int filerRow = 1 + f.path->y + 1;  // originY + the field's row + 1
   f.keys.key(HostKey::enter)
       .then([&] {
-        EXPECT_NE(f.rig.screen.row(filerRow).find("<< C:\\ZKV\\*.MEN >>"), std::string::npos)
-            << f.rig.screen.dump();
+        EXPECT_NE(f.rig.screen.row(filerRow).find("<< C:\\ZKV\\*.MEN >>"), std::string::npos) << f.rig.screen.dump();
         EXPECT_EQ(f.rig.screen.textAt(13, filerRow, 1), utf8(u8"┌")) << f.rig.screen.dump();
       })
       .key(HostKey::down)

@@ -17,9 +17,7 @@ constexpr size_t MAX_ESCAPE = 32;  // longer sequences are dropped
 // black, red, green, yellow, blue, magenta, cyan, white.
 constexpr uint16_t ESCAPE_COLOUR[8] = {0, 12, 10, 14, 9, 13, 11, 15};
 
-int param(const std::vector<int>& p, size_t i, int fallback) {
-  return (i < p.size() && p[i] > 0) ? p[i] : fallback;
-}
+int param(const std::vector<int>& p, size_t i, int fallback) { return (i < p.size() && p[i] > 0) ? p[i] : fallback; }
 
 }  // namespace
 
@@ -84,46 +82,27 @@ void ConsoleModel::applyCsi(char final, char privateMark, const std::vector<int>
   if (privateMark == '>') {
     if (final != 'h' && final != 'l') return;
     bool set = final == 'h';
-    if (param(p, 0, 0) == 5) setCursorVisible(!set);  // "\e[>5h" hides the cursor
+    if (param(p, 0, 0) == 5) setCursorVisible(!set);     // "\e[>5h" hides the cursor
     if (param(p, 0, 0) == 1) setLabelLineVisible(!set);  // "\e[>1h" hides the label line
     return;
   }
   if (privateMark != 0) return;
   switch (final) {
     case 'H':
-    case 'f':
-      setCursorRaw(std::clamp(param(p, 1, 1), 1, a.right), std::clamp(param(p, 0, 1), 1, a.bottom));
-      break;
-    case 'A':
-      setCursorRaw(curX_, std::max(1, curY_ - param(p, 0, 1)));
-      break;
-    case 'B':
-      setCursorRaw(curX_, std::min(a.bottom, curY_ + param(p, 0, 1)));
-      break;
-    case 'C':
-      setCursorRaw(std::min(a.right, curX_ + param(p, 0, 1)), curY_);
-      break;
-    case 'D':
-      setCursorRaw(std::max(1, curX_ - param(p, 0, 1)), curY_);
-      break;
-    case 'J':
-      eraseInDisplay(param(p, 0, 0));
-      break;
-    case 'K':
-      eraseInLine(param(p, 0, 0));
-      break;
+    case 'f': setCursorRaw(std::clamp(param(p, 1, 1), 1, a.right), std::clamp(param(p, 0, 1), 1, a.bottom)); break;
+    case 'A': setCursorRaw(curX_, std::max(1, curY_ - param(p, 0, 1))); break;
+    case 'B': setCursorRaw(curX_, std::min(a.bottom, curY_ + param(p, 0, 1))); break;
+    case 'C': setCursorRaw(std::min(a.right, curX_ + param(p, 0, 1)), curY_); break;
+    case 'D': setCursorRaw(std::max(1, curX_ - param(p, 0, 1)), curY_); break;
+    case 'J': eraseInDisplay(param(p, 0, 0)); break;
+    case 'K': eraseInLine(param(p, 0, 0)); break;
     case 's':
       savedX_ = curX_;
       savedY_ = curY_;
       break;
-    case 'u':
-      setCursorRaw(std::min(savedX_, a.right), std::min(savedY_, a.bottom));
-      break;
-    case 'm':
-      applySgr(p);
-      break;
-    default:
-      break;
+    case 'u': setCursorRaw(std::min(savedX_, a.right), std::min(savedY_, a.bottom)); break;
+    case 'm': applySgr(p); break;
+    default: break;
   }
 }
 

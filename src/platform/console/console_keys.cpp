@@ -21,12 +21,28 @@ struct FunctionKeyDefault {
 // The DOS's own definitions: the line-editing keys on f·1-f·10, and a few
 // everyday commands on SHIFT+f·1-f·10.
 constexpr FunctionKeyDefault FUNCTION_DEFAULTS[KEYDEF_FUNCTION_KEYS] = {
-    {" C1  ", "\x1bS"},      {" CU  ", "\x1bT"},      {" CA  ", "\x1bU"},     {" S1  ", "\x1bV"},
-    {" SU  ", "\x1bW"},      {"VOID ", "\x1b" "E"},   {"NWL  ", "\x1bJ"},     {"INS  ", "\x1bP"},
-    {"REP  ", "\x1bQ"},      {" ^Z  ", "\x1bZ"},
-    {"dir a", "dir a:\r"},   {"dir b", "dir b:\r"},   {"copy ", "copy "},     {"del  ", "del "},
-    {"ren  ", "ren "},       {"chkds", "chkdsk\r"},   {"type ", "type "},     {"date ", "date\r"},
-    {"time ", "time\r"},     {"cls  ", "cls\r"},
+    {" C1  ", "\x1bS"},
+    {" CU  ", "\x1bT"},
+    {" CA  ", "\x1bU"},
+    {" S1  ", "\x1bV"},
+    {" SU  ", "\x1bW"},
+    {"VOID ",
+     "\x1b"
+     "E"},
+    {"NWL  ", "\x1bJ"},
+    {"INS  ", "\x1bP"},
+    {"REP  ", "\x1bQ"},
+    {" ^Z  ", "\x1bZ"},
+    {"dir a", "dir a:\r"},
+    {"dir b", "dir b:\r"},
+    {"copy ", "copy "},
+    {"del  ", "del "},
+    {"ren  ", "ren "},
+    {"chkds", "chkdsk\r"},
+    {"type ", "type "},
+    {"date ", "date\r"},
+    {"time ", "time\r"},
+    {"cls  ", "cls\r"},
 };
 
 // ROLL UP, ROLL DOWN, INS, DEL, up, left, right, down, HOME CLR, HELP,

@@ -43,12 +43,11 @@ CellAppearance appearanceOf(const MachineProfile& profile, uint16_t attribute) {
 }
 
 ConsoleModel::ConsoleModel(const MachineProfile& profile)
-    : profile_(profile),
-      rows_(profile.isHighResolution() ? 31 : 25),
-      cells_(static_cast<size_t>(rows_) * COLUMNS),
-      rowVersion_(rows_, 0),
-      attribute_(profile.isPc98() ? PC98_WHITE : IBM_GREY),
-      textMode_(profile.isIbm() ? 0x03 : profile.isHighResolution() ? 0x52 : 0x50),
+    : profile_(profile), rows_(profile.isHighResolution() ? 31 : 25), cells_(static_cast<size_t>(rows_) * COLUMNS),
+      rowVersion_(rows_, 0), attribute_(profile.isPc98() ? PC98_WHITE : IBM_GREY),
+      textMode_(profile.isIbm()              ? 0x03
+                : profile.isHighResolution() ? 0x52
+                                             : 0x50),
       labelLine_(profile.isPc98()) {
   std::fill(cells_.begin(), cells_.end(), blank());
   window_ = textArea();
@@ -142,9 +141,7 @@ TextInfo ConsoleModel::textInfo() const {
   return t;
 }
 
-uint8_t ConsoleModel::biosFlag0501() const {
-  return profile_.isHighResolution() ? 0x08 : 0x00;
-}
+uint8_t ConsoleModel::biosFlag0501() const { return profile_.isHighResolution() ? 0x08 : 0x00; }
 
 // --- cells ------------------------------------------------------------------------
 
@@ -271,11 +268,8 @@ void ConsoleModel::writeBytes(std::string_view text, const Region& region) {
     auto b = static_cast<uint8_t>(text[i]);
     switch (b) {
       case 0x00:
-      case 0x07:
-        continue;
-      case '\r':
-        setCursorRaw(a.left, curY_);
-        continue;
+      case 0x07: continue;
+      case '\r': setCursorRaw(a.left, curY_); continue;
       case '\n':
         wrapPending_ = false;
         newLine(region);
@@ -284,8 +278,7 @@ void ConsoleModel::writeBytes(std::string_view text, const Region& region) {
         if (wrapPending_) wrapPending_ = false;
         else if (curX_ > a.left) setCursorRaw(curX_ - 1, curY_);
         continue;
-      default:
-        break;
+      default: break;
     }
     uint8_t next = i + 1 < text.size() ? static_cast<uint8_t>(text[i + 1]) : 0;
     if (doubleByte_ && isNarrowPair(profile_, b, next)) {

@@ -86,19 +86,30 @@ struct CellAppearance {
 CellAppearance appearanceOf(const MachineProfile& profile, uint16_t attribute);
 
 // PC-9800 key-definition layout (key numbers of the console service).
-constexpr int KEYDEF_RECORD = 16;       // function key record
-constexpr int KEYDEF_EDIT_RECORD = 6;   // editing key record
+constexpr int KEYDEF_RECORD = 16;         // function key record
+constexpr int KEYDEF_EDIT_RECORD = 6;     // editing key record
 constexpr int KEYDEF_FUNCTION_KEYS = 20;  // f·1-f·10, SHIFT+f·1-f·10
 constexpr int KEYDEF_EDIT_KEYS = 11;
 constexpr int KEYDEF_BLOCK = KEYDEF_FUNCTION_KEYS * KEYDEF_RECORD + KEYDEF_EDIT_KEYS * KEYDEF_EDIT_RECORD;  // 386
-constexpr int KEYNUM_ALL = 0x00;          // the whole 386-byte block
-constexpr int KEYNUM_F1 = 0x01;           // 01h-0Ah f·1-f·10
-constexpr int KEYNUM_SHIFT_F1 = 0x0B;     // 0Bh-14h SHIFT+f·1-f·10
-constexpr int KEYNUM_EDIT_FIRST = 0x15;   // 15h-1Fh the editing keys, in block order
-constexpr int KEYNUM_CTRL_F1 = 0x2A;      // 2Ah-33h CTRL+f·1-f·10
+constexpr int KEYNUM_ALL = 0x00;         // the whole 386-byte block
+constexpr int KEYNUM_F1 = 0x01;          // 01h-0Ah f·1-f·10
+constexpr int KEYNUM_SHIFT_F1 = 0x0B;    // 0Bh-14h SHIFT+f·1-f·10
+constexpr int KEYNUM_EDIT_FIRST = 0x15;  // 15h-1Fh the editing keys, in block order
+constexpr int KEYNUM_CTRL_F1 = 0x2A;     // 2Ah-33h CTRL+f·1-f·10
 // Editing keys in block order.
-enum EditKey { EDIT_ROLL_UP, EDIT_ROLL_DOWN, EDIT_INS, EDIT_DEL, EDIT_UP, EDIT_LEFT,
-               EDIT_RIGHT, EDIT_DOWN, EDIT_HOME_CLR, EDIT_HELP, EDIT_SHIFT_HOME_CLR };
+enum EditKey {
+  EDIT_ROLL_UP,
+  EDIT_ROLL_DOWN,
+  EDIT_INS,
+  EDIT_DEL,
+  EDIT_UP,
+  EDIT_LEFT,
+  EDIT_RIGHT,
+  EDIT_DOWN,
+  EDIT_HOME_CLR,
+  EDIT_HELP,
+  EDIT_SHIFT_HOME_CLR
+};
 
 // Function-key label line: label i (0-9) is a reverse-video block of six
 // columns starting at labelColumn(i); its five label bytes fill the block's

@@ -58,9 +58,7 @@ class GlyphTable {
 
   // The glyphs of a row, left to right, covering every column once; or
   // only those covering the 0-based columns first to last.
-  void rowGlyphs(std::span<const Cell> row, std::vector<Glyph>& out) const {
-    rowGlyphs(row, out, 0, row.size() - 1);
-  }
+  void rowGlyphs(std::span<const Cell> row, std::vector<Glyph>& out) const { rowGlyphs(row, out, 0, row.size() - 1); }
   void rowGlyphs(std::span<const Cell> row, std::vector<Glyph>& out, size_t first, size_t last) const;
   // The row as one UTF-8 text, one terminal column per model column.
   std::string renderRow(std::span<const Cell> row) const;

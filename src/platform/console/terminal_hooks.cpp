@@ -5,7 +5,7 @@ namespace platform {
 namespace {
 Display* installed = nullptr;
 int childSessions = 0;
-}
+}  // namespace
 
 void setDisplay(Display* d) { installed = d; }
 Display* display() { return installed; }

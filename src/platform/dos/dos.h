@@ -65,7 +65,7 @@ struct FindData {
   uint16_t date = 0;
   uint32_t size = 0;      // DOS's 32-bit field: a larger file stops at FFFFFFFFh
   uint64_t hostSize = 0;  // the file's whole size, for a listing that shows it
-  std::string name;  // "NAME.EXT" in Shift-JIS, as DOS reports it
+  std::string name;       // "NAME.EXT" in Shift-JIS, as DOS reports it
 
   // Search state, owned by the DOS model.
   struct State;
@@ -134,7 +134,7 @@ class Dos {
   int currentDirectory(int drive, std::string& dir) const;
   int changeDirectory(std::string_view path);
 
-  int deviceInfo(int handle, uint16_t& info);  // IOCTL 0
+  int deviceInfo(int handle, uint16_t& info);             // IOCTL 0
   int deviceInfo(std::string_view name, uint16_t& info);  // open + IOCTL 0 + close
   // Character devices besides NUL, CON, AUX and PRN (a driver that is
   // "installed", such as an input method's); names are 8 bytes at most.

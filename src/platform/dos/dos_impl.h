@@ -74,8 +74,8 @@ struct Replacement {
 };
 
 struct OpenFile {
-  int fd = -1;  // -1 for a character device
-  int drive = -1;  // -1 for a device and the program file
+  int fd = -1;           // -1 for a character device
+  int drive = -1;        // -1 for a device and the program file
   bool viaLink = false;  // opened through a symbolic link: its stamp stays
   OpenMode mode = OpenMode::read;
   uint16_t deviceInfo = 0;  // nonzero for a character device
@@ -94,8 +94,8 @@ struct OpenFile {
 struct FindData::State {
   struct Candidate {
     std::string dosName;
-    std::string path;  // an entry's own name in dir; a drive path for ".", ".." and the label
-    uint8_t attribute = 0;  // directory or volume; the rest is read when reported
+    std::string path;          // an entry's own name in dir; a drive path for ".", ".." and the label
+    uint8_t attribute = 0;     // directory or volume; the rest is read when reported
     bool inDirectory = false;  // path is a name in dir
   };
   std::vector<Candidate> candidates;
@@ -121,7 +121,7 @@ struct Dos::Impl {
   std::function<void(int, std::string_view)> outputRedirect;
   // Each drive's root as opened by the latest call that met the drive.
   std::array<std::unique_ptr<HostDrive>, 26> openDrives;
-  std::vector<KeptListing> keptListings;  // most recently used last
+  std::vector<KeptListing> keptListings;           // most recently used last
   std::shared_ptr<HostDirectory> searchDirectory;  // of the newest search
 
   // A drive as the DOS calls number it (0 the current drive, 1 A:, ...) as
@@ -136,7 +136,7 @@ struct Dos::Impl {
   // The drive's root as last opened, else opened now; null when not ready.
   HostDrive* hostDrive(int drive);
   std::string hostPathOf(int drive, const std::string& drivePath) const;
-  int checkWritable(int drive);  // 0 or (critical) -DOS_WRITE_PROTECTED
+  int checkWritable(int drive);                            // 0 or (critical) -DOS_WRITE_PROTECTED
   int checkWritableHostFile(const std::string& realPath);  // the same for the program file
   // dotsAsName keeps a last "." or ".." as a name (a search pattern).
   ParsedPath parse(std::string_view path, bool dotsAsName = false) const;

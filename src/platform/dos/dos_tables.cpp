@@ -49,9 +49,7 @@ class Writer {
   size_t size_;
 };
 
-FarPointer dpbAddress(int slot) {
-  return {DOS_LIST_OF_LISTS.segment, uint16_t(DPB_AREA + slot * DPB_SLOT)};
-}
+FarPointer dpbAddress(int slot) { return {DOS_LIST_OF_LISTS.segment, uint16_t(DPB_AREA + slot * DPB_SLOT)}; }
 
 FarPointer cdsArray() { return {DOS_LIST_OF_LISTS.segment, CDS_AREA}; }
 

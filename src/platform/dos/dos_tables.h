@@ -75,14 +75,14 @@ struct DpbFields {
 };
 
 struct DosTableDrive {
-  bool blockDevice = false;     // has a drive parameter block
-  bool builtinDriver = true;    // served by the driver in segment 0060h
-  uint8_t unit = 0;             // unit within its driver
-  uint8_t deviceByte = 0;       // PC-9800 DA/UA
+  bool blockDevice = false;   // has a drive parameter block
+  bool builtinDriver = true;  // served by the driver in segment 0060h
+  uint8_t unit = 0;           // unit within its driver
+  uint8_t deviceByte = 0;     // PC-9800 DA/UA
   DpbFields dpb;
-  uint16_t cdsFlags = 0;        // 0: the entry is not in use
-  std::string cdsPath;          // Shift-JIS; empty gives "X:\"
-  uint16_t cdsRootOffset = 2;   // where the part the user sees begins
+  uint16_t cdsFlags = 0;       // 0: the entry is not in use
+  std::string cdsPath;         // Shift-JIS; empty gives "X:\"
+  uint16_t cdsRootOffset = 2;  // where the part the user sees begins
 };
 
 struct DosTableLayout {
@@ -90,8 +90,8 @@ struct DosTableLayout {
   bool pc98 = true;
   bool highResolution = false;
   std::array<std::optional<DosTableDrive>, 26> drives;  // 0 = A:
-  uint8_t blockDevices = 0;  // list of lists 20h
-  uint8_t lastDrive = 5;     // list of lists 21h, the number of CDS entries
+  uint8_t blockDevices = 0;                             // list of lists 20h
+  uint8_t lastDrive = 5;                                // list of lists 21h, the number of CDS entries
 
   // blockDevices up to the last block device, lastDrive at least E: and
   // past every drive.

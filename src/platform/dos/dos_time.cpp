@@ -19,8 +19,7 @@ DosDateTime packDateTime(const LocalDateTime& t) {
 }
 
 LocalDateTime unpackDateTime(DosDateTime d) {
-  return {1980 + (d.date >> 9), (d.date >> 5) & 15, d.date & 31,
-          d.time >> 11,        (d.time >> 5) & 63, (d.time & 31) * 2};
+  return {1980 + (d.date >> 9), (d.date >> 5) & 15, d.date & 31, d.time >> 11, (d.time >> 5) & 63, (d.time & 31) * 2};
 }
 
 DosDateTime packHostTime(HostServices& host, int64_t nanoseconds) {

@@ -38,8 +38,8 @@ struct KindWord {
   DriveKind kind;
 };
 constexpr KindWord SIMPLE_KINDS[] = {
-    {"2dd", DriveKind::fd2dd}, {"2hd", DriveKind::fd2hd}, {"ram", DriveKind::ram},
-    {"cdrom", DriveKind::cdrom}, {"net", DriveKind::net},  {"nfs", DriveKind::nfs},
+    {"2dd", DriveKind::fd2dd},   {"2hd", DriveKind::fd2hd}, {"ram", DriveKind::ram},
+    {"cdrom", DriveKind::cdrom}, {"net", DriveKind::net},   {"nfs", DriveKind::nfs},
 };
 
 // DOS keeps a volume label in the 11 bytes of a directory entry.
@@ -50,7 +50,8 @@ constexpr size_t LABEL_BYTES = 11;
 std::string applyLabel(std::string_view label, HostServices& host, DriveMapping& m) {
   std::optional<std::string> stored = host.toShiftJis(label);
   if (!stored) return "a label must be text that Shift-JIS holds";
-  if (stored->empty() || stored->size() > LABEL_BYTES) return "a label has 1 to 11 bytes in Shift-JIS (two for a full-width character)";
+  if (stored->empty() || stored->size() > LABEL_BYTES)
+    return "a label has 1 to 11 bytes in Shift-JIS (two for a full-width character)";
   m.label = std::string(label);
   return "";
 }
@@ -85,8 +86,8 @@ std::string applyOption(std::string_view opt, HostServices& host, DriveMapping& 
   for (const KindWord& k : SIMPLE_KINDS) {
     if (opt == k.word) return setKind(k.kind);
   }
-  for (auto [word, kind] : {std::pair{std::string_view("sasi"), DriveKind::sasi},
-                            std::pair{std::string_view("scsi"), DriveKind::scsi}}) {
+  for (auto [word, kind] :
+       {std::pair{std::string_view("sasi"), DriveKind::sasi}, std::pair{std::string_view("scsi"), DriveKind::scsi}}) {
     if (!opt.starts_with(word)) continue;
     std::string_view unit = opt.substr(word.size());
     if (unit.size() > 1 || (unit.size() == 1 && (unit[0] < '0' || unit[0] > '7'))) {

@@ -37,12 +37,12 @@ struct HostPlace {
 };
 
 struct DriveMapping {
-  std::string hostRoot;        // host directory, no trailing slash (except "/")
+  std::string hostRoot;  // host directory, no trailing slash (except "/")
   DriveKind kind = DriveKind::sasi;
-  int unit = 0;                // SCSI unit (scsi2 -> 2) or the unit a kind implies
-  bool readOnly = false;       // "ro": write-protected medium
-  std::string target;          // subst/join: the DOS directory it stands for (Shift-JIS, upper case)
-  std::string label;           // volume label in host bytes, empty for none
+  int unit = 0;           // SCSI unit (scsi2 -> 2) or the unit a kind implies
+  bool readOnly = false;  // "ro": write-protected medium
+  std::string target;     // subst/join: the DOS directory it stands for (Shift-JIS, upper case)
+  std::string label;      // volume label in host bytes, empty for none
 };
 
 class DriveMap {

@@ -124,8 +124,8 @@ void TerminalDisplay::setUp() {
 // The glyphs for the width found; the cells after box-drawing glyphs need
 // no explicit move, as their width is known (or taken as narrow).
 void TerminalDisplay::makeScreenModel() {
-  glyphs_.emplace(machine_.profile(), mode_, [this](std::string_view sjis) { return host_.fromShiftJis(sjis); },
-                  true);
+  glyphs_.emplace(
+      machine_.profile(), mode_, [this](std::string_view sjis) { return host_.fromShiftJis(sjis); }, true);
   screenModel_ = std::make_unique<TerminalScreen>(caps_, *glyphs_);
 }
 

@@ -87,9 +87,7 @@ void KeyboardBios::typeInputMethodText(std::string_view sjis) {
   if (!current_) promote();
 }
 
-bool KeyboardBios::hasPendingInput() const {
-  return current_.has_value() || !pending_.empty() || !dosBytes_.empty();
-}
+bool KeyboardBios::hasPendingInput() const { return current_.has_value() || !pending_.empty() || !dosBytes_.empty(); }
 
 void KeyboardBios::promote() {
   current_.reset();
@@ -165,9 +163,7 @@ uint16_t KeyboardBios::ibmRead() {
   return takeEntry();
 }
 
-uint8_t KeyboardBios::ibmShiftFlags() const {
-  return current_ && !current_->isText ? current_->shift : 0;
-}
+uint8_t KeyboardBios::ibmShiftFlags() const { return current_ && !current_->isText ? current_->shift : 0; }
 
 // ---- PC-9800 int 18h ---------------------------------------------------------
 
@@ -181,9 +177,7 @@ uint16_t KeyboardBios::pc98Read() {
   return takeEntry();
 }
 
-uint8_t KeyboardBios::pc98ShiftStatus() const {
-  return current_ && !current_->isText ? current_->shift : 0;
-}
+uint8_t KeyboardBios::pc98ShiftStatus() const { return current_ && !current_->isText ? current_->shift : 0; }
 
 uint8_t KeyboardBios::pc98KeyGroup(uint8_t group) {
   if (!current_ || current_->isText) return 0;

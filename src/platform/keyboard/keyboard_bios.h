@@ -31,14 +31,30 @@ class Dos;
 
 enum class HostKey : uint8_t {
   character,  // a printable byte (or a control byte 01h-1Ah) in `character`
-  escape, tab, backspace, enter,
-  up, down, left, right,
+  escape,
+  tab,
+  backspace,
+  enter,
+  up,
+  down,
+  left,
+  right,
   home,      // HOME CLR
   end,       // HELP
   pageUp,    // ROLL DOWN
   pageDown,  // ROLL UP
-  insert, del,
-  f1, f2, f3, f4, f5, f6, f7, f8, f9, f10,  // PF1-PF10 (f·1-f·10)
+  insert,
+  del,
+  f1,
+  f2,
+  f3,
+  f4,
+  f5,
+  f6,
+  f7,
+  f8,
+  f9,
+  f10,  // PF1-PF10 (f·1-f·10)
 };
 
 constexpr uint8_t HOST_SHIFT = 0x01;
@@ -51,9 +67,7 @@ struct HostKeyStroke {
   uint8_t modifiers = 0;  // HOST_SHIFT | HOST_CTRL | HOST_ALT
 
   static HostKeyStroke of(HostKey k, uint8_t mods = 0) { return {k, 0, mods}; }
-  static HostKeyStroke text(char c, uint8_t mods = 0) {
-    return {HostKey::character, static_cast<uint8_t>(c), mods};
-  }
+  static HostKeyStroke text(char c, uint8_t mods = 0) { return {HostKey::character, static_cast<uint8_t>(c), mods}; }
   static HostKeyStroke function(int n, uint8_t mods = 0) {  // n = 1..10
     return {static_cast<HostKey>(static_cast<int>(HostKey::f1) + n - 1), 0, mods};
   }
@@ -199,13 +213,13 @@ class KeyboardBios {
  private:
   struct Input {
     bool isText = false;
-    bool inBuffer = true;    // the entry still waits in the BIOS buffer
-    bool matrixOnly = false; // a combination only the key matrix shows
-    bool matrixSeen = false; // ... and the code has read its group
-    uint16_t entry = 0;      // scan << 8 | character
-    uint8_t shift = 0;       // IBM flags or PC-9800 status
+    bool inBuffer = true;     // the entry still waits in the BIOS buffer
+    bool matrixOnly = false;  // a combination only the key matrix shows
+    bool matrixSeen = false;  // ... and the code has read its group
+    uint16_t entry = 0;       // scan << 8 | character
+    uint8_t shift = 0;        // IBM flags or PC-9800 status
     uint8_t matrixKey = PC98_NO_KEY;
-    std::string text;        // input-method bytes not yet taken
+    std::string text;  // input-method bytes not yet taken
   };
   enum class Stage { waiting, keyUp };
 

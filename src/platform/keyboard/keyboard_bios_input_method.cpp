@@ -66,8 +66,7 @@ void KeyboardBios::installInputMethod(InputMethod method, MemoryImage& memory, D
 void KeyboardBios::setInputMethodActive(bool active, MemoryImage* memory) {
   methodActive_ = active;
   if (memory && method_ == InputMethod::mttk) {
-    memory->writeByte({INPUT_METHOD_SEGMENT, uint16_t(INPUT_METHOD_STATUS_OFFSET + MTTK_STATUS_BYTE)},
-                      active ? 1 : 0);
+    memory->writeByte({INPUT_METHOD_SEGMENT, uint16_t(INPUT_METHOD_STATUS_OFFSET + MTTK_STATUS_BYTE)}, active ? 1 : 0);
   }
 }
 

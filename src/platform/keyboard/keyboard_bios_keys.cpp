@@ -16,41 +16,35 @@ struct LayoutKey {
 
 // The Japanese 106-key layout of DOS/V machines.
 constexpr LayoutKey IBM_LAYOUT[] = {
-    {0x02, '1', '!'}, {0x03, '2', '"'}, {0x04, '3', '#'}, {0x05, '4', '$'}, {0x06, '5', '%'},
-    {0x07, '6', '&'}, {0x08, '7', '\''}, {0x09, '8', '('}, {0x0A, '9', ')'}, {0x0B, '0', 0},
-    {0x0C, '-', '='}, {0x0D, '^', '~'}, {0x7D, '\\', '|'},
-    {0x10, 'q', 'Q'}, {0x11, 'w', 'W'}, {0x12, 'e', 'E'}, {0x13, 'r', 'R'}, {0x14, 't', 'T'},
-    {0x15, 'y', 'Y'}, {0x16, 'u', 'U'}, {0x17, 'i', 'I'}, {0x18, 'o', 'O'}, {0x19, 'p', 'P'},
-    {0x1A, '@', '`'}, {0x1B, '[', '{'},
-    {0x1E, 'a', 'A'}, {0x1F, 's', 'S'}, {0x20, 'd', 'D'}, {0x21, 'f', 'F'}, {0x22, 'g', 'G'},
-    {0x23, 'h', 'H'}, {0x24, 'j', 'J'}, {0x25, 'k', 'K'}, {0x26, 'l', 'L'},
-    {0x27, ';', '+'}, {0x28, ':', '*'}, {0x2B, ']', '}'},
-    {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'}, {0x2E, 'c', 'C'}, {0x2F, 'v', 'V'}, {0x30, 'b', 'B'},
-    {0x31, 'n', 'N'}, {0x32, 'm', 'M'}, {0x33, ',', '<'}, {0x34, '.', '>'}, {0x35, '/', '?'},
-    {0x73, 0, '_'}, {0x39, ' ', 0},
+    {0x02, '1', '!'},  {0x03, '2', '"'}, {0x04, '3', '#'}, {0x05, '4', '$'}, {0x06, '5', '%'}, {0x07, '6', '&'},
+    {0x08, '7', '\''}, {0x09, '8', '('}, {0x0A, '9', ')'}, {0x0B, '0', 0},   {0x0C, '-', '='}, {0x0D, '^', '~'},
+    {0x7D, '\\', '|'}, {0x10, 'q', 'Q'}, {0x11, 'w', 'W'}, {0x12, 'e', 'E'}, {0x13, 'r', 'R'}, {0x14, 't', 'T'},
+    {0x15, 'y', 'Y'},  {0x16, 'u', 'U'}, {0x17, 'i', 'I'}, {0x18, 'o', 'O'}, {0x19, 'p', 'P'}, {0x1A, '@', '`'},
+    {0x1B, '[', '{'},  {0x1E, 'a', 'A'}, {0x1F, 's', 'S'}, {0x20, 'd', 'D'}, {0x21, 'f', 'F'}, {0x22, 'g', 'G'},
+    {0x23, 'h', 'H'},  {0x24, 'j', 'J'}, {0x25, 'k', 'K'}, {0x26, 'l', 'L'}, {0x27, ';', '+'}, {0x28, ':', '*'},
+    {0x2B, ']', '}'},  {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'}, {0x2E, 'c', 'C'}, {0x2F, 'v', 'V'}, {0x30, 'b', 'B'},
+    {0x31, 'n', 'N'},  {0x32, 'm', 'M'}, {0x33, ',', '<'}, {0x34, '.', '>'}, {0x35, '/', '?'}, {0x73, 0, '_'},
+    {0x39, ' ', 0},
 };
 
 // The PC-9800 keyboard.
 constexpr LayoutKey PC98_LAYOUT[] = {
-    {0x01, '1', '!'}, {0x02, '2', '"'}, {0x03, '3', '#'}, {0x04, '4', '$'}, {0x05, '5', '%'},
-    {0x06, '6', '&'}, {0x07, '7', '\''}, {0x08, '8', '('}, {0x09, '9', ')'}, {0x0A, '0', 0},
-    {0x0B, '-', '='}, {0x0C, '^', '`'}, {0x0D, '\\', '|'},
-    {0x10, 'q', 'Q'}, {0x11, 'w', 'W'}, {0x12, 'e', 'E'}, {0x13, 'r', 'R'}, {0x14, 't', 'T'},
-    {0x15, 'y', 'Y'}, {0x16, 'u', 'U'}, {0x17, 'i', 'I'}, {0x18, 'o', 'O'}, {0x19, 'p', 'P'},
-    {0x1A, '@', '~'}, {0x1B, '[', '{'},
-    {0x1D, 'a', 'A'}, {0x1E, 's', 'S'}, {0x1F, 'd', 'D'}, {0x20, 'f', 'F'}, {0x21, 'g', 'G'},
-    {0x22, 'h', 'H'}, {0x23, 'j', 'J'}, {0x24, 'k', 'K'}, {0x25, 'l', 'L'},
-    {0x26, ';', '+'}, {0x27, ':', '*'}, {0x28, ']', '}'},
-    {0x29, 'z', 'Z'}, {0x2A, 'x', 'X'}, {0x2B, 'c', 'C'}, {0x2C, 'v', 'V'}, {0x2D, 'b', 'B'},
-    {0x2E, 'n', 'N'}, {0x2F, 'm', 'M'}, {0x30, ',', '<'}, {0x31, '.', '>'}, {0x32, '/', '?'},
-    {0x33, 0, '_'}, {0x34, ' ', 0},
+    {0x01, '1', '!'},  {0x02, '2', '"'}, {0x03, '3', '#'}, {0x04, '4', '$'}, {0x05, '5', '%'}, {0x06, '6', '&'},
+    {0x07, '7', '\''}, {0x08, '8', '('}, {0x09, '9', ')'}, {0x0A, '0', 0},   {0x0B, '-', '='}, {0x0C, '^', '`'},
+    {0x0D, '\\', '|'}, {0x10, 'q', 'Q'}, {0x11, 'w', 'W'}, {0x12, 'e', 'E'}, {0x13, 'r', 'R'}, {0x14, 't', 'T'},
+    {0x15, 'y', 'Y'},  {0x16, 'u', 'U'}, {0x17, 'i', 'I'}, {0x18, 'o', 'O'}, {0x19, 'p', 'P'}, {0x1A, '@', '~'},
+    {0x1B, '[', '{'},  {0x1D, 'a', 'A'}, {0x1E, 's', 'S'}, {0x1F, 'd', 'D'}, {0x20, 'f', 'F'}, {0x21, 'g', 'G'},
+    {0x22, 'h', 'H'},  {0x23, 'j', 'J'}, {0x24, 'k', 'K'}, {0x25, 'l', 'L'}, {0x26, ';', '+'}, {0x27, ':', '*'},
+    {0x28, ']', '}'},  {0x29, 'z', 'Z'}, {0x2A, 'x', 'X'}, {0x2B, 'c', 'C'}, {0x2C, 'v', 'V'}, {0x2D, 'b', 'B'},
+    {0x2E, 'n', 'N'},  {0x2F, 'm', 'M'}, {0x30, ',', '<'}, {0x31, '.', '>'}, {0x32, '/', '?'}, {0x33, 0, '_'},
+    {0x34, ' ', 0},
 };
 
 // What GRPH makes of the letters A-Z and the digits 5-0 on the PC-9800
 // (GRPH+1-4 reach only the key matrix).
-constexpr std::array<uint8_t, 26> PC98_GRPH_LETTERS = {
-    0x9E, 0x84, 0x82, 0xE6, 0xE4, 0xE7, 0xEC, 0xED, 0xE8, 0xEA, 0xEB, 0x8E, 0x86,
-    0x85, 0xE9, 0x8D, 0x9C, 0xE5, 0x9F, 0xEE, 0xF0, 0x83, 0x9D, 0x81, 0xEF, 0x80};
+constexpr std::array<uint8_t, 26> PC98_GRPH_LETTERS = {0x9E, 0x84, 0x82, 0xE6, 0xE4, 0xE7, 0xEC, 0xED, 0xE8,
+                                                       0xEA, 0xEB, 0x8E, 0x86, 0x85, 0xE9, 0x8D, 0x9C, 0xE5,
+                                                       0x9F, 0xEE, 0xF0, 0x83, 0x9D, 0x81, 0xEF, 0x80};
 constexpr std::array<uint8_t, 6> PC98_GRPH_DIGITS_5_TO_0 = {0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7};
 
 struct Found {
@@ -134,9 +128,7 @@ std::optional<uint16_t> ibmCharacter(uint8_t c, uint8_t mods, uint8_t& flags) {
 
 Pc98Key pc98(uint8_t scan, uint8_t ch, uint8_t status) { return Pc98Key{scan, ch, status}; }
 
-Pc98Key matrixOnly(uint8_t keyNumber, uint8_t status) {
-  return Pc98Key{keyNumber, 0, status, keyNumber, false};
-}
+Pc98Key matrixOnly(uint8_t keyNumber, uint8_t status) { return Pc98Key{keyNumber, 0, status, keyNumber, false}; }
 
 std::optional<Pc98Key> pc98Special(HostKey k, uint8_t status) {
   const bool shift = status & PC98_SHIFT, ctrl = status & PC98_CTRL, grph = status & PC98_GRPH;
@@ -189,8 +181,8 @@ std::optional<uint16_t> KeyboardBios::ibmEntryFor(const HostKeyStroke& stroke, u
   if (s.modifiers & HOST_SHIFT) f |= IBM_LEFT_SHIFT;
   if (s.modifiers & HOST_CTRL) f |= IBM_CTRL;
   if (s.modifiers & HOST_ALT) f |= IBM_ALT;
-  std::optional<uint16_t> e = s.key == HostKey::character ? ibmCharacter(s.character, s.modifiers, f)
-                                                          : ibmSpecial(s.key, s.modifiers);
+  std::optional<uint16_t> e =
+      s.key == HostKey::character ? ibmCharacter(s.character, s.modifiers, f) : ibmSpecial(s.key, s.modifiers);
   if (e && flags) *flags = f;
   return e;
 }

@@ -9,9 +9,7 @@ namespace platform {
 
 namespace {
 
-bool overlaps(uint64_t a, uint64_t aSize, uint64_t b, uint64_t bSize) {
-  return a < b + bSize && b < a + aSize;
-}
+bool overlaps(uint64_t a, uint64_t aSize, uint64_t b, uint64_t bSize) { return a < b + bSize && b < a + aSize; }
 
 }  // namespace
 

@@ -27,7 +27,6 @@ struct SharedImageLayout {
   uint32_t size = 0;
 };
 
-
 // The layout of an image of length bytes; nullopt for a bad header or data
 // that does not fit the file or the real-mode address space.
 inline std::optional<SharedImageLayout> readSharedImageHeader(const uint8_t* bytes, size_t length) {

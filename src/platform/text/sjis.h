@@ -7,14 +7,10 @@
 namespace sjis {
 
 // First byte of a double-byte character: 81h-9Fh and E0h-FCh.
-constexpr bool isLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+constexpr bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // Second byte of a double-byte character: 40h-7Eh and 80h-FCh.
-constexpr bool isTrailByte(unsigned char c) {
-  return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
-}
+constexpr bool isTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
 
 // Whether s[i] and s[i + 1] form a whole double-byte character: a lead
 // byte and a valid trail byte after it.
@@ -46,9 +42,7 @@ constexpr size_t fittingPrefix(std::string_view s, size_t max) {
   return n;
 }
 
-constexpr char asciiUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+constexpr char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Upper-cases ASCII letters byte by byte, as the system's texts are
 // upper-cased (trail bytes included, exactly as the byte-wise rule says).

@@ -28,30 +28,14 @@ using namespace menutestlayout;
 constexpr int LINE_X = WX + 3;
 constexpr int screenRow(int r) { return WY + r - 1; }
 
-// A menu that tells what its hook was shown and how many items it drew.
-class MouseMenu : public ui::MenuWindow {
- public:
-  using MenuWindow::MenuWindow;
-  void drawItem(ui::MenuItem* item) override {
-    ++drawn;
-    MenuWindow::drawItem(item);
-  }
-  int16_t filterEvent(keyboard::InputEvent& event) override {
-    if (event.kind != keyboard::EVENT_NONE) kinds.push_back(event.kind);
-    return 0;
-  }
-  int drawn = 0;
-  std::vector<uint16_t> kinds;  // of every event but the empty polls
-};
-
 // On every profile: the PC-9800 adapter takes a key out of the BIOS when
 // it peeks, the IBM BIOS leaves it there.
 struct ListMouse : ::testing::TestWithParam<const char*> {
   ListMouse() : rig(GetParam()) {}
 
   // Lines 1..n with ids 101.., one per row from window row 2.
-  std::unique_ptr<MouseMenu> menu(int n) {
-    auto m = std::make_unique<MouseMenu>(WX, WY, WW, WH, ui::MENU_LAYOUT, WINDOW_STYLE, WINDOW_COLOUR);
+  std::unique_ptr<ProbeMenu> menu(int n) {
+    auto m = std::make_unique<ProbeMenu>(WX, WY, WW, WH, ui::MENU_LAYOUT, WINDOW_STYLE, WINDOW_COLOUR);
     for (int i = 1; i <= n; ++i) m->addItem(new ui::MenuItem(0, 0, lineText(i).c_str(), static_cast<int16_t>(100 + i)));
     return m;
   }
@@ -62,7 +46,7 @@ struct ListMouse : ::testing::TestWithParam<const char*> {
   }
   std::string lineAt(int r) { return rig.screen.textAt(WX + 1, screenRow(r), 7); }
   // The probe sees the bar (and the draw count) before the next step.
-  void expectBar(int row, MouseMenu& m, int drawnSoFar = -1) {
+  void expectBar(int row, ProbeMenu& m, int drawnSoFar = -1) {
     rig.keys.then([this, row, &m, drawnSoFar] {
       EXPECT_EQ(barRow(), row) << rig.screen.dump();
       if (drawnSoFar >= 0) {

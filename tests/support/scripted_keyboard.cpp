@@ -76,6 +76,16 @@ ScriptedKeyboard& ScriptedKeyboard::doubleClick(int x, int y) {
   return press(platform::MouseButton::left, x, y, DOUBLE_CLICK_GAP_MS);
 }
 
+ScriptedKeyboard& ScriptedKeyboard::clickWhere(std::function<std::pair<int, int>()> where, int times) {
+  return then([this, where = std::move(where), times] {
+    const auto [x, y] = where();
+    for (int i = 0; i < times; ++i) {
+      clock_ += i == 0 ? MOUSE_GAP_MS : DOUBLE_CLICK_GAP_MS;
+      bios_->pressMouse({platform::MouseButton::left, static_cast<int16_t>(x), static_cast<int16_t>(y), clock_});
+    }
+  });
+}
+
 ScriptedKeyboard& ScriptedKeyboard::wheel(int x, int y, bool up, int notches) {
   for (int i = 0; i < notches; ++i)
     press(up ? platform::MouseButton::wheelUp : platform::MouseButton::wheelDown, x, y, MOUSE_GAP_MS);

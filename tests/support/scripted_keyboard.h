@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "platform/keyboard_bios.h"
@@ -64,6 +65,9 @@ class ScriptedKeyboard {
   ScriptedKeyboard& click(int x, int y, platform::MouseButton button = platform::MouseButton::left);
   ScriptedKeyboard& doubleClick(int x, int y);
   ScriptedKeyboard& wheel(int x, int y, bool up, int notches = 1);
+  // A click where `where` says when the step comes (a button the step
+  // before opened), once or twice (a double click).
+  ScriptedKeyboard& clickWhere(std::function<std::pair<int, int>()> where, int times = 1);
   // A report as it is (its own time).
   ScriptedKeyboard& mouse(const platform::MouseReport& report);
   static constexpr uint32_t MOUSE_GAP_MS = 1000;

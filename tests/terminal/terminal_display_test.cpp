@@ -461,6 +461,9 @@ TEST_F(TerminalDisplayTest, WithoutMouseReportsTheTerminalsMouseModesAreLeftAlon
   display->setMouseReports(false);
   display->begin();
   const std::string start = pty.output(200);
+  pty.type("\x1b[<0;10;5M\x1b[<0;10;5m");  // not ours: neither a click nor keys
+  EXPECT_TRUE(takeKeys().empty());
+  EXPECT_FALSE(keyboard->takeMouse());
   display->detach();
   display->reattach();
   display->end();

@@ -433,7 +433,8 @@ bool TerminalDisplay::takeMouseUnit(const InputUnit& unit, std::optional<MouseRe
   mouseBytes_ += static_cast<char>(unit.code);
   const MouseScan scan = scanSgrMouse(mouseBytes_);
   if (scan.status == MouseScan::incomplete) return true;
-  if (scan.status == MouseScan::complete && !showsTooSmall()) report = mouseInModel(scan.report);
+  // Without mouse reports asked for, one that comes anyway is not ours.
+  if (scan.status == MouseScan::complete && mouse_ && !showsTooSmall()) report = mouseInModel(scan.report);
   // A byte that cut the report short is its own.
   const bool taken = scan.status != MouseScan::notReport && scan.length == mouseBytes_.size();
   mouseBytes_.clear();

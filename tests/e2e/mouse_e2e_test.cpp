@@ -254,7 +254,8 @@ TEST_F(MouseE2e, ACrashGivesTheMouseBackToTheTerminal) {
   const pid_t program = static_cast<pid_t>(std::atoi(children.c_str()));
   ASSERT_GT(program, 0) << children;
   kill(program, SIGSEGV);
-  EXPECT_EQ(exitStatus(), 128 + SIGSEGV) << dump();
+  const int status = exitStatus();  // 139; 1 where a sanitizer reports the crash
+  EXPECT_TRUE(status == 128 + SIGSEGV || status == 1) << status << "\n" << dump();
   EXPECT_EQ(mouseModes(), "00");
 }
 

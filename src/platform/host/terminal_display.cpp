@@ -446,8 +446,9 @@ std::optional<MouseReport> TerminalDisplay::mouseInModel(const SgrMouseReport& r
   if (!button || !machine_.hasConsole()) return std::nullopt;
   if (report.column > ConsoleModel::COLUMNS || report.row > machine_.console().rows()) return std::nullopt;
   if (report.column < 1 || report.row < 1) return std::nullopt;
-  return MouseReport{*button, static_cast<int16_t>(report.column), static_cast<int16_t>(report.row),
-                     static_cast<uint32_t>(monotonicMs())};
+  // The clock wraps at 2^32 ms, which the windows' differences allow for.
+  const auto now = static_cast<uint32_t>(static_cast<uint64_t>(monotonicMs()));
+  return MouseReport{*button, static_cast<int16_t>(report.column), static_cast<int16_t>(report.row), now};
 }
 
 // Text from the host's input method (anything not ASCII) reaches the

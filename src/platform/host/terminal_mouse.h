@@ -1,10 +1,16 @@
 // Mouse reports of the terminal in the SGR form that mode 1006 asks for:
 // ESC [ < button ; column ; row, then M for a press or m for a release.
-// Pure functions on bytes, for whatever assembles the terminal's input.
+// Pure functions on bytes, for whatever assembles the terminal's input:
+// given the bytes from where a report may begin, scanSgrMouse says whether
+// one does and how many bytes it takes.
 //
-//   MouseScan s = scanSgrMouse(bytes);  // bytes begin where a report may
-//   if (s.status == MouseScan::incomplete) wait for more bytes;
-//   else if (s.status != MouseScan::notReport) drop s.length bytes, using s.report when complete.
+//   MouseScan s = scanSgrMouse(pending);
+//   switch (s.status) {
+//     case MouseScan::notReport: break;             // a key: decode as usual
+//     case MouseScan::incomplete: return;           // keep pending for the next read
+//     case MouseScan::complete: use(s.report);      // then, as a malformed one,
+//     case MouseScan::malformed: pending.erase(0, s.length);  // never typed
+//   }
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -52,6 +52,11 @@ class TmuxSession {
 
   void sendKeys(const std::string& keyName);   // a tmux key name (F1, NPage, S-Up ...)
   void sendText(const std::string& literal);   // typed as text
+  void sendBytes(const std::string& bytes);    // written to the program as they are
+  // SGR mouse reports (press and release) at a cell: a click, or two at
+  // once (a double click), or a notch of the wheel.
+  void click(int x, int y, int times = 1);
+  void wheel(int x, int y, bool up);
   void resize(int columns, int rows);
   std::string format(const std::string& fmt);  // display-message -p
   // Appends everything the program writes to its terminal to the file.

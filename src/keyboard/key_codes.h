@@ -5,13 +5,27 @@
 
 namespace keyboard {
 
-// What pollKey reports.
+// What pollKey reports. EVENT_MOUSE is ours, for the host terminal's
+// mouse (no key kind takes its value): the code is the button, and the
+// event says where and when.
 constexpr uint16_t EVENT_NONE = 0;
 constexpr uint16_t EVENT_KEY = 16;
+constexpr uint16_t EVENT_MOUSE = 32;
+
+// The codes of EVENT_MOUSE: a button pressed or a notch of the wheel.
+constexpr uint16_t MOUSE_LEFT = 1;
+constexpr uint16_t MOUSE_MIDDLE = 2;
+constexpr uint16_t MOUSE_RIGHT = 3;
+constexpr uint16_t MOUSE_WHEEL_UP = 4;
+constexpr uint16_t MOUSE_WHEEL_DOWN = 5;
 
 struct InputEvent {
   uint16_t kind = EVENT_NONE;
   uint16_t code = 0;
+  // EVENT_MOUSE: the screen cell (from 1), and the time in milliseconds of
+  // a clock that only goes forward.
+  int16_t x = 0, y = 0;
+  uint32_t time = 0;
 };
 
 constexpr uint16_t KEY_ESC = 0x011B;

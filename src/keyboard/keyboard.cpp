@@ -1,6 +1,8 @@
 // The keyboard layer: the IBM BIOS taken as it is, or the PC-9800 adapter.
 #include "keyboard/keyboard.h"
 
+#include <optional>
+
 #include "keyboard/input_method.h"
 #include "keyboard/key_programming.h"
 #include "keyboard/pc98_adapter.h"
@@ -17,6 +19,33 @@ platform::KeyboardBios& bios() { return platform::machine().keyboard(); }
 // The BIOS's entry for Ctrl-Break is 0, which would read as "no key".
 constexpr uint16_t CTRL_BREAK_SEEN = 0xFFFF;
 
+// The key the PC-9800 adapter peeked at and holds for the next read.
+bool adapterHoldsKey() { return onPc98() && pc98::state().lookahead != 0; }
+
+uint16_t mouseCode(platform::MouseButton button) {
+  switch (button) {
+    case platform::MouseButton::left: return MOUSE_LEFT;
+    case platform::MouseButton::middle: return MOUSE_MIDDLE;
+    case platform::MouseButton::right: return MOUSE_RIGHT;
+    case platform::MouseButton::wheelUp: return MOUSE_WHEEL_UP;
+    case platform::MouseButton::wheelDown: return MOUSE_WHEEL_DOWN;
+  }
+  return 0;
+}
+
+// keyInHand: a key peeked at is waiting, so only a report from before it
+// comes first.
+bool takeMouse(InputEvent& event, bool keyInHand) {
+  const std::optional<platform::MouseReport> report = bios().takeMouse(keyInHand);
+  if (!report) return false;
+  event.kind = EVENT_MOUSE;
+  event.code = mouseCode(report->button);
+  event.x = report->x;
+  event.y = report->y;
+  event.time = report->time;
+  return true;
+}
+
 uint16_t ibmPeekKey() {
   bios().dosIdle();
   auto waiting = bios().ibmCheck();
@@ -31,12 +60,20 @@ uint16_t peekKey() { return onPc98() ? pc98::peekKey() : ibmPeekKey(); }
 uint16_t readKey() { return onPc98() ? pc98::readKey() : bios().ibmRead(); }
 
 void pollKey(InputEvent& event) {
+  if (takeMouse(event, adapterHoldsKey())) return;
   if (peekKey() != 0) {
+    if (takeMouse(event, true)) return;
     event.kind = EVENT_KEY;
     event.code = readKey();
-  } else {
+  } else if (!takeMouse(event, false)) {
     event.kind = EVENT_NONE;
   }
+}
+
+void discardKey() {
+  if (bios().mouseWaits(adapterHoldsKey())) return;
+  if (peekKey() == 0 || bios().mouseWaits(true)) return;
+  readKey();
 }
 
 uint8_t shiftState() { return onPc98() ? pc98::shiftState() : bios().ibmShiftFlags(); }

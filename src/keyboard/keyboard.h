@@ -8,9 +8,13 @@
 
 namespace keyboard {
 
-// Never waits: kind EVENT_KEY and the code when a key waits, else kind
-// EVENT_NONE with the code left as it was.
+// Never waits: kind EVENT_KEY and the code when a key waits, EVENT_MOUSE
+// for a mouse report (in order with the keys), else kind EVENT_NONE with
+// the code left as it was.
 void pollKey(InputEvent& event);
+// One poll of the key-repeat damping: a waiting key is taken and dropped;
+// a mouse report, and what came after it, stays.
+void discardKey();
 // The shift state in the IBM bit layout.
 uint8_t shiftState();
 

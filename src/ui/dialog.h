@@ -93,6 +93,14 @@ class DialogMSG {
   // frame line and the bottom margin.
   bool showsRow(int row) const { return originY < row && row < originY + height - bottomMargin; }
   bool isVisible(const MenuItem& item) const { return showsRow(item.y); }
+  // Screen cells (from 1): whether one lies inside the window, and the
+  // window row of a screen row.
+  bool covers(int16_t column, int16_t row) const {
+    return column >= screenX && column < screenX + width && row >= screenY && row < screenY + height;
+  }
+  int16_t windowRow(int16_t row) const { return static_cast<int16_t>(row - screenY + originY); }
+  // Whether an item's text covers the screen cell.
+  bool itemCovers(const MenuItem& item, int16_t column, int16_t row) const;
   // Only these take the cursor or the focus.
   static bool isSelectable(const MenuItem& item) { return item.id != ID_STATIC; }
 
@@ -118,8 +126,12 @@ class DialogMSG {
 
  protected:
   // Drops keys queued by auto-repeat after a move of the cursor line or
-  // the focus.
+  // the focus (a mouse report and what follows it stay).
   void dampKeyRepeat();
+  // A mouse event the hook left alone, as the key it stands for: a click
+  // on an answer button makes it current and becomes RET. False when it
+  // is no key.
+  bool answerByMouse(keyboard::InputEvent& event);
 
  private:
   void beginTakeover();

@@ -2,14 +2,32 @@
 #include "keyboard/keyboard.h"
 #include "ui/dialog.h"
 #include "ui/window_keys.h"
+#include "ui/window_mouse.h"
 
 namespace ui {
 
 int16_t DialogMSG::filterEvent(keyboard::InputEvent&) { return 0; }
 
 void DialogMSG::dampKeyRepeat() {
-  keyboard::InputEvent discarded;
-  for (int i = 0; i < 4; ++i) keyboard::pollKey(discarded);
+  for (int i = 0; i < 4; ++i) keyboard::discardKey();
+}
+
+bool DialogMSG::itemCovers(const MenuItem& item, int16_t column, int16_t row) const {
+  const int left = screenX + item.x - originX;
+  return windowRow(row) == item.y && column >= left && column < left + item.width;
+}
+
+bool DialogMSG::answerByMouse(keyboard::InputEvent& event) {
+  if (!isClick(event) || !covers(event.x, event.y)) return false;
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+    const auto* item = static_cast<MenuItem*>(e);
+    if ((item->id != ID_YES && item->id != ID_NO) || !isVisible(*item) || !itemCovers(*item, event.x, event.y))
+      continue;
+    currentId = item->id;
+    becomeKey(event, keyboard::KEY_RET);
+    return true;
+  }
+  return false;
 }
 
 int16_t DialogMSG::eventLoop(keyboard::InputEvent& event) {
@@ -17,6 +35,7 @@ int16_t DialogMSG::eventLoop(keyboard::InputEvent& event) {
   while (result == -1) {
     keyboard::pollKey(event);
     int16_t r = filterEvent(event);
+    if (r == 0 && answerByMouse(event)) r = filterEvent(event);
     if (r == FILTER_ACCEPT) return 0;
     if (r == FILTER_CANCEL) return -1;
     if (r != 0 || event.kind != keyboard::EVENT_KEY) continue;

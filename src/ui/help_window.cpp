@@ -2,6 +2,7 @@
 #include "ui/help_window.h"
 
 #include "ui/screen.h"
+#include "ui/window_mouse.h"
 
 namespace ui {
 
@@ -16,6 +17,12 @@ int16_t HelpWindow::run() {
 }
 
 int16_t HelpWindow::filterEvent(keyboard::InputEvent& event) {
+  // A click on the page closes it as a key does; the wheel turns pages
+  // as the cursor keys do.
+  if (event.kind == keyboard::EVENT_MOUSE) {
+    if (!covers(event.x, event.y)) return 1;
+    return ui::isWheel(event) ? 0 : ui::FILTER_CANCEL;
+  }
   if (event.kind != keyboard::EVENT_KEY) return 1;
   switch (event.code) {
     case keyboard::KEY_UP:

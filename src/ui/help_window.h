@@ -25,7 +25,8 @@ constexpr int16_t HELP_STYLE = STYLE_NORMAL;
 constexpr int16_t HELP_COLOUR = COLOUR_YELLOW;
 
 // A list menu that never highlights a line: up and ROLL DOWN page back,
-// down and ROLL UP page forward, any other key closes it.
+// down and ROLL UP page forward, any other key closes it; so does a click
+// on the page, and the wheel over it pages as up and down do.
 class HelpWindow : public MenuWindow {
  public:
   HelpWindow(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style = HELP_STYLE, int16_t colour = HELP_COLOUR,
@@ -33,8 +34,9 @@ class HelpWindow : public MenuWindow {
   ~HelpWindow() override;
   // Hides the cursor, then runs the list menu.
   int16_t run() override;
-  // Turns the cursor keys into paging; FILTER_CANCEL for any other key, 1
-  // (ignored) when no key came.
+  // Turns the cursor keys into paging; FILTER_CANCEL for any other key and
+  // a click on the page, 1 (ignored) when no key came or the mouse was
+  // elsewhere.
   int16_t filterEvent(keyboard::InputEvent& event) override;
   // Always in the line's own style and colour.
   void drawItem(MenuItem* item) override;

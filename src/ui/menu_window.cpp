@@ -136,6 +136,7 @@ int16_t MenuWindow::eventLoop(keyboard::InputEvent& event) {
   while (result == -1) {
     keyboard::pollKey(event);
     int16_t r = filterEvent(event);
+    if (r == 0 && mouseAsKey(event)) r = filterEvent(event);
     if (r == FILTER_ACCEPT) {
       result = currentId;  // stays -1 without a selectable line
       continue;

@@ -127,9 +127,24 @@ class MenuWindow : public DialogMSG {
   void home(const CursorLimits& limits);
   // Whole redraw after paging or wrapping, else the two rows that changed.
   void redrawCursor();
+  // A mouse event the hook left alone (menu_window_mouse.cpp): a click on
+  // a visible line puts the cursor there, redrawn as after a cursor key; a
+  // second click on the cursor line within DOUBLE_CLICK_MS becomes RET;
+  // a notch of the wheel over the window becomes ↑ or ↓. True when it
+  // became a key.
+  bool mouseAsKey(keyboard::InputEvent& event);
   // MENU_LAYOUT: the next line's place, at the left margin below the last.
   int16_t innerWidth() const { return static_cast<int16_t>(width - leftMargin - rightMargin); }
   int16_t nextLayoutRow() const { return static_cast<int16_t>(topMargin + items.count() + 1); }
+
+ private:
+  // The click that may begin a double click.
+  struct Click {
+    int16_t row = -1;  // -1: none
+    uint32_t time = 0;
+  };
+  Click lastClick_;
+  MenuItem* visibleLineAt(int16_t screenColumn, int16_t screenRow) const;
 };
 
 }  // namespace ui

@@ -90,6 +90,7 @@ bool MenuManager::readKey(keyboard::InputEvent& event) {
     return true;
   }
   keyboard::pollKey(event);
+  mouseAsKey(event);
   return event.kind == keyboard::EVENT_KEY;
 }
 

@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,32 @@ bool TmuxSession::waitForText(const std::string& utf8, int timeoutMs) {
 void TmuxSession::sendKeys(const std::string& keyName) { tmux({"send-keys", keyName}); }
 
 void TmuxSession::sendText(const std::string& literal) { tmux({"send-keys", "-l", literal}); }
+
+void TmuxSession::sendBytes(const std::string& bytes) {
+  std::vector<std::string> args{"send-keys", "-H"};
+  char hex[3];
+  for (unsigned char c : bytes) {
+    std::snprintf(hex, sizeof hex, "%02x", c);
+    args.emplace_back(hex);
+  }
+  tmux(args);
+}
+
+namespace {
+
+std::string sgrMouse(int button, int x, int y, char final) {
+  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(x) + ";" + std::to_string(y) + final;
+}
+
+}  // namespace
+
+void TmuxSession::click(int x, int y, int times) {
+  std::string bytes;
+  for (int i = 0; i < times; ++i) bytes += sgrMouse(0, x, y, 'M') + sgrMouse(0, x, y, 'm');
+  sendBytes(bytes);
+}
+
+void TmuxSession::wheel(int x, int y, bool up) { sendBytes(sgrMouse(up ? 64 : 65, x, y, 'M')); }
 
 void TmuxSession::resize(int columns, int rows) {
   columns_ = columns;

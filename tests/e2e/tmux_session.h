@@ -50,8 +50,13 @@ class TmuxSession {
   bool waitFor(const std::function<bool(const Screen&)>& test, int timeoutMs = 5000);
   bool waitForText(const std::string& utf8, int timeoutMs = 5000);
 
-  void sendKeys(const std::string& keyName);  // a tmux key name (F1, NPage, S-Up ...)
-  void sendText(const std::string& literal);  // typed as text
+  void sendKeys(const std::string& keyName);   // a tmux key name (F1, NPage, S-Up ...)
+  void sendText(const std::string& literal);   // typed as text
+  void sendBytes(const std::string& bytes);    // written to the program as they are
+  // SGR mouse reports (press and release) at a cell: a click, or two at
+  // once (a double click), or a notch of the wheel.
+  void click(int x, int y, int times = 1);
+  void wheel(int x, int y, bool up);
   void resize(int columns, int rows);
   std::string format(const std::string& fmt);  // display-message -p
   // Appends everything the program writes to its terminal to the file.

@@ -58,6 +58,41 @@ ScriptedKeyboard& ScriptedKeyboard::inputMethodText(std::string_view sjis) {
   return *this;
 }
 
+ScriptedKeyboard& ScriptedKeyboard::mouse(const platform::MouseReport& report) {
+  script_.emplace_back(report);
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::press(platform::MouseButton button, int x, int y, uint32_t after) {
+  clock_ += after;
+  return mouse({button, static_cast<int16_t>(x), static_cast<int16_t>(y), clock_});
+}
+
+ScriptedKeyboard& ScriptedKeyboard::click(int x, int y, platform::MouseButton button) {
+  return press(button, x, y, MOUSE_GAP_MS);
+}
+
+ScriptedKeyboard& ScriptedKeyboard::doubleClick(int x, int y) {
+  click(x, y);
+  return press(platform::MouseButton::left, x, y, DOUBLE_CLICK_GAP_MS);
+}
+
+ScriptedKeyboard& ScriptedKeyboard::clickWhere(std::function<std::pair<int, int>()> where, int times) {
+  return then([this, where = std::move(where), times] {
+    const auto [x, y] = where();
+    for (int i = 0; i < times; ++i) {
+      clock_ += i == 0 ? MOUSE_GAP_MS : DOUBLE_CLICK_GAP_MS;
+      bios_->pressMouse({platform::MouseButton::left, static_cast<int16_t>(x), static_cast<int16_t>(y), clock_});
+    }
+  });
+}
+
+ScriptedKeyboard& ScriptedKeyboard::wheel(int x, int y, bool up, int notches) {
+  for (int i = 0; i < notches; ++i)
+    press(up ? platform::MouseButton::wheelUp : platform::MouseButton::wheelDown, x, y, MOUSE_GAP_MS);
+  return *this;
+}
+
 ScriptedKeyboard& ScriptedKeyboard::then(std::function<void()> probe) {
   script_.emplace_back(std::move(probe));
   return *this;
@@ -70,6 +105,8 @@ void ScriptedKeyboard::deliver(const Step& step) {
     bios_->pressPc98(*k);
   } else if (auto* t = std::get_if<std::string>(&step)) {
     bios_->typeInputMethodText(*t);
+  } else if (auto* m = std::get_if<platform::MouseReport>(&step)) {
+    bios_->pressMouse(*m);
   } else if (auto* packed = std::get_if<uint32_t>(&step)) {
     bios_->pressIbm(static_cast<uint16_t>(*packed >> 8), static_cast<uint8_t>(*packed));
   } else {

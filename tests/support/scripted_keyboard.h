@@ -1,5 +1,6 @@
 // A scripted keyboard for tests, on either profile: the test queues keys
-// (with shift state), input-method text and probes (looks at the screen);
+// (with shift state), input-method text, mouse reports and probes (looks
+// at the screen);
 // they reach the machine's keyboard BIOS one at a time as the code polls,
 // each after a short pause of polls (so the key-repeat damping of the
 // windows does not eat them). When the code keeps polling without anything
@@ -12,7 +13,8 @@
 //   zztest::ScriptedKeyboard keys(m);       // attaches the keyboard BIOS
 //   keys.key(platform::HostKey::down)
 //       .then([&] { EXPECT_TRUE(screen.contains(u8"...")); })  // the window after the move
-//       .function(1).type("W");
+//       .function(1).type("W")
+//       .click(10, 5).doubleClick(10, 6).wheel(10, 6, false);
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -21,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "platform/keyboard/keyboard_bios.h"
@@ -56,6 +59,21 @@ class ScriptedKeyboard {
   ScriptedKeyboard& pc98(const platform::Pc98Key& key);
   // Converted text from the input method (Shift-JIS).
   ScriptedKeyboard& inputMethodText(std::string_view sjis);
+  // The mouse at a screen cell, on the script's clock: each step is
+  // MOUSE_GAP_MS after the last (so two clicks are no double click),
+  // the second press of doubleClick DOUBLE_CLICK_GAP_MS after the first.
+  ScriptedKeyboard& click(int x, int y, platform::MouseButton button = platform::MouseButton::left);
+  ScriptedKeyboard& doubleClick(int x, int y);
+  ScriptedKeyboard& wheel(int x, int y, bool up, int notches = 1);
+  // A click where `where` says when the step comes (a button the step
+  // before opened), once or twice (a double click).
+  ScriptedKeyboard& clickWhere(std::function<std::pair<int, int>()> where, int times = 1);
+  // A report as it is (its own time).
+  ScriptedKeyboard& mouse(const platform::MouseReport& report);
+  static constexpr uint32_t MOUSE_GAP_MS = 1000;
+  static constexpr uint32_t DOUBLE_CLICK_GAP_MS = 150;
+  // The script's clock: the time of the last mouse step.
+  uint32_t mouseTime() const { return clock_; }
   // A probe, taking the place of an input: it runs at the poll where the
   // next input would arrive (the step before it delivered and taken, the
   // pause over), so it sees the code waiting for the input after it. It
@@ -74,7 +92,9 @@ class ScriptedKeyboard {
   void setFailOnDry(bool fail) { failOnDry_ = fail; }
 
  private:
-  using Step = std::variant<platform::HostKeyStroke, platform::Pc98Key, std::string, uint32_t, std::function<void()>>;
+  using Step = std::variant<platform::HostKeyStroke, platform::Pc98Key, std::string, uint32_t,
+                            std::function<void()>, platform::MouseReport>;
+  ScriptedKeyboard& press(platform::MouseButton button, int x, int y, uint32_t after);
   void onIdle();
   void deliver(const Step& step);
 
@@ -86,6 +106,7 @@ class ScriptedKeyboard {
   uint64_t lastProgress_ = 0;
   int pause_ = DEFAULT_PAUSE;
   int waited_ = 0;
+  uint32_t clock_ = 0;
   bool ranDry_ = false;
   bool failOnDry_ = true;
 };

@@ -37,6 +37,7 @@ std::vector<InputUnit> chars(std::string_view bytes) {
 InputUnit code(int c) { return {KEY_CODE_YES, static_cast<uint32_t>(c)}; }
 
 std::string describe(const platform::host::TypedInput& t) {
+  if (t.mouse) return "mouse " + std::to_string(t.mouse->x) + "," + std::to_string(t.mouse->y);
   if (!t.key) return "[" + t.text + "]";
   const HostKeyStroke& k = *t.key;
   if (k.key == HostKey::escape) return "ESC";
@@ -93,6 +94,20 @@ TEST(TerminalInput, EachReadEndsOnItsOwn) {
   ASSERT_EQ(next.size(), 1u);
   EXPECT_EQ(describe(next[0]), "x");
   EXPECT_TRUE(input.finish().empty());
+}
+
+// A mouse report ends the text before it and parts an ESC from what follows.
+TEST(TerminalInput, AMouseReportTakesItsPlaceAmongTheKeys) {
+  TerminalInput input(translate);
+  const std::string a = utf8(u8"あ");
+  for (const InputUnit& u : chars("x" + a)) input.feed(u);
+  input.mouse({platform::MouseButton::left, 3, 4, 0});
+  for (const InputUnit& u : chars("\x1b")) input.feed(u);
+  input.mouse({platform::MouseButton::left, 5, 6, 0});
+  for (const InputUnit& u : chars("y")) input.feed(u);
+  std::vector<std::string> typed;
+  for (const auto& t : input.finish()) typed.push_back(describe(t));
+  EXPECT_EQ(typed, (std::vector<std::string>{"x", "[" + a + "]", "mouse 3,4", "ESC", "mouse 5,6", "y"}));
 }
 
 }  // namespace

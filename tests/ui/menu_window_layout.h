@@ -1,10 +1,15 @@
 // The list-menu window most menu-window tests use: screen column 11, row 3,
 // 30 columns, 10 rows, so window rows 2-9 (screen rows 4-11) show eight
-// lines, each "Line NN".
+// lines, each "Line NN"; and the menu the tests run in it.
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "keyboard/key_codes.h"
+#include "ui/menu_window.h"
 
 namespace menutestlayout {
 
@@ -16,5 +21,24 @@ inline std::string lineText(int n) {
   std::snprintf(buf, sizeof buf, "Line %02d", n);
   return buf;
 }
+
+// A menu that counts the items it draws, notes the kind of every event
+// but the empty polls, and shows the test every key it is about to act on.
+class ProbeMenu : public ui::MenuWindow {
+ public:
+  using MenuWindow::MenuWindow;
+  void drawItem(ui::MenuItem* item) override {
+    ++drawn;
+    MenuWindow::drawItem(item);
+  }
+  int16_t filterEvent(keyboard::InputEvent& event) override {
+    if (event.kind != keyboard::EVENT_NONE) kinds.push_back(event.kind);
+    if (event.kind != keyboard::EVENT_KEY || !onKey) return 0;
+    return onKey(event);
+  }
+  int drawn = 0;
+  std::vector<uint16_t> kinds;
+  std::function<int16_t(keyboard::InputEvent&)> onKey;
+};
 
 }  // namespace menutestlayout

@@ -23,23 +23,6 @@ namespace {
 
 using namespace menutestlayout;
 
-// A menu that counts the items it draws and shows the test every key it
-// is about to act on.
-class ProbeMenu : public ui::MenuWindow {
- public:
-  using MenuWindow::MenuWindow;
-  void drawItem(ui::MenuItem* item) override {
-    ++drawn;
-    MenuWindow::drawItem(item);
-  }
-  int16_t filterEvent(keyboard::InputEvent& event) override {
-    if (event.kind != keyboard::EVENT_KEY || !onKey) return 0;
-    return onKey(event);
-  }
-  int drawn = 0;
-  std::function<int16_t(keyboard::InputEvent&)> onKey;
-};
-
 class MenuWindowTest : public ::testing::Test {
  protected:
   explicit MenuWindowTest(const char* profile = "pc98") : rig(profile) {}

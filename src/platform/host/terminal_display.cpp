@@ -30,6 +30,9 @@ namespace {
 // xterm's modifyOtherKeys: asked for while the screen is ours.
 constexpr const char* MODIFY_OTHER_KEYS_ON = "\x1b[>4;1m";
 constexpr const char* MODIFY_OTHER_KEYS_OFF = "\x1b[>4m";
+// Mouse reports of presses and releases (1000) in the SGR form (1006).
+constexpr const char* MOUSE_REPORTS_ON = "\x1b[?1000h\x1b[?1006h";
+constexpr const char* MOUSE_REPORTS_OFF = "\x1b[?1006l\x1b[?1000l";
 // How long ncurses waits for the rest of an escape sequence.
 constexpr int ESCAPE_DELAY_MS = 50;
 // Where the width probe writes its glyph (an answer for row 1 would read
@@ -209,11 +212,13 @@ std::string TerminalDisplay::restoreBytes() const {
   s += caps_.showCursor;
   s += caps_.cursorShapeReset;
   s += MODIFY_OTHER_KEYS_OFF;
+  if (mouse_) s += MOUSE_REPORTS_OFF;
   return s;
 }
 
 void TerminalDisplay::enterProgramMode() {
   std::string s = MODIFY_OTHER_KEYS_ON;
+  if (mouse_) s += MOUSE_REPORTS_ON;
   s += caps_.noWrap;
   writeOut(s);
   // What a crash writes: ours, then what endwin would send.
@@ -360,14 +365,55 @@ int TerminalDisplay::readInput() {
       querySize();
       continue;
     }
+    // A report is never typed, whether or not it is taken.
+    if (std::optional<MouseReport> report; takeMouseUnit(u, report)) {
+      if (report) input.mouse(*report);
+      continue;
+    }
     // Nothing acts unseen: keys typed while the screen cannot be shown are dropped.
     if (!showsTooSmall()) input.feed(u);
   }
+  KeyboardBios& keyboard = machine_.keyboard();
   for (TypedInput& t : input.finish()) {
-    if (t.key) machine_.keyboard().press(*t.key);
+    if (t.key) keyboard.press(*t.key);
+    else if (t.mouse) keyboard.pressMouse(*t.mouse);
     else deliverText(t.text);
   }
   return static_cast<int>(units.size());
+}
+
+// The prefix ncurses decoded, then the characters of the report; a report
+// begun stays until its last byte, in a later read if need be. report:
+// the press it made, if it is one for the machine.
+bool TerminalDisplay::takeMouseUnit(const InputUnit& unit, std::optional<MouseReport>& report) {
+  if (unit.kind == KEY_CODE_YES && keys_.isMousePrefix(static_cast<int>(unit.code))) {
+    mouseBytes_ = SGR_MOUSE_PREFIX;
+    return true;
+  }
+  if (mouseBytes_.empty()) return false;
+  if (unit.kind != OK || unit.code >= 0x80) {
+    mouseBytes_.clear();  // cut short by a key
+    return false;
+  }
+  mouseBytes_ += static_cast<char>(unit.code);
+  const MouseScan scan = scanSgrMouse(mouseBytes_);
+  if (scan.status == MouseScan::incomplete) return true;
+  // Without mouse reports asked for, one that comes anyway is not ours.
+  if (scan.status == MouseScan::complete && mouse_ && !showsTooSmall()) report = mouseInModel(scan.report);
+  // A byte that cut the report short is its own.
+  const bool taken = scan.status != MouseScan::notReport && scan.length == mouseBytes_.size();
+  mouseBytes_.clear();
+  return taken;
+}
+
+std::optional<MouseReport> TerminalDisplay::mouseInModel(const SgrMouseReport& report) const {
+  const std::optional<MouseButton> button = pressedButton(report);
+  if (!button || !machine_.hasConsole()) return std::nullopt;
+  if (report.column > ConsoleModel::COLUMNS || report.row > machine_.console().rows()) return std::nullopt;
+  if (report.column < 1 || report.row < 1) return std::nullopt;
+  // The clock wraps at 2^32 ms, which the windows' differences allow for.
+  const auto now = static_cast<uint32_t>(static_cast<uint64_t>(monotonicMs()));
+  return MouseReport{*button, static_cast<int16_t>(report.column), static_cast<int16_t>(report.row), now};
 }
 
 // Text from the host's input method (anything not ASCII) reaches the
@@ -396,6 +442,8 @@ void installTerminal(Machine& machine, PosixHost& host) {
   const auto ambi = host.environment("ZIVIZUZ_AMBIWIDTH");
   instance = std::make_unique<TerminalDisplay>(machine, host, ambiguousWidthFrom(ambi ? *ambi : ""));
   TerminalDisplay* d = instance.get();
+  const auto mouse = host.environment("ZIVIZUZ_MOUSE");
+  d->setMouseReports(!mouse || *mouse != "0");
   installed = d;
   setDisplay(d);
   machine.keyboard().setIdleHook([d] { d->idle(); });

@@ -17,6 +17,7 @@
 #include "platform/host/cursor_report.h"
 #include "platform/host/terminal_caps.h"
 #include "platform/host/terminal_keys.h"
+#include "platform/host/terminal_mouse.h"
 #include "platform/host/terminal_screen.h"
 #include "platform/machine/machine.h"
 
@@ -72,6 +73,10 @@ class TerminalDisplay final : public Display {
 
   AmbiguousWidth ambiguousWidth() const { return mode_; }
 
+  // Whether the terminal is asked for mouse reports while the screen is
+  // ours (ZIVIZUZ_MOUSE=0 leaves the mouse to the terminal); before begin.
+  void setMouseReports(bool on) { mouse_ = on; }
+
  private:
   void setUp();
   void abandonSetUp(const std::string& message);
@@ -88,6 +93,8 @@ class TerminalDisplay final : public Display {
   std::vector<InputUnit> typedInput();
   int readInput();
   void deliverText(std::string& utf8);
+  bool takeMouseUnit(const InputUnit& unit, std::optional<MouseReport>& report);
+  std::optional<MouseReport> mouseInModel(const SgrMouseReport& report) const;
   void querySize();
   bool showsTooSmall() const;
   void writeOut(const std::string& bytes);
@@ -100,6 +107,8 @@ class TerminalDisplay final : public Display {
   bool probed_ = false;
   bool answerMayFollow_ = false;  // the probe timed out; a late answer is swallowed
   std::vector<InputUnit> held_;   // typed while the probe waited
+  bool mouse_ = true;
+  std::string mouseBytes_;  // a mouse report begun, until its last byte
   TerminalStreams streams_;
   FILE* inFile_ = nullptr;  // what ncurses reads and writes
   FILE* outFile_ = nullptr;

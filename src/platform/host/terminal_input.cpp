@@ -38,19 +38,25 @@ std::vector<TypedInput> TerminalInput::finish() {
   return typed;
 }
 
+void TerminalInput::mouse(const MouseReport& report) {
+  endText();
+  endEscape();
+  typed_.push_back({std::nullopt, report, {}});
+}
+
 void TerminalInput::press(const HostKeyStroke& key) {
   endText();
   endEscape();
-  typed_.push_back({key, {}});
+  typed_.push_back({key, std::nullopt, {}});
 }
 
 void TerminalInput::endText() {
-  if (!text_.empty()) typed_.push_back({std::nullopt, std::move(text_)});
+  if (!text_.empty()) typed_.push_back({std::nullopt, std::nullopt, std::move(text_)});
   text_.clear();
 }
 
 void TerminalInput::endEscape() {
-  if (escape_) typed_.push_back({HostKeyStroke::of(HostKey::escape), {}});
+  if (escape_) typed_.push_back({HostKeyStroke::of(HostKey::escape), std::nullopt, {}});
   escape_ = false;
 }
 

@@ -3,8 +3,9 @@
 // fallbacks among them) becomes key strokes and input-method text. ESC and
 // a printable character right after it are that character with Alt
 // (GRPH); an ESC that nothing follows in the same read is the ESC key;
-// characters beyond ASCII are text typed through the host's input method.
-// No terminal is involved, so it is tested on byte strings.
+// characters beyond ASCII are text typed through the host's input method;
+// a mouse report (read by the display) takes its place among them. No
+// terminal is involved, so it is tested on byte strings.
 //
 //   TerminalInput input([&](int code) { return keys.translateKeyCode(code); });
 //   for (const InputUnit& u : units) input.feed(u);
@@ -20,9 +21,11 @@
 
 namespace platform::host {
 
-// One thing typed: a key, or else a run of input-method text (UTF-8).
+// One thing typed: a key, a mouse report, or else a run of input-method
+// text (UTF-8).
 struct TypedInput {
   std::optional<HostKeyStroke> key;
+  std::optional<MouseReport> mouse;
   std::string text;
 };
 
@@ -34,6 +37,8 @@ class TerminalInput {
 
   // One wget_wch result, in the order read.
   void feed(const InputUnit& unit);
+  // A mouse report, in its place among the units.
+  void mouse(const MouseReport& report);
   // The end of what could be read at once: everything typed, in order.
   std::vector<TypedInput> finish();
 

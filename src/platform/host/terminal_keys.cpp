@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/terminal_mouse.h"
+
 namespace platform::host {
 
 namespace {
@@ -154,6 +156,10 @@ void TerminalKeys::registerFallbacks() {
       if (define_key(bytes.c_str(), code) == OK) bound_.emplace(code, stroke);
     }
   }
+  // Whatever the entry bound to it (KEY_MOUSE, where kmous is the SGR
+  // prefix) gives way.
+  define_key(SGR_MOUSE_PREFIX.data(), 0);
+  mousePrefix_ = define_key(SGR_MOUSE_PREFIX.data(), next) == OK ? next : 0;
 }
 
 std::optional<HostKeyStroke> TerminalKeys::translateKeyCode(int code) const {

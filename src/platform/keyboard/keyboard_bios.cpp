@@ -1,6 +1,8 @@
 // The keyboard BIOS of both profiles, DOS console input and the idle call.
 #include "platform/keyboard/keyboard_bios.h"
 
+#include <utility>
+
 #include "platform/console/console_model.h"
 #include "platform/machine/machine.h"
 
@@ -36,6 +38,7 @@ void KeyboardBios::reset() {
   current_.reset();
   stage_ = Stage::waiting;
   dosBytes_.clear();
+  mouse_.clear();
   progress_ = idleCalls_ = dosPolls_ = idleSinceInput_ = 0;
 }
 
@@ -62,8 +65,7 @@ void KeyboardBios::pressIbm(uint16_t entry, uint8_t shiftFlags) {
   Input in;
   in.entry = entry;
   in.shift = shiftFlags;
-  pending_.push_back(in);
-  if (!current_) promote();
+  queue(std::move(in));
 }
 
 void KeyboardBios::pressPc98(const Pc98Key& key) {
@@ -73,8 +75,7 @@ void KeyboardBios::pressPc98(const Pc98Key& key) {
   in.inBuffer = key.buffered;
   in.matrixOnly = !key.buffered;
   in.matrixKey = key.matrixKey != PC98_NO_KEY ? key.matrixKey : pc98KeyNumber(key.scan);
-  pending_.push_back(in);
-  if (!current_) promote();
+  queue(std::move(in));
 }
 
 void KeyboardBios::typeInputMethodText(std::string_view sjis) {
@@ -83,11 +84,18 @@ void KeyboardBios::typeInputMethodText(std::string_view sjis) {
   in.isText = true;
   in.inBuffer = false;
   in.text = std::string(sjis);
-  pending_.push_back(in);
+  queue(std::move(in));
+}
+
+void KeyboardBios::queue(Input in) {
+  in.order = nextOrder_++;
+  pending_.push_back(std::move(in));
   if (!current_) promote();
 }
 
-bool KeyboardBios::hasPendingInput() const { return current_.has_value() || !pending_.empty() || !dosBytes_.empty(); }
+bool KeyboardBios::hasPendingInput() const {
+  return current_.has_value() || !pending_.empty() || !dosBytes_.empty() || !mouse_.empty();
+}
 
 void KeyboardBios::promote() {
   current_.reset();

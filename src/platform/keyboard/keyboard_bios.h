@@ -12,6 +12,10 @@
 // goes up one empty check before its modifiers, as fingers leave the keys.
 // Only the buffer checks (int 16h / int 18h function 01h) move on to the
 // next input; DOS console input takes just the input presented.
+//
+// The mouse of the host terminal (which the machines lack) queues beside
+// the keys: each report keeps its place among the keys pressed around it,
+// and never holds a key back from code that does not ask for the mouse.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -71,6 +75,17 @@ struct HostKeyStroke {
   static HostKeyStroke function(int n, uint8_t mods = 0) {  // n = 1..10
     return {static_cast<HostKey>(static_cast<int>(HostKey::f1) + n - 1), 0, mods};
   }
+};
+
+// ---- the host's mouse ---------------------------------------------------------
+
+enum class MouseButton : uint8_t { left, middle, right, wheelUp, wheelDown };
+
+// A press of a button or a notch of the wheel over a console cell.
+struct MouseReport {
+  MouseButton button = MouseButton::left;
+  int16_t x = 0, y = 0;  // column and row, from 1
+  uint32_t time = 0;     // milliseconds of the host's monotonic clock
 };
 
 // ---- IBM keyboard BIOS -----------------------------------------------------
@@ -150,7 +165,10 @@ class KeyboardBios {
   // Shift-JIS text from an input method: on the PC-9800 through DOS console
   // input with no BIOS key, on the IBM profile as BIOS entries of scan code 0.
   void typeInputMethodText(std::string_view sjis);
-  // Anything queued, waiting in the buffer, or still held.
+  // A mouse report, after the keys pressed so far.
+  void pressMouse(const MouseReport& report);
+  // Anything queued, waiting in the buffer, or still held; a mouse report
+  // not yet taken.
   bool hasPendingInput() const;
   // Grows whenever the code takes something (an entry, a DOS byte, a matrix
   // read of the held key); a scripted keyboard watches it for progress.
@@ -159,6 +177,16 @@ class KeyboardBios {
   // The translation of host keys, exposed for the bindings' tests.
   static std::optional<uint16_t> ibmEntryFor(const HostKeyStroke& stroke, uint8_t* flags);
   static std::optional<Pc98Key> pc98KeyFor(const HostKeyStroke& stroke);
+
+  // -- the mouse -------------------------------------------------------------------
+
+  // The oldest mouse report, once no key pressed before it waits to be
+  // taken. keyInHand: the key presented now has been peeked at and counts
+  // as waiting, even where the peek took it out of the buffer.
+  bool mouseWaits(bool keyInHand = false) const;
+  std::optional<MouseReport> takeMouse(bool keyInHand = false);
+  // Reports the code has not taken are dropped beyond this many.
+  static constexpr size_t MOUSE_QUEUE_LIMIT = 64;
 
   // -- IBM keyboard BIOS, int 16h -----------------------------------------------
 
@@ -219,10 +247,16 @@ class KeyboardBios {
     uint16_t entry = 0;       // scan << 8 | character
     uint8_t shift = 0;        // IBM flags or PC-9800 status
     uint8_t matrixKey = PC98_NO_KEY;
-    std::string text;  // input-method bytes not yet taken
+    std::string text;        // input-method bytes not yet taken
+    uint64_t order = 0;      // place among the inputs and mouse reports
+  };
+  struct QueuedMouse {
+    MouseReport report;
+    uint64_t order = 0;
   };
   enum class Stage { waiting, keyUp };
 
+  void queue(Input in);
   void settle();  // at every buffer check: releases and presents the next input
   void promote();
   bool currentWaiting() const;
@@ -238,6 +272,8 @@ class KeyboardBios {
   std::optional<Input> current_;
   Stage stage_ = Stage::waiting;
   std::string dosBytes_;  // expansion of a key taken by DOS input
+  std::deque<QueuedMouse> mouse_;
+  uint64_t nextOrder_ = 0;
   uint64_t progress_ = 0;
   uint64_t idleCalls_ = 0;
   uint64_t dosPolls_ = 0;

@@ -13,18 +13,19 @@
 
 #include "drives/drive_description.h"
 #include "drives/drive_survey.h"
-#include "platform/dos_tables.h"
 #include "platform/host/posix_host.h"
-#include "platform/machine.h"
-#include "startup/failure_handlers.h"
+#include "platform/machine/critical_error.h"
+#include "platform/machine/dos_table_layout.h"
+#include "platform/machine/machine.h"
 
 namespace {
 
 // Hard disks, floppies, a RAM disk, then network, CD-ROM, SUBST and JOIN drives.
-const char* const KINDS[26] = {
-    "sasi",  "2hd",   "2dd",   "scsi1", "scsi2", "sasi1", "2hd",   "2hd",  "ram",
-    "scsi3", "sasi2", "scsi4", "2dd",   "ram",   "sasi3", "scsi5", "cdrom", "net",
-    "nfs",   "cdrom", "net",   "subst=A:\\DOS",  "subst=C:\\TOOLS", "join=A:\\FD", "net", "subst=A:\\X"};
+const char* const KINDS[26] = {"sasi", "2hd",        "2dd",   "scsi1",         "scsi2",           "sasi1",
+                               "2hd",  "2hd",        "ram",   "scsi3",         "sasi2",           "scsi4",
+                               "2dd",  "ram",        "sasi3", "scsi5",         "cdrom",           "net",
+                               "nfs",  "cdrom",      "net",   "subst=A:\\DOS", "subst=C:\\TOOLS", "join=A:\\FD",
+                               "net",  "subst=A:\\X"};
 
 struct DriveBench {
   std::string base;
@@ -43,7 +44,7 @@ struct DriveBench {
     machine = std::make_unique<platform::Machine>(host, *platform::DriveMap::parse(value, base, host));
     platform::installMachine(machine.get());
     platform::buildDosTables(*machine);
-    startup::installCriticalErrorHandler();
+    platform::installCriticalErrorHandler();
     drives::resetDriveSurvey();
   }
   ~DriveBench() {

@@ -30,10 +30,10 @@
 #include "filer/file_order.h"
 #include "filer/filer_window.h"
 #include "keyboard/key_codes.h"
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
 #include "platform/host/posix_host.h"
-#include "platform/keyboard_bios.h"
-#include "platform/machine.h"
+#include "platform/keyboard/keyboard_bios.h"
+#include "platform/machine/machine.h"
 #include "ui/dialog.h"
 #include "ui/menu_window.h"
 #include "ui/screen.h"
@@ -107,7 +107,7 @@ void perEntry(benchmark::State& state, size_t entries) {
 
 void FilerListing(benchmark::State& state) {
   FilerBench::instance();
-  ui::ElementCompare compare = filer::comparisonOf(int16_t(state.range(0)));
+  base::ElementCompare compare = filer::comparisonOf(int16_t(state.range(0)));
   size_t entries = 0;
   for (auto _ : state) {
     filer::Listing listing = filer::loadDirectory(DIRECTORY, PATTERN, compare, "");
@@ -131,17 +131,15 @@ void FilerSearch(benchmark::State& state) {
 void FilerInsert(benchmark::State& state) {
   FilerBench& bench = FilerBench::instance();
   std::vector<platform::FindData> records = bench.read();
-  ui::ElementCompare compare = filer::comparisonOf(int16_t(state.range(0)));
+  base::ElementCompare compare = filer::comparisonOf(int16_t(state.range(0)));
   for (auto _ : state) {
-    ui::UI_LIST list(compare);
+    base::UI_LIST list(compare);
     filer::OrderedInsertion insertion(list);
     int16_t id = 0;
     for (const platform::FindData& r : records) {
       auto* entry = new filer::FileInfo(r, id++);
-      if (entry->isDirectory())
-        filer::describeDirectory(*entry);
-      else
-        filer::describeFile(*entry);
+      if (entry->isDirectory()) filer::describeDirectory(*entry);
+      else filer::describeFile(*entry);
       insertion.add(entry);
     }
     benchmark::DoNotOptimize(list.head());
@@ -151,7 +149,7 @@ void FilerInsert(benchmark::State& state) {
 
 void FilerResort(benchmark::State& state) {
   FilerBench::instance();
-  std::unique_ptr<ui::UI_LIST> list = filer::loadDirectory(DIRECTORY, PATTERN, filer::compareName, "").entries;
+  std::unique_ptr<base::UI_LIST> list = filer::loadDirectory(DIRECTORY, PATTERN, filer::compareName, "").entries;
   size_t entries = size_t(list->count());
   for (auto _ : state) {
     state.PauseTiming();
@@ -165,7 +163,7 @@ void FilerResort(benchmark::State& state) {
 
 void FilerWindow(benchmark::State& state) {
   FilerBench& bench = FilerBench::instance();
-  std::unique_ptr<ui::UI_LIST> list = filer::loadDirectory(DIRECTORY, PATTERN, filer::compareName, "").entries;
+  std::unique_ptr<base::UI_LIST> list = filer::loadDirectory(DIRECTORY, PATTERN, filer::compareName, "").entries;
   for (auto _ : state) {
     filer::FileListWin window(13, 5, filer::FILER_WIDTH, 25, ui::MENU_LAYOUT, 0, 2, nullptr);
     window.setTitle(" << A:\\BIG\\*.* >>");

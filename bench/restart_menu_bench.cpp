@@ -11,15 +11,15 @@
 #include <memory>
 #include <string>
 
+#include "base/element_list.h"
 #include "keyboard/keyboard.h"
 #include "menu/menu_entry.h"
-#include "platform/console_model.h"
-#include "platform/drive_map.h"
+#include "platform/console/console_model.h"
+#include "platform/dos/drive_map.h"
 #include "platform/host/posix_host.h"
-#include "platform/keyboard_bios.h"
-#include "platform/machine.h"
+#include "platform/keyboard/keyboard_bios.h"
+#include "platform/machine/machine.h"
 #include "ui/dialog.h"
-#include "ui/element_list.h"
 #include "ui/screen.h"
 #include "windows/restart_menu.h"
 
@@ -56,7 +56,7 @@ struct StartMachine {
 
 // Menu entries as a large menu file gives them: key characters, an
 // extension, a Japanese title; every tenth a multi-file entry.
-void makeEntries(ui::UI_LIST& list) {
+void makeEntries(base::UI_LIST& list) {
   for (int i = 0; i < ENTRIES; ++i) {
     std::string n = std::to_string(i);
     auto* e = new menu::ZkvOptionTBL(menu::ENTRY_MENU, i % 7 == 0 ? "K" : "", "C&", n.substr(0, 3), "",
@@ -68,7 +68,7 @@ void makeEntries(ui::UI_LIST& list) {
 
 void BM_RestartMenuFirstScreen(benchmark::State& state) {
   StartMachine m;
-  ui::UI_LIST entries;
+  base::UI_LIST entries;
   makeEntries(entries);
   const std::string path = "A:\\MENU\\ZKV.MEN";
   bool idle = false;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_model.h"
-#include "platform/glyphs.h"
+#include "platform/console/console_model.h"
+#include "platform/console/glyphs.h"
 #include "platform/host/posix_host.h"
 #include "platform/host/terminal_caps.h"
 #include "platform/host/terminal_screen.h"
@@ -21,9 +21,9 @@ namespace {
 
 using platform::ConsoleModel;
 
-constexpr uint16_t NORMAL = 0x00F;   // white
-constexpr uint16_t FRAME = 0x00A;    // green
-constexpr uint16_t BAR = 0x20E;      // yellow, reverse
+constexpr uint16_t NORMAL = 0x00F;  // white
+constexpr uint16_t FRAME = 0x00A;   // green
+constexpr uint16_t BAR = 0x20E;     // yellow, reverse
 constexpr int MENU_TOP = 2, MENU_ROWS = 22;
 
 platform::host::PosixHost& host() {
@@ -101,7 +101,8 @@ void BM_ScreenDrawFull(benchmark::State& state) {
     benchmark::DoNotOptimize(m.con.version());
   }
   state.counters["ops/s"] = benchmark::Counter(static_cast<double>(m.ops), benchmark::Counter::kIsRate);
-  state.counters["screens/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["screens/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ScreenDrawFull);
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/console_model.h"
-#include "platform/glyphs.h"
+#include "platform/console/console_model.h"
+#include "platform/console/glyphs.h"
 #include "platform/host/posix_host.h"
 #include "platform/host/terminal_caps.h"
 #include "platform/host/terminal_screen.h"
@@ -19,7 +19,7 @@ using platform::ConsoleModel;
 using platform::host::TerminalCaps;
 using platform::host::TerminalScreen;
 
-constexpr uint16_t NORMAL = 0x0F;   // PC-9800 white
+constexpr uint16_t NORMAL = 0x0F;    // PC-9800 white
 constexpr uint16_t REVERSE = 0x20F;  // white, reverse
 constexpr int LIST_TOP = 3, LIST_ROWS = 20;
 
@@ -117,10 +117,10 @@ void BM_CursorBarMove(benchmark::State& state) {
   }
   state.counters["bytes_per_move"] =
       benchmark::Counter(static_cast<double>(b.sink.bytes) / static_cast<double>(state.iterations()));
-  state.counters["moves_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                          benchmark::Counter::kIsRate);
-  state.counters["model_ops_per_second"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 2 * OPS_PER_ENTRY, benchmark::Counter::kIsRate);
+  state.counters["moves_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["model_ops_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 2 * OPS_PER_ENTRY, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CursorBarMove);
 
@@ -130,8 +130,8 @@ void BM_IdleFrame(benchmark::State& state) {
   drawFullScreen(b.console);
   b.frame();
   for (auto _ : state) benchmark::DoNotOptimize(b.frame());
-  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                           benchmark::Counter::kIsRate);
+  state.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_IdleFrame);
 

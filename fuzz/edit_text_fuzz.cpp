@@ -9,7 +9,7 @@
 
 #include "fuzz_input.h"
 #include "fuzz_machine.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "ui/edit_text.h"
 #include "ui/edit_window.h"
 #include "ui/fit_text.h"
@@ -36,7 +36,9 @@ class Field {
     switch (kind % 6) {
       case 0: type(byte, insertMode); break;
       case 1: edit(col_, 0, ui::EDIT_DELETE, 0); break;
-      case 2: if (col_ > 0) edit(static_cast<int16_t>(col_ - 1), -1, ui::EDIT_DELETE, 0); break;
+      case 2:
+        if (col_ > 0) edit(static_cast<int16_t>(col_ - 1), -1, ui::EDIT_DELETE, 0);
+        break;
       case 3: stepLeft(); break;
       case 4: stepRight(); break;
       default: col_ = 0; break;

@@ -6,7 +6,7 @@
 
 #include "fuzz_input.h"
 #include "fuzz_machine.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "ui/fit_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

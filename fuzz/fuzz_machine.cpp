@@ -7,7 +7,7 @@
 #include <string>
 
 #include "keyboard/keyboard.h"
-#include "startup/failure_handlers.h"
+#include "platform/machine/critical_error.h"
 #include "ui/dialog.h"
 #include "ui/screen.h"
 
@@ -27,7 +27,7 @@ void resetProgramState() {
   ui::resetScreenState();
   ui::resetWindowState();
   keyboard::resetKeyboard();
-  startup::clearCriticalErrorFlag();
+  platform::clearCriticalErrorFlag();
   std::set_new_handler(nullptr);
 }
 

@@ -14,7 +14,7 @@
 #include "keyboard/keyboard.h"
 #include "keyboard/pc98_adapter.h"
 #include "keyboard/pc98_translate.h"
-#include "platform/keyboard_bios.h"
+#include "platform/keyboard/keyboard_bios.h"
 #include "support/screen_harness.h"
 
 namespace {
@@ -72,9 +72,9 @@ class Keys {
 
   static void checkQueue() {
     const keyboard::pc98::AdapterState& s = keyboard::pc98::state();
-    zzfuzz::expect(s.queueCount <= keyboard::pc98::QUEUE_SIZE &&
-                       s.queuePos + s.queueCount <= keyboard::pc98::QUEUE_SIZE,
-                   "the input-method queue stays inside its buffer");
+    zzfuzz::expect(
+        s.queueCount <= keyboard::pc98::QUEUE_SIZE && s.queuePos + s.queueCount <= keyboard::pc98::QUEUE_SIZE,
+        "the input-method queue stays inside its buffer");
   }
 
   std::shared_ptr<KeyboardBios> bios_;

@@ -11,13 +11,13 @@
 #include <cstring>
 #include <string>
 
+#include "base/flags.h"
 #include "fuzz_input.h"
 #include "fuzz_machine.h"
 #include "menu/cache_layout.h"
 #include "menu/menu_cache.h"
 #include "menu/multi_menu.h"
 #include "menu/section_extraction.h"
-#include "startup/flags.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   m.setModificationTime('A', CACHE_FILE, MENU_TIME + 10);
   if (flags & 8) m.dos().remove(MENU_PATH);
 
-  menu::MultiBin table(startup::FLAG_NO_DRIVES, "");
+  menu::MultiBin table(base::FLAG_NO_DRIVES, "");
   int count;
   if (flags & 4) {
     count = table.readMenuFile(CACHE_PATH);

@@ -3,12 +3,12 @@
 // Input: a flag byte (bit 0: FLAG_EXT_OPTION), then menu lines.
 #include <string>
 
+#include "base/flags.h"
 #include "fuzz_input.h"
 #include "fuzz_machine.h"
 #include "menu/entry_table.h"
 #include "menu/menu_line.h"
-#include "platform/sjis.h"
-#include "startup/flags.h"
+#include "platform/text/sjis.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ void parseOne(std::string_view line) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > zzfuzz::INPUT_LIMIT) return 0;
   zzfuzz::FuzzInput in(data, size);
-  uint16_t flags = startup::FLAG_NO_DRIVES | startup::FLAG_NO_FILE;
-  if (in.byte() & 1) flags |= startup::FLAG_EXT_OPTION;
+  uint16_t flags = base::FLAG_NO_DRIVES | base::FLAG_NO_FILE;
+  if (in.byte() & 1) flags |= base::FLAG_EXT_OPTION;
   std::string_view text = in.rest();
 
   menu::ZkvOptionTBLDef table("", flags, START_OPTIONS);

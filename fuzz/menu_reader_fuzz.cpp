@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "base/flags.h"
 #include "fuzz_machine.h"
 #include "menu/cache_layout.h"
 #include "menu/menu_cache.h"
 #include "menu/multi_menu.h"
 #include "menu/section_extraction.h"
-#include "startup/flags.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr const char* MENU_DIRECTORY = "A:\\MENU\\";
 constexpr int EXTRACTED_ENTRIES = 12;
 
 std::unique_ptr<menu::MultiBin> newTable() {
-  return std::make_unique<menu::MultiBin>(startup::FLAG_NO_DRIVES | startup::FLAG_EXT_OPTION, "C&");
+  return std::make_unique<menu::MultiBin>(base::FLAG_NO_DRIVES | base::FLAG_EXT_OPTION, "C&");
 }
 
 int entryCount(const menu::ZkvOptionTBLDef& t) {

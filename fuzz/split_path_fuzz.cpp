@@ -7,7 +7,7 @@
 #include "filer/split_path.h"
 #include "fuzz_input.h"
 #include "fuzz_machine.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace {
 
@@ -22,8 +22,14 @@ void layOutDrives(zzfuzz::FuzzMachine& m) {
 void standSomewhere(platform::Dos& dos, int where) {
   switch (where) {
     case 1: dos.changeDirectory("A:\\MENU"); break;
-    case 2: dos.setCurrentDrive(2); dos.changeDirectory("C:\\X\\Y"); break;
-    case 3: dos.changeDirectory("A:\\DOS"); dos.setCurrentDrive(2); break;
+    case 2:
+      dos.setCurrentDrive(2);
+      dos.changeDirectory("C:\\X\\Y");
+      break;
+    case 3:
+      dos.changeDirectory("A:\\DOS");
+      dos.setCurrentDrive(2);
+      break;
     default: break;
   }
 }

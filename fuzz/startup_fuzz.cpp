@@ -13,10 +13,10 @@
 
 #include "fuzz_input.h"
 #include "fuzz_machine.h"
+#include "loader/shared_block.h"
 #include "settings/builtin_records_guard.h"
 #include "settings/records.h"
 #include "startup/arguments.h"
-#include "startup/shared_block.h"
 #include "startup/startup.h"
 
 namespace {
@@ -57,8 +57,9 @@ void mapLoaderImage(zzfuzz::FuzzMachine& m, zzfuzz::FuzzInput& in, bool withReco
   uint8_t* image = m.memory().mapOwned(platform::FarPointer{SEGMENT, 0}.linear(), IMAGE_SIZE);
   if (withRecords) {
     copyRecords(image, SETTINGS_AT, ZKV_AT, WMT_AT);
-    for (auto [field, at] : {std::pair{startup::block::SETTINGS_RECORD, SETTINGS_AT},
-                             std::pair{startup::block::ZKV_RECORD, ZKV_AT}, std::pair{startup::block::WMT_RECORD, WMT_AT}}) {
+    for (auto [field, at] :
+         {std::pair{loader::block::SETTINGS_RECORD, SETTINGS_AT}, std::pair{loader::block::ZKV_RECORD, ZKV_AT},
+          std::pair{loader::block::WMT_RECORD, WMT_AT}}) {
       setWord(image + field, static_cast<uint16_t>(at));
       setWord(image + field + 2, SEGMENT);
     }

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/memory.h"
-#include "platform/shared_image.h"
+#include "loader/shared_block.h"
+#include "platform/memory/memory.h"
+#include "platform/memory/shared_image.h"
 #include "settings/records.h"
-#include "startup/shared_block.h"
 
 namespace loader {
 
@@ -24,7 +24,7 @@ constexpr uint16_t ZKV_AT = 0x0180;
 constexpr uint16_t WMT_AT = 0x0200;
 constexpr uint32_t DATA_SIZE = 0x0280;
 
-static_assert(BLOCK_AT + startup::SHARED_BLOCK_SIZE <= SETTINGS_AT);
+static_assert(BLOCK_AT + loader::SHARED_BLOCK_SIZE <= SETTINGS_AT);
 static_assert(SETTINGS_AT + settings::SETTINGS_RECORD_SIZE <= ZKV_AT);
 static_assert(ZKV_AT + settings::TOOL_RECORD_SIZE <= WMT_AT);
 static_assert(WMT_AT + settings::TOOL_RECORD_SIZE <= DATA_SIZE);
@@ -35,8 +35,8 @@ std::unique_ptr<LoaderImage> LoaderImage::create() {
   int fd = memfd_create("zivizuz-loader", MFD_CLOEXEC);
   if (fd < 0) return nullptr;
   size_t length = platform::SHARED_IMAGE_HEADER_SIZE + DATA_SIZE;
-  void* p = ftruncate(fd, off_t(length)) == 0 ? mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
-                                              : MAP_FAILED;
+  void* p =
+      ftruncate(fd, off_t(length)) == 0 ? mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
   if (p == MAP_FAILED) {
     int e = errno;  // the failure's, not close's
     close(fd);
@@ -55,9 +55,9 @@ LoaderImage::LoaderImage(int fd, uint8_t* mapping, size_t length)
   settings::copyRecord(data_ + ZKV_AT, settings::builtinZkvRecord(), settings::TOOL_RECORD_SIZE);
   settings::copyRecord(data_ + WMT_AT, settings::builtinWmtRecord(), settings::TOOL_RECORD_SIZE);
   uint8_t* b = data_ + BLOCK_AT;
-  startup::setBlockFar(b, startup::block::ZKV_RECORD, {SEGMENT, ZKV_AT});
-  startup::setBlockFar(b, startup::block::WMT_RECORD, {SEGMENT, WMT_AT});
-  startup::setBlockFar(b, startup::block::SETTINGS_RECORD, {SEGMENT, SETTINGS_AT});
+  loader::setBlockFar(b, loader::block::ZKV_RECORD, {SEGMENT, ZKV_AT});
+  loader::setBlockFar(b, loader::block::WMT_RECORD, {SEGMENT, WMT_AT});
+  loader::setBlockFar(b, loader::block::SETTINGS_RECORD, {SEGMENT, SETTINGS_AT});
 }
 
 LoaderImage::~LoaderImage() {
@@ -73,8 +73,8 @@ std::string LoaderImage::blockArgument() const {
 
 uint8_t* LoaderImage::settingsRecord() { return data_ + SETTINGS_AT; }
 
-std::string LoaderImage::command() const { return settings::fieldText(data_ + BLOCK_AT, startup::block::COMMAND); }
+std::string LoaderImage::command() const { return settings::fieldText(data_ + BLOCK_AT, loader::block::COMMAND); }
 
-void LoaderImage::clearCommand() { settings::setFieldText(data_ + BLOCK_AT, startup::block::COMMAND, ""); }
+void LoaderImage::clearCommand() { settings::setFieldText(data_ + BLOCK_AT, loader::block::COMMAND, ""); }
 
 }  // namespace loader

@@ -1,7 +1,7 @@
 // The stand-in resident loader's memory: the shared block and its own
 // three settings records, in a private anonymous file (memfd) that only
 // the program it starts inherits, laid out as a shared image
-// (platform/shared_image.h) at 9000:0000 of the real-mode address space.
+// (platform/memory/shared_image.h) at 9000:0000 of the real-mode address space.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -23,12 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
 #include "loader_image.h"
-#include "platform/drive_map.h"
+#include "platform/dos/drive_map.h"
 #include "platform/host/posix_host.h"
-#include "platform/machine.h"
-#include "startup/version.h"
-#include "windows/child_program.h"
+#include "platform/machine/machine.h"
 
 namespace {
 
@@ -69,7 +68,7 @@ struct Loader {
 // inherits the image.
 int startProgram(Loader& l) {
   std::vector<std::string> args{l.selfPath, l.image->blockArgument(),
-                                "-VER" + std::to_string(startup::REQUIRED_LOADER_VERSION)};
+                                "-VER" + std::to_string(base::REQUIRED_LOADER_VERSION)};
   args.insert(args.end(), l.userArguments.begin(), l.userArguments.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -102,7 +101,7 @@ int runCommand(Loader& l, const std::string& command) {
 }
 
 // The same shell the program itself runs: COMSPEC, else SHELL, else /bin/sh.
-void runShell(Loader& l) { l.machine->dos().runCommand(windows::shellCommand()); }
+void runShell(Loader& l) { l.machine->dos().runCommand(l.machine->dos().shellCommand()); }
 
 void setUp(Loader& l, int argc, char** argv) {
   // A descriptor inherited from an outer loader means nothing here, and the

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/byte_order.h"
-#include "platform/dos_tables.h"
-#include "platform/machine.h"
+#include "platform/dos/dos_tables.h"
+#include "platform/machine/machine.h"
+#include "platform/memory/byte_order.h"
 
 namespace drives {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/byte_order.h"
-#include "platform/memory.h"
+#include "platform/memory/byte_order.h"
+#include "platform/memory/memory.h"
 
 namespace drives {
 

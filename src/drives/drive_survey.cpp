@@ -8,11 +8,11 @@
 #include <optional>
 
 #include "drives/device_inf.h"
-#include "platform/byte_order.h"
-#include "platform/disk_bios.h"
-#include "platform/dos_tables.h"
-#include "platform/machine.h"
-#include "startup/failure_handlers.h"
+#include "platform/dos/dos_tables.h"
+#include "platform/machine/critical_error.h"
+#include "platform/machine/disk_bios.h"
+#include "platform/machine/machine.h"
+#include "platform/memory/byte_order.h"
 
 namespace drives {
 
@@ -77,10 +77,10 @@ uint8_t deviceByte(int d, DeviceInf& info) {
 }
 
 uint16_t senseFloppy(uint8_t device) {
-  startup::clearCriticalErrorFlag();
+  platform::clearCriticalErrorFlag();
   uint8_t ah = platform::diskBiosSense(platform::machine(), device);
   uint16_t state = 0;
-  if (startup::criticalErrorFlag() || (ah >> 4) == 0x6) state |= NOT_READY;
+  if (platform::criticalErrorFlag() || (ah >> 4) == 0x6) state |= NOT_READY;
   if ((ah >> 4) == 0x1) state |= WRITE_PROTECTED;
   return state;
 }
@@ -162,10 +162,10 @@ void logicalKind(int d, bool blockDevice, int major, uint16_t& kindWord, std::st
 
 // Total size from DOS; a critical error makes the drive not ready.
 uint32_t measure(int drive, uint16_t& kindWord) {
-  startup::clearCriticalErrorFlag();
+  platform::clearCriticalErrorFlag();
   platform::DiskSpace space;
   int r = platform::machine().dos().diskFreeSpace(drive, space);
-  if (startup::criticalErrorFlag()) {
+  if (platform::criticalErrorFlag()) {
     kindWord |= NOT_READY;
     return 0;
   }

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "filer/file_order.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/machine.h"
 #include "ui/screen.h"
 
 namespace filer {
@@ -20,7 +20,7 @@ void colour(FileInfo& entry, int16_t normal) {
 
 class Reader {
  public:
-  Reader(ui::ElementCompare compare, const std::string& cameFrom) : compare_(compare), cameFrom_(cameFrom) {}
+  Reader(base::ElementCompare compare, const std::string& cameFrom) : compare_(compare), cameFrom_(cameFrom) {}
 
   void directories(const std::string& directory) {
     search(directory + "*.*", DIRECTORY_MASK, [&](const platform::FindData& found) {
@@ -59,7 +59,7 @@ class Reader {
       return nullptr;
     }
     if (!listing_.entries) {
-      listing_.entries = std::make_unique<ui::UI_LIST>(compare_);
+      listing_.entries = std::make_unique<base::UI_LIST>(compare_);
       insertion_.emplace(*listing_.entries);
     }
     auto* entry = new FileInfo(found, nextId_++);
@@ -68,7 +68,7 @@ class Reader {
     return entry;
   }
 
-  ui::ElementCompare compare_;
+  base::ElementCompare compare_;
   const std::string& cameFrom_;
   Listing listing_;
   std::optional<OrderedInsertion> insertion_;
@@ -100,7 +100,7 @@ void describeFile(FileInfo& entry) {
   colour(entry, ui::COLOUR_WHITE);
 }
 
-Listing loadDirectory(const std::string& directory, const std::string& pattern, ui::ElementCompare compare,
+Listing loadDirectory(const std::string& directory, const std::string& pattern, base::ElementCompare compare,
                       const std::string& cameFrom) {
   Reader reader(compare, cameFrom);
   reader.directories(directory);

@@ -39,9 +39,7 @@ constexpr int64_t SIZE_COLUMN_MAX = 99999999;  // eight digits
 FileInfo::FileInfo(const platform::FindData& entry, int16_t id_)
     : MenuItem(ENTRY_COLUMN, 0, nullptr, id_, ENTRY_WIDTH),
       size(static_cast<int64_t>(std::min<uint64_t>(entry.hostSize, INT64_MAX))),
-      attributes(static_cast<int8_t>(entry.attribute)),
-      date(entry.date),
-      time(entry.time) {
+      attributes(static_cast<int8_t>(entry.attribute)), date(entry.date), time(entry.time) {
   std::string_view n = entry.name;
   if (isDirectory()) {
     std::string_view whole = atMost(n, WHOLE_BYTES);

@@ -7,7 +7,7 @@
 namespace filer {
 namespace {
 
-const FileInfo& info(const ui::UI_ELEMENT* e) { return *static_cast<const FileInfo*>(e); }
+const FileInfo& info(const base::UI_ELEMENT* e) { return *static_cast<const FileInfo*>(e); }
 
 // strcmp compares as unsigned bytes: a plain byte order, no case folding.
 int16_t sign(int r) { return static_cast<int16_t>(r < 0 ? -1 : r > 0 ? 1 : 0); }
@@ -48,7 +48,7 @@ int threeWay(T a, T b) {
 
 // The test chain of the five orders other than name order.
 template <typename Key>
-int16_t ordered(const ui::UI_ELEMENT* existing, const ui::UI_ELEMENT* added, Key key) {
+int16_t ordered(const base::UI_ELEMENT* existing, const base::UI_ELEMENT* added, Key key) {
   const FileInfo& e = info(existing);
   const FileInfo& n = info(added);
   if (int16_t r = parentFirst(e, n)) return r;
@@ -61,62 +61,55 @@ uint32_t stamp(const FileInfo& f) { return (uint32_t(f.date) << 16) | f.time; }
 
 }  // namespace
 
-int16_t compareName(const ui::UI_ELEMENT* existing, const ui::UI_ELEMENT* added) {
+int16_t compareName(const base::UI_ELEMENT* existing, const base::UI_ELEMENT* added) {
   const FileInfo& e = info(existing);
   const FileInfo& n = info(added);
   if (int16_t r = directoriesFirst(e, n)) return r;
   return byName(e, n);
 }
 
-int16_t compareExtension(const ui::UI_ELEMENT* existing, const ui::UI_ELEMENT* added) {
+int16_t compareExtension(const base::UI_ELEMENT* existing, const base::UI_ELEMENT* added) {
   return ordered(existing, added, byExtension);
 }
 
-int16_t compareLargest(const ui::UI_ELEMENT* existing, const ui::UI_ELEMENT* added) {
+int16_t compareLargest(const base::UI_ELEMENT* existing, const base::UI_ELEMENT* added) {
   return ordered(existing, added,
                  [](const FileInfo& e, const FileInfo& n) { return orByName(e, n, threeWay(n.size, e.size)); });
 }
 
-int16_t compareSmallest(const ui::UI_ELEMENT* existing, const ui::UI_ELEMENT* added) {
+int16_t compareSmallest(const base::UI_ELEMENT* existing, const base::UI_ELEMENT* added) {
   return ordered(existing, added,
                  [](const FileInfo& e, const FileInfo& n) { return orByName(e, n, threeWay(e.size, n.size)); });
 }
 
-int16_t compareNewest(const ui::UI_ELEMENT* existing, const ui::UI_ELEMENT* added) {
+int16_t compareNewest(const base::UI_ELEMENT* existing, const base::UI_ELEMENT* added) {
   return ordered(existing, added,
                  [](const FileInfo& e, const FileInfo& n) { return orByName(e, n, threeWay(stamp(n), stamp(e))); });
 }
 
-int16_t compareOldest(const ui::UI_ELEMENT* existing, const ui::UI_ELEMENT* added) {
+int16_t compareOldest(const base::UI_ELEMENT* existing, const base::UI_ELEMENT* added) {
   return ordered(existing, added,
                  [](const FileInfo& e, const FileInfo& n) { return orByName(e, n, threeWay(stamp(e), stamp(n))); });
 }
 
-ui::ElementCompare comparisonOf(int16_t order) {
+base::ElementCompare comparisonOf(int16_t order) {
   switch (order) {
-    case SORT_NAME:
-      return compareName;
-    case SORT_EXTENSION:
-      return compareExtension;
-    case SORT_LARGEST:
-      return compareLargest;
-    case SORT_SMALLEST:
-      return compareSmallest;
-    case SORT_NEWEST:
-      return compareNewest;
-    case SORT_OLDEST:
-      return compareOldest;
-    default:
-      return nullptr;
+    case SORT_NAME: return compareName;
+    case SORT_EXTENSION: return compareExtension;
+    case SORT_LARGEST: return compareLargest;
+    case SORT_SMALLEST: return compareSmallest;
+    case SORT_NEWEST: return compareNewest;
+    case SORT_OLDEST: return compareOldest;
+    default: return nullptr;
   }
 }
 
-OrderedInsertion::OrderedInsertion(ui::UI_LIST& list) : list_(list), index_(SortsBefore{list.compare()}) {
+OrderedInsertion::OrderedInsertion(base::UI_LIST& list) : list_(list), index_(SortsBefore{list.compare()}) {
   if (!list.compare()) return;
-  for (ui::UI_ELEMENT* e = list.head(); e != nullptr; e = e->next()) index_.insert(index_.end(), e);
+  for (base::UI_ELEMENT* e = list.head(); e != nullptr; e = e->next()) index_.insert(index_.end(), e);
 }
 
-void OrderedInsertion::add(ui::UI_ELEMENT* element) {
+void OrderedInsertion::add(base::UI_ELEMENT* element) {
   if (!list_.compare()) {
     list_.add(element);
     return;
@@ -126,10 +119,10 @@ void OrderedInsertion::add(ui::UI_ELEMENT* element) {
   list_.insertBefore(placed == index_.end() ? nullptr : *placed, element);
 }
 
-std::unique_ptr<ui::UI_LIST> resort(ui::UI_LIST& old, int16_t order) {
-  auto sorted = std::make_unique<ui::UI_LIST>(comparisonOf(order));
+std::unique_ptr<base::UI_LIST> resort(base::UI_LIST& old, int16_t order) {
+  auto sorted = std::make_unique<base::UI_LIST>(comparisonOf(order));
   OrderedInsertion insertion(*sorted);
-  while (ui::UI_ELEMENT* e = old.head()) {
+  while (base::UI_ELEMENT* e = old.head()) {
     old.remove(e);
     insertion.add(e);
   }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <set>
 
-#include "ui/element_list.h"
+#include "base/element_list.h"
 
 namespace filer {
 
@@ -22,15 +22,15 @@ constexpr int16_t SORT_ORDERS = 7;
 
 // (existing, new) of two FileInfo: below zero the existing entry sorts
 // first, zero equal, above zero the new one first.
-int16_t compareName(const ui::UI_ELEMENT* existing, const ui::UI_ELEMENT* added);
-int16_t compareExtension(const ui::UI_ELEMENT* existing, const ui::UI_ELEMENT* added);
-int16_t compareLargest(const ui::UI_ELEMENT* existing, const ui::UI_ELEMENT* added);
-int16_t compareSmallest(const ui::UI_ELEMENT* existing, const ui::UI_ELEMENT* added);
-int16_t compareNewest(const ui::UI_ELEMENT* existing, const ui::UI_ELEMENT* added);
-int16_t compareOldest(const ui::UI_ELEMENT* existing, const ui::UI_ELEMENT* added);
+int16_t compareName(const base::UI_ELEMENT* existing, const base::UI_ELEMENT* added);
+int16_t compareExtension(const base::UI_ELEMENT* existing, const base::UI_ELEMENT* added);
+int16_t compareLargest(const base::UI_ELEMENT* existing, const base::UI_ELEMENT* added);
+int16_t compareSmallest(const base::UI_ELEMENT* existing, const base::UI_ELEMENT* added);
+int16_t compareNewest(const base::UI_ELEMENT* existing, const base::UI_ELEMENT* added);
+int16_t compareOldest(const base::UI_ELEMENT* existing, const base::UI_ELEMENT* added);
 
 // The comparison of an order; null for SORT_NONE and for unknown orders.
-ui::ElementCompare comparisonOf(int16_t order);
+base::ElementCompare comparisonOf(int16_t order);
 
 // Puts entries into a list in the list's order as they come, where
 // UI_LIST::add would put them, but finds each place with O(log n)
@@ -41,20 +41,20 @@ ui::ElementCompare comparisonOf(int16_t order);
 class OrderedInsertion {
  public:
   // The list's elements must already be in its order.
-  explicit OrderedInsertion(ui::UI_LIST& list);
-  void add(ui::UI_ELEMENT* element);
+  explicit OrderedInsertion(base::UI_LIST& list);
+  void add(base::UI_ELEMENT* element);
 
  private:
   struct SortsBefore {
-    ui::ElementCompare compare;
-    bool operator()(const ui::UI_ELEMENT* a, const ui::UI_ELEMENT* b) const { return compare(a, b) < 0; }
+    base::ElementCompare compare;
+    bool operator()(const base::UI_ELEMENT* a, const base::UI_ELEMENT* b) const { return compare(a, b) < 0; }
   };
-  ui::UI_LIST& list_;
-  std::multiset<ui::UI_ELEMENT*, SortsBefore> index_;
+  base::UI_LIST& list_;
+  std::multiset<base::UI_ELEMENT*, SortsBefore> index_;
 };
 
 // A new list in the order, the entries moved over one by one from the head
 // of the old one, which is left empty. No entry is copied or re-read.
-std::unique_ptr<ui::UI_LIST> resort(ui::UI_LIST& old, int16_t order);
+std::unique_ptr<base::UI_LIST> resort(base::UI_LIST& old, int16_t order);
 
 }  // namespace filer

@@ -2,8 +2,10 @@
 
 namespace filer {
 
-windows::HelpPage filerHelp() {
-  windows::HelpPage page = windows::filerHelpPage();
+ui::HelpPage filerHelpPage() { return ui::helpFrame(2, 2, 78, 8); }
+
+ui::HelpPage filerHelp() {
+  ui::HelpPage page = filerHelpPage();
   page.line(2, 2, " 'S'ｷｰ  ファイル表示順序の変更")
       .line(2, 3, "        [名前順][拡張子順][大きい順][小さい順][新しい順][古い順][ソートなし]")
       .line(2, 5, " 'L'ｷｰ  ドライブの変更メニュー")
@@ -11,6 +13,6 @@ windows::HelpPage filerHelp() {
   return page;
 }
 
-void showFilerHelp() { windows::showHelp(filerHelp()); }
+void showFilerHelp() { ui::showHelp(filerHelp()); }
 
 }  // namespace filer

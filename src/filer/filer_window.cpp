@@ -9,12 +9,11 @@
 #include "filer/filer_help.h"
 #include "filer/func_window.h"
 #include "filer/split_path.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
-#include "platform/sjis.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/machine.h"
+#include "platform/text/sjis.h"
 #include "ui/fit_text.h"
 #include "ui/window_keys.h"
-#include "windows/confirm_dialog.h"
 
 namespace filer {
 
@@ -55,7 +54,7 @@ int16_t FileListWin::filterEvent(keyboard::InputEvent& event) {
     return 0;
   }
   // The PF keys close the list as they close a confirmation.
-  if (windows::closesConfirmation(event.code)) return ui::FILTER_CANCEL;
+  if (ui::closesConfirmation(event.code)) return ui::FILTER_CANCEL;
   char ch = sjis::asciiUpper(static_cast<char>(event.code & 0xFF));
   if (ch >= '1' && ch <= '9') {
     if (ch - '0' > lastDrive()) return 0;
@@ -82,10 +81,10 @@ struct FileList::LoopState {
   std::string previousPath, previousDirectory;
   int16_t order = SORT_NAME;
   int16_t result = 0;
-  std::unique_ptr<ui::UI_LIST> carried;  // re-sorted, to be shown again
-  bool carriedLeftOut = false;           // entries of its directory it does not hold
-  std::optional<int16_t> keptCursor;     // the entry the cursor was on before re-sorting
-  bool fellBack = false;                 // this listing is the previous path again
+  std::unique_ptr<base::UI_LIST> carried;  // re-sorted, to be shown again
+  bool carriedLeftOut = false;             // entries of its directory it does not hold
+  std::optional<int16_t> keptCursor;       // the entry the cursor was on before re-sorting
+  bool fellBack = false;                   // this listing is the previous path again
 };
 
 FileList::FileList(int16_t x_, int16_t y_, int16_t height_, std::string path_, int16_t style_, int16_t colour_)
@@ -95,8 +94,8 @@ FileList::~FileList() = default;
 
 namespace {
 
-const FileInfo* findEntry(const ui::UI_LIST& entries, int16_t id) {
-  for (const ui::UI_ELEMENT* e = entries.head(); e != nullptr; e = e->next()) {
+const FileInfo* findEntry(const base::UI_LIST& entries, int16_t id) {
+  for (const base::UI_ELEMENT* e = entries.head(); e != nullptr; e = e->next()) {
     const auto* f = static_cast<const FileInfo*>(e);
     if (f->id == id) return f;
   }
@@ -127,14 +126,9 @@ int16_t FileList::splitWithFallbacks() {
       continue;
     }
     switch (fallback++) {
-      case 0:
-        path = drive + directory;
-        break;
-      case 1:
-        path.clear();
-        break;
-      default:
-        return PATH_NOT_FOUND;
+      case 0: path = drive + directory; break;
+      case 1: path.clear(); break;
+      default: return PATH_NOT_FOUND;
     }
   }
 }
@@ -154,7 +148,7 @@ std::string FileList::titleFor(const std::string& shownPath) const {
   return " << " + ui::keepTextEnd(static_cast<int16_t>(width - CORNERS_AND_SHIFT - DECORATION), shownPath) + " >>";
 }
 
-void FileList::openWindow(const ui::UI_LIST& entries, bool leftOut, int16_t cursorId, int16_t order) {
+void FileList::openWindow(const base::UI_LIST& entries, bool leftOut, int16_t cursorId, int16_t order) {
   window = std::make_unique<FileListWin>(x, y, width, height, ui::MENU_LAYOUT, style, colour, showFilerHelp);
   window->entriesLeftOut = leftOut;
   window->setTitle(titleFor(path).c_str(), -1, -1, -1);
@@ -174,14 +168,12 @@ void FileList::enterCurrentDirectory() {
 
 // RET: a file ends the filer at the next split; a directory (the parent
 // entry too) is listed with the same pattern.
-void FileList::choose(const ui::UI_LIST& entries, int16_t id) {
+void FileList::choose(const base::UI_LIST& entries, int16_t id) {
   const FileInfo* entry = findEntry(entries, id);
   if (entry == nullptr) return;
   path = drive + directory + entry->name();
-  if (entry->isDirectory())
-    path += "\\" + name + extension;
-  else
-    path += entry->extension();
+  if (entry->isDirectory()) path += "\\" + name + extension;
+  else path += entry->extension();
 }
 
 // The chosen drive's current directory, with the same pattern. A letter
@@ -202,7 +194,7 @@ int16_t FileList::run() {
     if (split == PATH_FILE) return s.result;
     if (split == PATH_NOT_FOUND) return -1;
 
-    std::unique_ptr<ui::UI_LIST> entries = std::move(s.carried);
+    std::unique_ptr<base::UI_LIST> entries = std::move(s.carried);
     bool leftOut = s.carriedLeftOut;
     int16_t cameFromId = -1;
     if (!entries) {
@@ -223,10 +215,8 @@ int16_t FileList::run() {
     s.fellBack = false;
 
     int16_t cursorId = static_cast<const FileInfo*>(entries->head())->id;
-    if (s.keptCursor)
-      cursorId = *s.keptCursor;
-    else if (cameFromId != -1)
-      cursorId = cameFromId;
+    if (s.keptCursor) cursorId = *s.keptCursor;
+    else if (cameFromId != -1) cursorId = cameFromId;
     s.keptCursor.reset();
 
     openWindow(*entries, leftOut, cursorId, s.order);

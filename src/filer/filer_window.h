@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "base/element_list.h"
 #include "keyboard/key_codes.h"
-#include "ui/element_list.h"
 #include "ui/menu_window.h"
 
 namespace filer {
@@ -39,8 +39,8 @@ class FileListWin : public ui::MenuWindow {
 
   // What ended the window; while it runs, the current sort order.
   int16_t command = 0;
-  int16_t driveNumber = 0;  // of the listed directory, 1 = A:
-  std::string driveText;    // the drive chosen, "B:"
+  int16_t driveNumber = 0;      // of the listed directory, 1 = A:
+  std::string driveText;        // the drive chosen, "B:"
   bool entriesLeftOut = false;  // the directory holds more than the list shows
 
  private:
@@ -75,9 +75,9 @@ class FileList {
   int16_t splitWithFallbacks();
   std::string cameFrom(const LoopState& s) const;
   std::string titleFor(const std::string& shownPath) const;
-  void openWindow(const ui::UI_LIST& entries, bool leftOut, int16_t cursorId, int16_t order);
+  void openWindow(const base::UI_LIST& entries, bool leftOut, int16_t cursorId, int16_t order);
   void enterCurrentDirectory();
-  void choose(const ui::UI_LIST& entries, int16_t id);
+  void choose(const base::UI_LIST& entries, int16_t id);
   void changeDrive();
 };
 

@@ -4,9 +4,9 @@
 
 #include "drives/drive_survey.h"
 #include "filer/file_order.h"
-#include "platform/dos_tables.h"
-#include "platform/machine.h"
-#include "platform/sjis.h"
+#include "platform/dos/dos_tables.h"
+#include "platform/machine/machine.h"
+#include "platform/text/sjis.h"
 #include "ui/screen.h"
 
 namespace filer {

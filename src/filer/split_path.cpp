@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/dos_names.h"
-#include "platform/machine.h"
-#include "platform/sjis.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_names.h"
+#include "platform/machine/machine.h"
+#include "platform/text/sjis.h"
 
 namespace filer {
 namespace {
@@ -96,9 +96,7 @@ bool completeDirectory(Parts& p) {
 
 }  // namespace
 
-bool endsWithBackslash(std::string_view path) {
-  return !path.empty() && lastOf(path, BACKSLASH) == path.size() - 1;
-}
+bool endsWithBackslash(std::string_view path) { return !path.empty() && lastOf(path, BACKSLASH) == path.size() - 1; }
 
 // A relative directory given as is may begin with ".." that has nothing
 // before it: those stay, for DOS to resolve against the current directory.
@@ -128,8 +126,8 @@ std::string removeDotComponents(std::string_view directory) {
   return result;
 }
 
-int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::string& directory,
-                  std::string& name, std::string& extension) {
+int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::string& directory, std::string& name,
+                  std::string& extension) {
   // Trail bytes are not letters: upper-casing them would name another file.
   sjis::upperNameInPlace(path);
   if (!hasWildcard(path) && probe(path) == 1) path += BACKSLASH;
@@ -157,8 +155,7 @@ int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::stri
   if (endsWithBackslash(path)) return PATH_DIRECTORY;
   if (hasWildcard(path)) return PATH_PATTERN;
   switch (probe(path)) {
-    case -1:
-      return PATH_NOT_FOUND;
+    case -1: return PATH_NOT_FOUND;
     case 1:
       // A directory the first look missed ("\ZKV\...\DOS", or a name of
       // dots that the cut made into one): the parts follow the path, as
@@ -168,8 +165,7 @@ int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::stri
       extension.clear();
       path = drive + directory;
       return PATH_DIRECTORY;
-    default:
-      return PATH_FILE;
+    default: return PATH_FILE;
   }
 }
 

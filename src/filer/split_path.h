@@ -23,8 +23,8 @@ constexpr int16_t PATH_PATTERN = 2;    // holds * or ?; matches are not tested
 // The parts, all upper case: drive "A:" or empty; directory from the first
 // through the last backslash, or empty; name at most 8 bytes; extension the
 // dot and at most 3 bytes, or empty. A double-byte character is never cut.
-int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::string& directory,
-                  std::string& name, std::string& extension);
+int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::string& directory, std::string& name,
+                  std::string& extension);
 
 // Whether path ends in a backslash of its own (a trail byte may be 5Ch).
 bool endsWithBackslash(std::string_view path);

@@ -6,16 +6,15 @@
 #include <string>
 
 #include "keyboard/pc98_adapter.h"
-#include "platform/dos.h"
-#include "platform/keyboard_bios.h"
-#include "platform/machine.h"
+#include "platform/dos/dos.h"
+#include "platform/keyboard/keyboard_bios.h"
+#include "platform/machine/machine.h"
 
 namespace keyboard::pc98 {
 
 const uint8_t INPUT_METHOD_DEVICES[] = {
-    IM_ATOK, 'A', 'T', 'O', 'K', 'F', '%', '%', '%', 0,
-    IM_VJE,  'A', 'S', '$', 'V', 'J', 'E', 0,   0,   0,
-    0,       0,   0,   0,   0,   0,   0,   0,   0,   0,
+    IM_ATOK, 'A', 'T', 'O', 'K', 'F', '%', '%', '%', 0, IM_VJE, 'A', 'S', '$', 'V',
+    'J',     'E', 0,   0,   0,   0,   0,   0,   0,   0, 0,      0,   0,   0,   0,
 };
 
 namespace {
@@ -24,8 +23,7 @@ namespace {
 // happens to have the name.
 bool isCharacterDevice(const char* name) {
   uint16_t info = 0;
-  return platform::machine().dos().deviceInfo(name, info) >= 0 &&
-         (info & platform::DEVINFO_CHARACTER_DEVICE) != 0;
+  return platform::machine().dos().deviceInfo(name, info) >= 0 && (info & platform::DEVINFO_CHARACTER_DEVICE) != 0;
 }
 
 bool memoryHolds(platform::FarPointer at, const char* text) {

@@ -4,10 +4,9 @@
 #include <cstring>
 #include <span>
 
-#include "keyboard/function_keys.h"
 #include "keyboard/pc98_adapter.h"
-#include "platform/console_model.h"
-#include "platform/machine.h"
+#include "platform/console/console_model.h"
+#include "platform/machine/machine.h"
 
 namespace keyboard::pc98 {
 
@@ -19,8 +18,7 @@ namespace {
 constexpr int RECORD = platform::KEYDEF_RECORD;
 constexpr int EDIT_RECORD = platform::KEYDEF_EDIT_RECORD;
 // What the editing keys send after FFh, in block order.
-constexpr uint8_t EDIT_KEY_SCANS[11] = {0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B,
-                                        0x3C, 0x3D, 0x3E, 0x3F, 0xAE};
+constexpr uint8_t EDIT_KEY_SCANS[11] = {0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0xAE};
 // The console's CTRL-key mode query answers 8000h for mode 1.
 constexpr uint16_t CTRL_MODE_QUERY = 0x8000;
 

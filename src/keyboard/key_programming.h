@@ -8,6 +8,8 @@
 
 namespace keyboard::pc98 {
 
+constexpr int LABEL_BYTES = 5;  // Shift-JIS bytes of a key definition's label
+
 // The labels of f·1-f·10 in the program key set (five characters each).
 extern const char* const PROGRAM_KEY_LABELS[10];
 

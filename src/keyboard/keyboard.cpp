@@ -3,12 +3,11 @@
 
 #include <optional>
 
-#include "keyboard/function_keys.h"
 #include "keyboard/input_method.h"
 #include "keyboard/key_programming.h"
 #include "keyboard/pc98_adapter.h"
-#include "platform/keyboard_bios.h"
-#include "platform/machine.h"
+#include "platform/keyboard/keyboard_bios.h"
+#include "platform/machine/machine.h"
 
 namespace keyboard {
 
@@ -91,9 +90,6 @@ void restoreKeys() {
   if (onPc98()) pc98::restoreKeys();
 }
 
-void resetKeyboard() {
-  pc98::resetState();
-  clearLabelStack();
-}
+void resetKeyboard() { pc98::resetState(); }
 
 }  // namespace keyboard

@@ -29,8 +29,7 @@ void restoreKeys();
 uint16_t peekKey();
 uint16_t readKey();
 
-// Back to the state at program start: the adapter state and the label
-// stack of the function-key labels (tests).
+// Back to the state at program start: the adapter state (tests).
 void resetKeyboard();
 
 }  // namespace keyboard

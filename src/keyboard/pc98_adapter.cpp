@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "keyboard/pc98_translate.h"
-#include "platform/keyboard_bios.h"
-#include "platform/machine.h"
+#include "platform/keyboard/keyboard_bios.h"
+#include "platform/machine/machine.h"
 
 namespace keyboard::pc98 {
 
@@ -99,15 +99,13 @@ uint16_t pollDosForKey() {
 bool inputMethodActive() {
   switch (g_state.inputMethod) {
     case IM_VJE:
-    case IM_ERGO:
-      return (bios().inputMethodInterrupt({0, 0, 0}).ax & 0xFF) != 0;
+    case IM_ERGO: return (bios().inputMethodInterrupt({0, 0, 0}).ax & 0xFF) != 0;
     case IM_MTTK: {
       platform::FarPointer p = g_state.statusPointer;
       p.offset = static_cast<uint16_t>(p.offset + 5);
       return platform::machine().memory().readByte(p).value_or(0) != 0;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -116,14 +114,11 @@ bool inputMethodActive() {
 bool ctrlKeyFromBios(uint8_t scan) {
   switch (g_state.inputMethod) {
     case IM_NONE_OLD_DOS:
-    case IM_ATOK:
-      return true;
+    case IM_ATOK: return true;
     case IM_VJE:
     case IM_ERGO:
-    case IM_MTTK:
-      return !inputMethodActive() && scan >= 0x92 && scan <= 0x9B;
-    default:
-      return false;
+    case IM_MTTK: return !inputMethodActive() && scan >= 0x92 && scan <= 0x9B;
+    default: return false;
   }
 }
 

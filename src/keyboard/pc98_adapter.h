@@ -5,17 +5,17 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/memory.h"
+#include "platform/memory/memory.h"
 
 namespace keyboard::pc98 {
 
 // Input-method kinds found by detectInputMethod.
-constexpr uint16_t IM_NONE_OLD_DOS = 0;     // DOS before 3.0: CTRL keys from the BIOS
+constexpr uint16_t IM_NONE_OLD_DOS = 0;  // DOS before 3.0: CTRL keys from the BIOS
 constexpr uint16_t IM_VJE = 2;
 constexpr uint16_t IM_ERGO = 3;
 constexpr uint16_t IM_MTTK = 4;
 constexpr uint16_t IM_ATOK = 5;
-constexpr uint16_t IM_NONE = 0xFE;          // DOS 3.0 and later: CTRL keys through DOS
+constexpr uint16_t IM_NONE = 0xFE;  // DOS 3.0 and later: CTRL keys through DOS
 
 constexpr int QUEUE_SIZE = 40;
 constexpr uint8_t DOS_POLL_INTERVAL = 10;  // empty polls per DOS poll
@@ -32,7 +32,7 @@ struct AdapterState {
   platform::FarPointer statusPointer{};
   bool keysProgrammed = false;
   uint16_t savedCtrlMode = 0;
-  uint16_t dosVersion = 0;   // major * 256 + minor; 0 = not yet asked
+  uint16_t dosVersion = 0;     // major * 256 + minor; 0 = not yet asked
   uint16_t rememberedKey = 0;  // the key fetchRaw last compared DOS input with
   std::array<uint8_t, 386> savedBlock{};
   std::array<std::array<uint8_t, 16>, 10> savedCtrlKeys{};

@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/byte_order.h"
-#include "platform/sjis.h"
+#include "platform/memory/byte_order.h"
+#include "platform/text/sjis.h"
 
 namespace menu {
 
@@ -24,8 +24,7 @@ static_assert(H_COUNT + 2 == CACHE_HEADER_SIZE);
 
 // Record fields.
 constexpr size_t R_TYPE = 0;
-constexpr TextField R_KEYS{2, 4}, R_OPTIONS{6, 40}, R_EXTENSION{46, 4}, R_DOS{50, 40}, R_TITLE{90, 80},
-    R_LINK{170, 4};
+constexpr TextField R_KEYS{2, 4}, R_OPTIONS{6, 40}, R_EXTENSION{46, 4}, R_DOS{50, 40}, R_TITLE{90, 80}, R_LINK{170, 4};
 constexpr size_t R_CONFIG = 174, R_AUTOEXEC = 182;  // first line, offset, size
 static_assert(R_AUTOEXEC + 8 == CACHE_RECORD_SIZE);
 
@@ -124,8 +123,8 @@ void encodeRecord(const ZkvOptionTBL& entry, uint8_t* out) {
 }
 
 ZkvOptionTBL* decodeRecord(const uint8_t* in) {
-  auto* e = new ZkvOptionTBL(le16(in + R_TYPE), getText<R_KEYS>(in), getText<R_OPTIONS>(in),
-                             getText<R_EXTENSION>(in), getText<R_DOS>(in), getText<R_TITLE>(in));
+  auto* e = new ZkvOptionTBL(le16(in + R_TYPE), getText<R_KEYS>(in), getText<R_OPTIONS>(in), getText<R_EXTENSION>(in),
+                             getText<R_DOS>(in), getText<R_TITLE>(in));
   setSections(*e, getText<R_LINK>(in), getRange(in + R_CONFIG), getRange(in + R_AUTOEXEC));
   return e;
 }

@@ -1,27 +1,26 @@
 #include "menu/entry_table.h"
 
+#include "base/flags.h"
 #include "drives/drive_description.h"
 #include "drives/drive_survey.h"
 #include "menu/menu_line.h"
-#include "platform/machine.h"
-#include "platform/sjis.h"
-#include "startup/flags.h"
+#include "platform/dos/dos_handle.h"
+#include "platform/machine/machine.h"
+#include "platform/text/sjis.h"
 
 namespace menu {
 
-using namespace startup;
-
 ZkvOptionTBLDef::ZkvOptionTBLDef(std::string_view path, uint16_t flags, std::string_view extOption)
     : extOption_(extOption), flags_(flags) {
-  if (!(flags_ & FLAG_NO_DRIVES)) addDriveEntries();
-  if (!(flags_ & FLAG_NO_FILE)) readMenuFile(path);
+  if (!(flags_ & base::FLAG_NO_DRIVES)) addDriveEntries();
+  if (!(flags_ & base::FLAG_NO_FILE)) readMenuFile(path);
 }
 
 ZkvOptionTBLDef::~ZkvOptionTBLDef() { entries_.clear(); }
 
 void ZkvOptionTBLDef::addDriveEntries() {
-  bool detail = !(flags_ & FLAG_DRIVE_QUICK);
-  int surveyFlags = drives::SURVEY_PHYSICAL | ((flags_ & FLAG_LOGICAL_DRIVES) ? drives::SURVEY_LOGICAL : 0);
+  bool detail = !(flags_ & base::FLAG_DRIVE_QUICK);
+  int surveyFlags = drives::SURVEY_PHYSICAL | ((flags_ & base::FLAG_LOGICAL_DRIVES) ? drives::SURVEY_LOGICAL : 0);
   int n = drives::listedDriveCount();
   for (int i = 0; i < n; ++i) {
     const std::string* description = drives::describeDrive(i + 1, detail, surveyFlags);
@@ -34,11 +33,12 @@ void ZkvOptionTBLDef::addDriveEntries() {
 int ZkvOptionTBLDef::readMenuFile(std::string_view path) {
   if (path.empty()) return 0;
   platform::Dos& dos = platform::machine().dos();
-  int h = dos.open(path, platform::OpenMode::read);
-  if (h < 0) {
+  platform::DosHandle file(dos, dos.open(path, platform::OpenMode::read));
+  if (!file.isOpen()) {
     state_ = TABLE_NO_FILE;
     return 0;
   }
+  const int h = file.handle();
   int count = 0;
   std::string line;
   for (bool first = true; dos.readLine(h, line, MENU_LINE_LIMIT) > 0; first = false) {
@@ -47,16 +47,13 @@ int ZkvOptionTBLDef::readMenuFile(std::string_view path) {
     if (line.empty() || line[0] == '*') continue;
     if (addMenuLine(ENTRY_MENU, line)) ++count;
   }
-  dos.close(h);
   if (count == 0) state_ = TABLE_NO_ENTRIES;
   return count;
 }
 
 bool ZkvOptionTBLDef::addMenuLine(uint16_t type, std::string_view line) {
-  if (flags_ & FLAG_EXT_OPTION)
-    options_ = extOption_;
-  else
-    options_.clear();
+  if (flags_ & base::FLAG_EXT_OPTION) options_ = extOption_;
+  else options_.clear();
   if (!parseMenuLine(line, keyChars_, options_, extension_, dosField_, title_)) return false;
   sjis::upperInPlace(keyChars_);
   sjis::upperInPlace(extension_);

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/element_list.h"
 #include "menu/menu_encoding.h"
 #include "menu/menu_entry.h"
-#include "ui/element_list.h"
 
 namespace menu {
 
@@ -35,8 +35,8 @@ class ZkvOptionTBLDef {
   // FLAG_EXT_OPTION.
   bool addMenuLine(uint16_t type, std::string_view line);
 
-  ui::UI_LIST& entries() { return entries_; }
-  const ui::UI_LIST& entries() const { return entries_; }
+  base::UI_LIST& entries() { return entries_; }
+  const base::UI_LIST& entries() const { return entries_; }
   ZkvOptionTBL* firstEntry() const { return static_cast<ZkvOptionTBL*>(entries_.head()); }
   ZkvOptionTBL* lastEntry() const { return static_cast<ZkvOptionTBL*>(entries_.tail()); }
 
@@ -57,7 +57,7 @@ class ZkvOptionTBLDef {
   uint16_t flags_;
   int16_t state_ = 0;
   Utf8Detector encoding_;
-  ui::UI_LIST entries_;
+  base::UI_LIST entries_;
   // Reused by addMenuLine so that a long file allocates per entry only.
   std::string keyChars_, options_, extension_, dosField_, title_;
 };

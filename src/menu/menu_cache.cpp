@@ -4,8 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/sjis.h"
+#include "platform/dos/dos_handle.h"
+#include "platform/machine/machine.h"
+#include "platform/text/sjis.h"
 
 namespace menu {
 
@@ -41,11 +42,10 @@ bool changedAfterWriting(int cacheHandle, const std::string& source, const Cache
   if (dos().getFileStamp(cacheHandle, cache) < 0) return true;
   // Written in a later two-second step: a later change shows in the stamp.
   if (stampOrder(cache.date, cache.time) > stampOrder(header.date, header.time)) return false;
-  int h = dos().open(source, platform::OpenMode::read);
-  if (h < 0) return true;
+  platform::DosHandle menu(dos(), dos().open(source, platform::OpenMode::read));
+  if (!menu.isOpen()) return true;
   platform::FileStamp menuFile;
-  int r = dos().getFileStamp(h, menuFile);
-  dos().close(h);
+  int r = dos().getFileStamp(menu.handle(), menuFile);
   if (r < 0 || !menuFile.hostValid || !cache.hostValid) return true;
   return menuFile.hostNanoseconds > cache.hostNanoseconds;
 }
@@ -140,13 +140,11 @@ std::string cacheName(ZkvMultiMenu& table, std::string_view menuPath) {
 }
 
 bool isCacheStale(ZkvMultiMenu& table, std::string_view cachePath) {
-  int h = dos().open(cachePath, platform::OpenMode::read);
-  if (h < 0) return true;
+  platform::DosHandle cache(dos(), dos().open(cachePath, platform::OpenMode::read));
+  if (!cache.isOpen()) return true;
   uint8_t bytes[FIRST_READ];
-  size_t n = dos().readAll(h, bytes, sizeof bytes);
-  bool stale = n < CACHE_HEADER_SIZE || headerIsStale(h, table.sourcePath(), decodeHeader(bytes));
-  dos().close(h);
-  return stale;
+  size_t n = dos().readAll(cache.handle(), bytes, sizeof bytes);
+  return n < CACHE_HEADER_SIZE || headerIsStale(cache.handle(), table.sourcePath(), decodeHeader(bytes));
 }
 
 int writeCache(ZkvMultiMenu& table, std::string_view cachePath) {
@@ -156,23 +154,25 @@ int writeCache(ZkvMultiMenu& table, std::string_view cachePath) {
   // The header holds no longer path, and a cache must never replace its
   // menu file (a link to it is refused by create).
   if (source.size() >= CACHE_PATH_FIELD || dos().sameFile(source, cachePath) || !layoutCanHold(table)) return 0;
-  int h = dos().create(cachePath);
-  if (h < 0) return 0;
+  platform::DosHandle cache(dos(), dos().create(cachePath));
+  if (!cache.isOpen()) return 0;
+  const int h = cache.handle();
   uint8_t placeholder[CACHE_HEADER_SIZE] = {};
   uint16_t count = 0;
   bool ok = dos().writeAll(h, placeholder, sizeof placeholder) && writeRecords(h, table, count) &&
             writeHeader(h, source, count);
-  dos().close(h);
+  cache.close();
   if (ok) return 1;
   dos().remove(cachePath);
   return 0;
 }
 
 int readCache(ZkvMultiMenu& table, std::string_view cachePath) {
-  return readOpenCache(table, cachePath, dos().open(cachePath, platform::OpenMode::read));
+  return readOpenCache(table, cachePath, platform::DosHandle(dos(), dos().open(cachePath, platform::OpenMode::read)));
 }
 
-int readOpenCache(ZkvMultiMenu& table, std::string_view cachePath, int h) {
+int readOpenCache(ZkvMultiMenu& table, std::string_view cachePath, platform::DosHandle cache) {
+  const int h = cache.handle();
   const std::string source = table.sourcePath();
   uint8_t bytes[FIRST_READ];
   if (h >= 0 && dos().seek(h, 0, platform::SeekFrom::start) == 0 &&
@@ -182,11 +182,11 @@ int readOpenCache(ZkvMultiMenu& table, std::string_view cachePath, int h) {
     // The freshness test of isCacheStale, on the header and handle at hand.
     if (!headerIsStale(h, table.sourcePath(), header) &&
         loadRecords(h, table, header.count, bytes + CACHE_HEADER_SIZE)) {
-      dos().close(h);
+      cache.close();
       return header.count;
     }
   }
-  if (h >= 0) dos().close(h);
+  cache.close();
   // Only the cache that belongs to the source path is ever deleted: a menu
   // file that merely begins like a cache is kept.
   if (cachePath == cacheFileName(source) && !dos().sameFile(cachePath, source)) dos().remove(cachePath);

@@ -13,6 +13,7 @@
 
 #include "menu/cache_layout.h"
 #include "menu/multi_menu.h"
+#include "platform/dos/dos_handle.h"
 
 namespace menu {
 
@@ -34,6 +35,6 @@ int writeCache(ZkvMultiMenu& table, std::string_view cachePath);
 int readCache(ZkvMultiMenu& table, std::string_view cachePath);
 // readCache on a handle of cachePath already open (or a negative error),
 // which it closes.
-int readOpenCache(ZkvMultiMenu& table, std::string_view cachePath, int handle);
+int readOpenCache(ZkvMultiMenu& table, std::string_view cachePath, platform::DosHandle cache);
 
 }  // namespace menu

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "base/block_pool.h"
 #include "menu/text_store.h"
-#include "ui/block_pool.h"
 
 namespace menu {
 
@@ -14,8 +14,8 @@ constexpr size_t LONG_HEADER = 5 * sizeof(uint32_t);
 // As a string's, the bytes of an empty text are never null.
 constexpr std::string_view NO_TEXT = "";
 
-ui::BlockPool& entryPool() {
-  static ui::BlockPool pool(sizeof(ZkvOptionTBL));
+base::BlockPool& entryPool() {
+  static base::BlockPool pool(sizeof(ZkvOptionTBL));
   return pool;
 }
 
@@ -59,10 +59,7 @@ ZkvOptionTBL::ZkvOptionTBL(uint16_t type_, std::string_view keyChars, std::strin
 }
 
 ZkvOptionTBL::ZkvOptionTBL(const ZkvOptionTBL& other)
-    : UI_ELEMENT(other),
-      type(other.type),
-      hasSections_(other.hasSections_),
-      block_(other.copyOfBlock()) {
+    : base::UI_ELEMENT(other), type(other.type), hasSections_(other.hasSections_), block_(other.copyOfBlock()) {
   std::memcpy(sizes_, other.sizes_, sizeof sizes_);
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/element_list.h"
+#include "base/element_list.h"
 
 namespace menu {
 
@@ -30,7 +30,7 @@ struct TextRange {
 // The entry owns a copy of every text, all of them in one block of the
 // text store (menu/text_store.h); an empty text stands for none. A large
 // menu has thousands of entries: the object is kept to a few words.
-class ZkvOptionTBL : public ui::UI_ELEMENT {
+class ZkvOptionTBL : public base::UI_ELEMENT {
  public:
   ZkvOptionTBL(uint16_t type, std::string_view keyChars, std::string_view options, std::string_view extension,
                std::string_view dosField, std::string_view title);

@@ -1,6 +1,6 @@
 #include "menu/menu_line.h"
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace menu {
 
@@ -25,8 +25,7 @@ std::string_view body(std::string_view s) {
 
 // One "@" item at position at; returns the scanning position after it, or
 // npos when the items end and the line has no title.
-size_t readItem(std::string_view line, size_t at, std::string& keyChars, std::string& options,
-                std::string& dosField) {
+size_t readItem(std::string_view line, size_t at, std::string& keyChars, std::string& options, std::string& dosField) {
   std::string_view text = body(line);
   if (at + 1 >= text.size()) return std::string_view::npos;
   char c = line[at + 1];

@@ -1,12 +1,14 @@
 #include "menu/multi_menu.h"
 
 #include <memory>
+#include <utility>
 
+#include "base/flags.h"
 #include "menu/menu_cache.h"
 #include "menu/menu_encoding.h"
 #include "menu/menu_line.h"
-#include "platform/machine.h"
-#include "startup/flags.h"
+#include "platform/dos/dos_handle.h"
+#include "platform/machine/machine.h"
 
 namespace menu {
 
@@ -39,8 +41,7 @@ void noteFirstLine(TextRange& range, uint32_t lineNumber, uint32_t pos) {
 
 class SectionReader {
  public:
-  SectionReader(ZkvMultiMenu& table, int handle)
-      : table_(table), dos_(platform::machine().dos()), handle_(handle) {}
+  SectionReader(ZkvMultiMenu& table, int handle) : table_(table), dos_(platform::machine().dos()), handle_(handle) {}
 
   int run() {
     std::string line;
@@ -71,10 +72,8 @@ class SectionReader {
   void classify(std::string_view& rest) {
     if (startsWithKeyword(rest, "SECTION")) {
       rest = skipBlanks(rest.substr(7), true);
-      if (startsWithKeyword(rest, "START"))
-        state_ = SECTION_OPENED;
-      else if (startsWithKeyword(rest, "END"))
-        state_ = SECTION_CLOSED;
+      if (startsWithKeyword(rest, "START")) state_ = SECTION_OPENED;
+      else if (startsWithKeyword(rest, "END")) state_ = SECTION_CLOSED;
     } else if (startsWithKeyword(rest, "@MENU")) {
       if (!section_) return;
       state_ = MENU_LINE;
@@ -90,23 +89,12 @@ class SectionReader {
 
   void sectionLine(std::string_view rest) {
     switch (state_) {
-      case MENU_LINE:
-        section_->menuLine = rest;
-        break;
-      case CONFIG_START:
-        state_ = CONFIG_TEXT;
-        [[fallthrough]];
-      case CONFIG_TEXT:
-        noteFirstLine(section_->config, lineNumber_, pos_);
-        break;
-      case AUTOEXEC_START:
-        state_ = AUTOEXEC_TEXT;
-        [[fallthrough]];
-      case AUTOEXEC_TEXT:
-        noteFirstLine(section_->autoexec, lineNumber_, pos_);
-        break;
-      default:
-        break;
+      case MENU_LINE: section_->menuLine = rest; break;
+      case CONFIG_START: state_ = CONFIG_TEXT; [[fallthrough]];
+      case CONFIG_TEXT: noteFirstLine(section_->config, lineNumber_, pos_); break;
+      case AUTOEXEC_START: state_ = AUTOEXEC_TEXT; [[fallthrough]];
+      case AUTOEXEC_TEXT: noteFirstLine(section_->autoexec, lineNumber_, pos_); break;
+      default: break;
     }
   }
 
@@ -157,7 +145,7 @@ class SectionReader {
 }  // namespace
 
 ZkvMultiMenu::ZkvMultiMenu(uint16_t flags, std::string_view extOption)
-    : ZkvOptionTBLDef("", uint16_t(flags | startup::FLAG_NO_FILE), extOption) {}
+    : ZkvOptionTBLDef("", uint16_t(flags | base::FLAG_NO_FILE), extOption) {}
 
 int ZkvMultiMenu::readMenuFile(std::string_view path) { return readFile(path, true); }
 
@@ -166,8 +154,9 @@ int ZkvMultiMenu::readSourceFile(std::string_view path) { return readFile(path, 
 int ZkvMultiMenu::readFile(std::string_view path, bool cacheAllowed) {
   if (path.empty()) return 0;
   platform::Dos& dos = platform::machine().dos();
-  int h = dos.open(path, platform::OpenMode::read);
-  if (h < 0) {
+  platform::DosHandle file(dos, dos.open(path, platform::OpenMode::read));
+  const int h = file.handle();
+  if (!file.isOpen()) {
     if (cacheAllowed && path != sourcePath_ && path == cacheFileName(sourcePath_)) return readSourceFile(sourcePath_);
     setState(TABLE_NO_FILE);
     return 0;
@@ -176,19 +165,17 @@ int ZkvMultiMenu::readFile(std::string_view path, bool cacheAllowed) {
   dos.readLine(h, first, MENU_LINE_LIMIT);
   if (isCacheMagic(first)) {
     if (!cacheAllowed) {
-      dos.close(h);
       setState(TABLE_NO_ENTRIES);
       return 0;
     }
     cachePath_ = path;
-    return readOpenCache(*this, path, h);  // the cache file is not opened twice
+    return readOpenCache(*this, path, std::move(file));  // the cache file is not opened twice
   }
   sourcePath_ = path;
   int count = 0;
   // A byte-order mark is no part of the first line.
   const auto start = static_cast<int64_t>(byteOrderMarkLength(first));
   if (dos.seek(h, start, platform::SeekFrom::start) == start) count = SectionReader(*this, h).run();
-  dos.close(h);
   if (count == 0) setState(TABLE_NO_ENTRIES);
   return count;
 }

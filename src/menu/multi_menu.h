@@ -14,13 +14,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/element_list.h"
 #include "menu/entry_table.h"
-#include "ui/element_list.h"
 
 namespace menu {
 
 // A section while it is read.
-struct tmpBox : ui::UI_ELEMENT {
+struct tmpBox : base::UI_ELEMENT {
   uint16_t menuOff = 0;
   std::string linkExtension;  // at most 3 characters
   std::string menuLine;       // from its first non-blank character, line feed included

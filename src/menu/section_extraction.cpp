@@ -8,7 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/machine.h"
+#include "platform/dos/dos_handle.h"
+#include "platform/machine/machine.h"
 
 namespace menu {
 
@@ -55,7 +56,7 @@ fileParts* partOf(const ZkvOptionTBL& e) {
 // The chain from the entry along its links, the end of the chain first. It
 // stops at a missing target, at an entry without a link, and where it comes
 // back to texts (or, from a damaged cache, to an entry) already taken.
-void buildParts(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, ui::UI_LIST& parts) {
+void buildParts(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, base::UI_LIST& parts) {
   LinkIndex links(table);
   std::set<std::pair<uint32_t, uint32_t>> offsetsTaken;
   std::set<const ZkvOptionTBL*> taken;
@@ -93,18 +94,17 @@ void copyText(int menu, uint32_t offset, uint32_t size, int out) {
 // Appends a whole file, as long as it was when opened (it may be the file
 // being written).
 void copyFile(const std::string& path, int out) {
-  int in = dos().open(path, platform::OpenMode::read);
-  if (in < 0) return;
-  int64_t size = dos().seek(in, 0, platform::SeekFrom::end);
-  if (size > 0 && dos().seek(in, 0, platform::SeekFrom::start) == 0) {
+  platform::DosHandle in(dos(), dos().open(path, platform::OpenMode::read));
+  if (!in.isOpen()) return;
+  int64_t size = dos().seek(in.handle(), 0, platform::SeekFrom::end);
+  if (size > 0 && dos().seek(in.handle(), 0, platform::SeekFrom::start) == 0) {
     char block[COPY_BLOCK];
-    appendBytes(in, size, out, block);
+    appendBytes(in.handle(), size, out, block);
   }
-  dos().close(in);
 }
 
-void writeParts(const ui::UI_LIST& parts, int menu, std::string_view directory, int config, int autoexec) {
-  for (ui::UI_ELEMENT* e = parts.head(); e; e = e->next()) {
+void writeParts(const base::UI_LIST& parts, int menu, std::string_view directory, int config, int autoexec) {
+  for (base::UI_ELEMENT* e = parts.head(); e; e = e->next()) {
     const auto& p = *static_cast<const fileParts*>(e);
     if (p.fromMenuFile) {
       copyText(menu, p.configOffset, p.configSize, config);
@@ -125,21 +125,17 @@ int extractSections(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, std
   std::string autoexecPath = std::string(targetDirectory) + "AUTOEXEC." + std::string(extension);
   // Creating a target truncates it: never when it is the menu file.
   if (dos().sameFile(configPath, menuPath) || dos().sameFile(autoexecPath, menuPath)) return 0;
-  int menu = dos().open(menuPath, platform::OpenMode::read);
-  if (menu < 0) return 0;
-  int config = dos().create(configPath);
-  int autoexec = config < 0 ? -1 : dos().create(autoexecPath);
-  if (autoexec < 0) {
-    if (config >= 0) dos().close(config);
-    dos().close(menu);
-    return 0;
-  }
-  ui::UI_LIST parts;
+  platform::DosHandle menu(dos(), dos().open(menuPath, platform::OpenMode::read));
+  if (!menu.isOpen()) return 0;
+  platform::DosHandle config(dos(), dos().create(configPath));
+  platform::DosHandle autoexec(dos(), config.isOpen() ? dos().create(autoexecPath) : -1);
+  if (!autoexec.isOpen()) return 0;
+  base::UI_LIST parts;
   buildParts(table, entry, parts);
-  writeParts(parts, menu, targetDirectory, config, autoexec);
-  dos().close(config);
-  dos().close(autoexec);
-  dos().close(menu);
+  writeParts(parts, menu.handle(), targetDirectory, config.handle(), autoexec.handle());
+  // Written out in this order: the two may be one file under two names.
+  config.close();
+  autoexec.close();
   return 1;
 }
 

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/element_list.h"
 #include "menu/entry_table.h"
-#include "ui/element_list.h"
 
 namespace menu {
 
 // One link of the chain being written.
-struct fileParts : ui::UI_ELEMENT {
+struct fileParts : base::UI_ELEMENT {
   uint16_t fromMenuFile = 0;  // 1: texts in the menu file; 0: CONFIG.<ext> and AUTOEXEC.<ext>
   uint32_t configOffset = 0;
   uint32_t configSize = 0;

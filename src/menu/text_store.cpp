@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <new>
 
-#include "ui/block_pool.h"
+#include "base/block_pool.h"
 
 namespace menu {
 
@@ -44,7 +44,7 @@ bool endsCurrent(const char* block, size_t size) {
 }  // namespace
 
 char* takeTextBlock(size_t size) {
-  if (!ui::POOLED_MEMORY) return new char[size];
+  if (!base::POOLED_MEMORY) return new char[size];
   if (size > SHARED_LIMIT) {
     Chunk* own = newChunk(size);
     own->live = 1;
@@ -59,7 +59,7 @@ char* takeTextBlock(size_t size) {
 }
 
 bool resizeTextBlock(char* block, size_t size, size_t newSize) {
-  if (!ui::POOLED_MEMORY || !endsCurrent(block, size) || newSize > SHARED_LIMIT ||
+  if (!base::POOLED_MEMORY || !endsCurrent(block, size) || newSize > SHARED_LIMIT ||
       current->used - size + newSize > CHUNK)
     return false;
   current->used = current->used - size + newSize;
@@ -68,17 +68,15 @@ bool resizeTextBlock(char* block, size_t size, size_t newSize) {
 
 void giveTextBlock(char* block, size_t size) noexcept {
   if (block == nullptr) return;
-  if (!ui::POOLED_MEMORY) {
+  if (!base::POOLED_MEMORY) {
     delete[] block;
     return;
   }
   if (endsCurrent(block, size)) current->used -= size;
   Chunk* c = chunkOf(block);
   if (--c->live > 0) return;
-  if (c == current)
-    c->used = FIRST_BLOCK;
-  else
-    ::operator delete(c, std::align_val_t(CHUNK));
+  if (c == current) c->used = FIRST_BLOCK;
+  else ::operator delete(c, std::align_val_t(CHUNK));
 }
 
 }  // namespace menu

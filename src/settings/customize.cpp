@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/machine.h"
+#include "platform/dos/dos_handle.h"
+#include "platform/machine/machine.h"
 #include "settings/records.h"
 
 namespace settings {
@@ -20,8 +21,9 @@ Customize::Customize(std::string_view filePath, const uint8_t* record, uint16_t 
     : tag_(tagOf(record, recordSize)), path_(filePath), size_(recordSize), copy_(recordSize) {}
 
 int Customize::find(int32_t window) {
-  int h = dos().openProgramFile(path_);
-  if (h < 0) return -1;
+  platform::DosHandle file(dos(), dos().openProgramFile(path_));
+  if (!file.isOpen()) return -1;
+  const int h = file.handle();
   int64_t fileSize = dos().seek(h, 0, SeekFrom::end);
   int64_t found = -1;
   if (fileSize >= size_ && !tag_.empty()) {
@@ -36,7 +38,6 @@ int Customize::find(int32_t window) {
   } else {
     found = -1;
   }
-  dos().close(h);
   return found >= 0 ? 0 : -1;
 }
 
@@ -65,23 +66,17 @@ int64_t Customize::searchBlocks(int handle, int64_t fileSize, int64_t block) {
 // the file is either the old one or the new one, never half written.
 int Customize::writeBack() {
   if (position_ < 0) return -1;
-  int from = dos().openProgramFile(path_);
-  if (from < 0) return -1;
+  platform::DosHandle from(dos(), dos().openProgramFile(path_));
+  if (!from.isOpen()) return -1;
   platform::FileStamp stamp;
-  if (!recordStillThere(from) || dos().getFileStamp(from, stamp) < 0) {
-    dos().close(from);
-    return -1;
-  }
-  int to = dos().createReplacement(path_);
-  bool ok = to >= 0 && copyWithRecord(from, to);
-  dos().close(from);
-  if (!ok) {
-    if (to >= 0) dos().close(to);  // the copy goes with it
-    return -1;
-  }
+  if (!recordStillThere(from.handle()) || dos().getFileStamp(from.handle(), stamp) < 0) return -1;
+  platform::DosHandle to(dos(), dos().createReplacement(path_));
+  bool ok = to.isOpen() && copyWithRecord(from.handle(), to.handle());
+  from.close();
+  if (!ok) return -1;  // the copy, closed uncommitted, goes with it
   // Best effort: a save that lost only its time stamp is still a save.
-  dos().setFileStamp(to, stamp);
-  return dos().commitReplacement(to) >= 0 ? 0 : -1;
+  dos().setFileStamp(to.handle(), stamp);
+  return dos().commitReplacement(to.release()) >= 0 ? 0 : -1;
 }
 
 // The file may have been replaced or cut since find. Another copy of the

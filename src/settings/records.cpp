@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace settings {
 
@@ -46,8 +46,7 @@ static_assert(offsetof(ToolImage, extVariable) == tool::EXT_VARIABLE.offset);
 static_assert(offsetof(ToolImage, extOption) == tool::EXT_OPTION.offset);
 static_assert(offsetof(ToolImage, commandOptions) == tool::COMMAND_OPTIONS.offset);
 
-SettingsImage builtinSettings = {
-    "OptData Customize Area", "", "\\", "ZKV.MEN", "VZ", " -", {0, 0, 1, 0, 1, 0, 0}, {}};
+SettingsImage builtinSettings = {"OptData Customize Area", "", "\\", "ZKV.MEN", "VZ", " -", {0, 0, 1, 0, 1, 0, 0}, {}};
 
 ToolImage builtinZkv = {"ZIVIZUZ Customize Area", "ZKV", "ZKVEXT", "C&", ""};
 
@@ -73,9 +72,7 @@ void setFieldText(uint8_t* record, Field f, std::string_view text) {
 
 std::string tagOf(const uint8_t* record, uint16_t recordSize) { return fieldText(record, Field{0, recordSize}); }
 
-void copyRecord(uint8_t* to, const uint8_t* from, uint16_t recordSize) {
-  std::memmove(to, from, recordSize);
-}
+void copyRecord(uint8_t* to, const uint8_t* from, uint16_t recordSize) { std::memmove(to, from, recordSize); }
 
 int compareRecord(const uint8_t* a, const uint8_t* b, uint16_t recordSize) {
   for (uint16_t i = 0; i < recordSize; ++i) {

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sjis.h"
+#include "base/flags.h"
+#include "base/version.h"
+#include "platform/text/sjis.h"
 #include "settings/customize.h"
 #include "settings/records.h"
-#include "startup/flags.h"
-#include "startup/version.h"
 
 namespace startup {
 
@@ -16,9 +16,7 @@ namespace {
 // Only this much of the settings tag tells a loader of ours.
 constexpr size_t LOADER_TAG_CHECK = 10;
 
-void replaceLastThree(std::string& path) {
-  path.replace(path.size() >= 3 ? path.size() - 3 : 0, 3, "COM");
-}
+void replaceLastThree(std::string& path) { path.replace(path.size() >= 3 ? path.size() - 3 : 0, 3, "COM"); }
 
 void loadBuiltinRecordsFrom(const std::string& file) {
   settings::loadRecord(file, settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
@@ -31,23 +29,23 @@ void loadBuiltinRecordsFrom(const std::string& file) {
 // program runs standalone.
 void takeLoaderBlock(std::string_view hex, StartupState& state) {
   auto address = platform::FarPointer::fromDword(static_cast<uint32_t>(textToNumber(hex, 16)));
-  std::optional<SharedBlock> loader = resolveBlock(address);
+  std::optional<loader::SharedBlock> loader = loader::resolveBlock(address);
   if (!loader) return;
   replaceLastThree(state.programPath);
   state.block = *loader;
   if (std::memcmp(loader->settings, settings::builtinSettingsRecord(), LOADER_TAG_CHECK) != 0) {
     loadBuiltinRecordsFrom(state.programPath);
-    state.block = builtinBlock();
+    state.block = loader::builtinBlock();
   }
 }
 
 uint16_t applyOption(char letter, uint16_t f) {
   switch (sjis::asciiUpper(letter)) {
-    case 'C': return f | FLAG_EXT_OPTION;
-    case 'Q': return uint16_t((f | FLAG_SHOW_DRIVES | FLAG_DRIVE_QUICK) & ~FLAG_DRIVE_DETAIL);
-    case 'D': return uint16_t((f | FLAG_SHOW_DRIVES | FLAG_DRIVE_DETAIL) & ~FLAG_DRIVE_QUICK);
-    case 'N': return uint16_t(f & ~FLAG_SHOW_DRIVES);
-    case '?': return f | FLAG_USAGE;
+    case 'C': return f | base::FLAG_EXT_OPTION;
+    case 'Q': return uint16_t((f | base::FLAG_SHOW_DRIVES | base::FLAG_DRIVE_QUICK) & ~base::FLAG_DRIVE_DETAIL);
+    case 'D': return uint16_t((f | base::FLAG_SHOW_DRIVES | base::FLAG_DRIVE_DETAIL) & ~base::FLAG_DRIVE_QUICK);
+    case 'N': return uint16_t(f & ~base::FLAG_SHOW_DRIVES);
+    case '?': return f | base::FLAG_USAGE;
     default: return f;
   }
 }
@@ -55,7 +53,7 @@ uint16_t applyOption(char letter, uint16_t f) {
 uint16_t parseOption(std::string_view a, uint16_t f, StartupState& state) {
   // What a Linux user types first; only these whole words, so that every
   // other "-..." keeps its one-letter meaning.
-  if (a == "--help" || a == "-h") return f | FLAG_USAGE;
+  if (a == "--help" || a == "-h") return f | base::FLAG_USAGE;
   if (a == "--version") {
     state.versionRequest = true;
     return f;
@@ -63,8 +61,8 @@ uint16_t parseOption(std::string_view a, uint16_t f, StartupState& state) {
   if (a.substr(1, 5) == "ZKV_D") {
     takeLoaderBlock(a.substr(6), state);
   } else if (a.substr(1, 3) == "VER") {
-    if (!state.block.isBuiltin() && textToNumber(a.substr(4), 10) != REQUIRED_LOADER_VERSION) {
-      f |= FLAG_BAD_LOADER;
+    if (!state.block.isBuiltin() && textToNumber(a.substr(4), 10) != base::REQUIRED_LOADER_VERSION) {
+      f |= base::FLAG_BAD_LOADER;
     }
   } else if (a.size() >= 2) {
     f = applyOption(a[1], f);
@@ -101,10 +99,10 @@ uint16_t parseArguments(uint16_t flags, StartupState& state) {
     }
     std::string upper = sjis::upper(a);
     if (!upper.empty() && upper[0] == '?') {
-      flags |= FLAG_USAGE;
+      flags |= base::FLAG_USAGE;
       state.argumentIndex = uint16_t(i);
     } else if (upper.starts_with("C-")) {
-      flags &= uint16_t(~FLAG_EXT_OPTION);
+      flags &= uint16_t(~base::FLAG_EXT_OPTION);
     } else {
       state.argumentIndex = uint16_t(i);
     }

@@ -1,8 +1,8 @@
 #include "startup/menu_path.h"
 
 #include "filer/split_path.h"
-#include "platform/machine.h"
-#include "platform/sjis.h"
+#include "platform/machine/machine.h"
+#include "platform/text/sjis.h"
 #include "settings/records.h"
 
 namespace startup {

@@ -55,10 +55,4 @@ std::string restartCommand(const uint8_t* tool, uint8_t restartType, const menu:
   return c;
 }
 
-bool putBlockText(uint8_t* block, settings::Field field, std::string_view text) {
-  if (text.size() > blockTextLimit(field)) return false;
-  settings::setFieldText(block, field, text);  // a text that fits is stored whole
-  return true;
-}
-
 }  // namespace startup

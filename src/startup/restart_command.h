@@ -1,5 +1,4 @@
-// The restart command line for the boot tool, in its two forms, and the
-// text fields of the shared block it is handed over in.
+// The restart command line for the boot tool, in its two forms.
 //
 //   ZKV form:  <name> DIR=<directory> <drive><ext>[,<dos>][ <tool options>] <options>
 //              <name> <drive name>[ <tool options>] <options>   (a drive entry)
@@ -32,14 +31,6 @@ struct MenuLocation {
 // "&&&" after an extraction.
 std::string restartCommand(const uint8_t* tool, uint8_t restartType, const menu::ZkvOptionTBL& entry,
                            std::string_view extension, const MenuLocation& where);
-
-// The longest text a field of the shared block holds: its size less the
-// terminator.
-constexpr size_t blockTextLimit(settings::Field f) { return f.size - 1u; }
-
-// Stores text zero-terminated and zero-padded in the field; false, and the
-// field left as it was, when the text does not fit.
-bool putBlockText(uint8_t* block, settings::Field field, std::string_view text);
 
 // Printed to standard error when a restart command does not fit the
 // loader's command field; the restart is refused.

@@ -3,17 +3,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/flags.h"
 #include "menu/menu_cache.h"
 #include "menu/section_extraction.h"
-#include "platform/machine.h"
-#include "platform/sjis.h"
+#include "platform/machine/machine.h"
+#include "platform/text/sjis.h"
 #include "settings/records.h"
-#include "startup/flags.h"
 #include "startup/restart_command.h"
 #include "ui/screen.h"
-#include "windows/editor_launch.h"
 #include "windows/restart_menu.h"
-#include "windows/settings_menu.h"
+#include "windows/run_context.h"
 
 namespace startup {
 
@@ -45,17 +44,15 @@ void endWith(int status) {
   std::abort();  // an override of exit that returned
 }
 
-RestartCycle::RestartCycle(StartupState& state) : state_(state), result_(windows::RUN_NEW_MENU_PATH) {
-  if (state_.underLoader()) rememberedPath_ = settings::fieldText(state_.block.bytes, block::MENU_PATH);
+RestartCycle::RestartCycle(StartupState& state)
+    : state_(state), loaderLink_(state.block.bytes), result_(windows::RUN_NEW_MENU_PATH) {
+  if (state_.underLoader()) rememberedPath_ = settings::fieldText(state_.block.bytes, loader::block::MENU_PATH);
   std::string extOption = extOptionOf(state_.bootToolRecord);
-  uint16_t driveFlags = state_.flags | FLAG_NO_FILE;
-  if (!(state_.flags & FLAG_SHOW_DRIVES)) driveFlags |= FLAG_NO_DRIVES;
+  uint16_t driveFlags = state_.flags | base::FLAG_NO_FILE;
+  if (!(state_.flags & base::FLAG_SHOW_DRIVES)) driveFlags |= base::FLAG_NO_DRIVES;
   driveTable_ = std::make_unique<menu::ZkvOptionTBLDef>("", driveFlags, extOption);
-  menuTable_ = std::make_unique<menu::MultiBin>(uint16_t(state_.flags | FLAG_NO_DRIVES), extOption);
+  menuTable_ = std::make_unique<menu::MultiBin>(uint16_t(state_.flags | base::FLAG_NO_DRIVES), extOption);
   lastShowExtension_ = state_.settingsRecord[rec::SHOW_EXTENSION];
-  // The settings menu changes these records in place and switches the
-  // current boot-tool record when the restart type changes.
-  windows::setLiveRecords({state_.block.settings, state_.block.zkv, state_.block.wmt, &state_.bootToolRecord});
 }
 
 RestartCycle::~RestartCycle() = default;
@@ -67,7 +64,7 @@ void RestartCycle::run() {
 }
 
 bool RestartCycle::drivesInOwnWindow() const {
-  return (state_.flags & FLAG_SHOW_DRIVES) && state_.settingsRecord[rec::DRIVE_WINDOW] != 0;
+  return (state_.flags & base::FLAG_SHOW_DRIVES) && state_.settingsRecord[rec::DRIVE_WINDOW] != 0;
 }
 
 void RestartCycle::pass() {
@@ -80,7 +77,7 @@ void RestartCycle::pass() {
   menuTable_->entries().clear();
   readMenu();
   if (drivesInOwnWindow()) addDriveMenuEntry();
-  if (state_.flags & FLAG_DIRECT) {
+  if (state_.flags & base::FLAG_DIRECT) {
     chooseDirect();
     return;
   }
@@ -115,7 +112,7 @@ void RestartCycle::takeArgument() {
     }
   }
   state_.argumentIndex = 0;
-  if (!parts_.extension.empty()) state_.flags |= FLAG_DIRECT;
+  if (!parts_.extension.empty()) state_.flags |= base::FLAG_DIRECT;
 }
 
 // The result of the reading is not examined: a missing menu file leaves
@@ -145,7 +142,7 @@ void RestartCycle::chooseDirect() {
       return;
     }
   }
-  std::string options = (state_.flags & FLAG_EXT_OPTION) ? extOptionOf(state_.bootToolRecord) : "";
+  std::string options = (state_.flags & base::FLAG_EXT_OPTION) ? extOptionOf(state_.bootToolRecord) : "";
   directEntry_ = std::make_unique<menu::ZkvOptionTBL>(menu::ENTRY_MENU, "", options, parts_.extension, "", "");
   chosen_ = directEntry_.get();
 }
@@ -154,24 +151,28 @@ void RestartCycle::showMenu() {
   const uint8_t* s = state_.settingsRecord;
   uint8_t* b = state_.block.bytes;
   underLoader_ = state_.underLoader();
-  windows::setLaunchContext({s, underLoader_ ? b : nullptr});
+  // The settings menu changes these records in place and switches the
+  // current boot-tool record when the restart type changes.
+  windows::setRunContext({state_.block.settings, state_.block.zkv, state_.block.wmt, &state_.bootToolRecord,
+                          underLoader_ ? &loaderLink_ : nullptr});
   windows::MenuManager menu(&menuPath_, 1, 1, 80, ui::windowRows(),
                             drivesInOwnWindow() ? &driveTable_->entries() : nullptr);
   menu.programPath = &state_.programPath;
   menu.menuTextUtf8 = menuTable_->utf8Text();
-  if ((state_.flags & FLAG_SHOW_DRIVES) && s[rec::DRIVE_WINDOW] == 0) menu.fill(driveTable_->entries());
+  if ((state_.flags & base::FLAG_SHOW_DRIVES) && s[rec::DRIVE_WINDOW] == 0) menu.fill(driveTable_->entries());
   menu.fill(menuTable_->entries());
-  menu.reopenDriveMenu = int16_t(blockWord(b, block::REOPEN));
-  menu.initialId = int16_t(blockWord(b, block::CURSOR_ID));
-  setBlockWord(b, block::REOPEN, 0);
-  setBlockWord(b, block::CURSOR_ID, 0);
+  menu.reopenDriveMenu = int16_t(loader::blockWord(b, loader::block::REOPEN));
+  menu.initialId = int16_t(loader::blockWord(b, loader::block::CURSOR_ID));
+  loader::setBlockWord(b, loader::block::REOPEN, 0);
+  loader::setBlockWord(b, loader::block::CURSOR_ID, 0);
   result_ = menu.run();
   if (result_ == windows::RUN_NEW_MENU_PATH) {
     rememberedPath_.assign(menu.changeBuffer.get(), strnlen(menu.changeBuffer.get(), windows::CHANGE_BUFFER_SIZE));
   } else if (result_ == windows::RUN_LOADER_SHELL || result_ == windows::RUN_LOADER_EDITOR) {
     // The next start shows the same menu. A path the field cannot hold is
     // not cut: the next start then builds the path from the settings.
-    if (underLoader_ && !putBlockText(b, block::MENU_PATH, rememberedPath_)) putBlockText(b, block::MENU_PATH, "");
+    if (underLoader_ && !loader::putBlockText(b, loader::block::MENU_PATH, rememberedPath_))
+      loader::putBlockText(b, loader::block::MENU_PATH, "");
   } else if (result_ >= 0 && menu.chosenItem) {
     chosen_ = menu.chosenEntry();
   }
@@ -195,7 +196,7 @@ void RestartCycle::restart() {
 void RestartCycle::deliver(const std::string& command) {
   platform::Dos& dos = platform::machine().dos();
   if (underLoader_) {
-    if (!putBlockText(state_.block.bytes, block::COMMAND, command)) {
+    if (!loader::putBlockText(state_.block.bytes, loader::block::COMMAND, command)) {
       dos.writeStderr(COMMAND_TOO_LONG_ERROR);
       endWith(EXIT_QUIT);
     }

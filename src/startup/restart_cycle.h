@@ -17,6 +17,7 @@
 #include <string>
 
 #include "menu/multi_menu.h"
+#include "startup/loader_link.h"
 #include "startup/menu_path.h"
 #include "startup/startup_state.h"
 
@@ -54,6 +55,8 @@ class RestartCycle {
   bool drivesInOwnWindow() const;
 
   StartupState& state_;
+  // What the windows hand the loader; used only under the loader.
+  SharedBlockLink loaderLink_;
   std::string rememberedPath_;
   MenuPathParts parts_;
   std::string menuPath_;

@@ -1,10 +1,11 @@
 #include "startup/startup.h"
 
-#include "platform/machine.h"
+#include "base/flags.h"
+#include "platform/machine/critical_error.h"
+#include "platform/machine/machine.h"
 #include "settings/records.h"
 #include "startup/arguments.h"
-#include "startup/failure_handlers.h"
-#include "startup/flags.h"
+#include "startup/out_of_memory.h"
 #include "startup/restart_cycle.h"
 #include "startup/usage.h"
 
@@ -16,40 +17,40 @@ namespace {
 uint16_t initialFlags(const uint8_t* settingsRecord, const uint8_t* bootToolRecord) {
   namespace rec = settings::rec;
   uint16_t f = 0;
-  if (settingsRecord[rec::SHOW_DRIVES] != 0) f |= FLAG_SHOW_DRIVES;
-  f |= settingsRecord[rec::DRIVE_DETAIL] != 0 ? FLAG_DRIVE_DETAIL : FLAG_DRIVE_QUICK;
-  if (settingsRecord[rec::LOGICAL_DRIVES] != 0) f |= FLAG_LOGICAL_DRIVES;
+  if (settingsRecord[rec::SHOW_DRIVES] != 0) f |= base::FLAG_SHOW_DRIVES;
+  f |= settingsRecord[rec::DRIVE_DETAIL] != 0 ? base::FLAG_DRIVE_DETAIL : base::FLAG_DRIVE_QUICK;
+  if (settingsRecord[rec::LOGICAL_DRIVES] != 0) f |= base::FLAG_LOGICAL_DRIVES;
   // Without the variable the boot tool cannot learn the extension, so the
   // restart command has to carry the extension option.
   std::string variable = settings::fieldText(bootToolRecord, settings::tool::EXT_VARIABLE);
-  if (!variable.empty() && !platform::machine().dos().environment(variable)) f |= FLAG_EXT_OPTION;
+  if (!variable.empty() && !platform::machine().dos().environment(variable)) f |= base::FLAG_EXT_OPTION;
   return f;
 }
 
 }  // namespace
 
 StartupState startUp(const std::vector<std::string>& args) {
-  installCriticalErrorHandler();
+  platform::installCriticalErrorHandler();
   installOutOfMemoryHandler();
   platform::Dos& dos = platform::machine().dos();
 
   StartupState state;
   state.arguments = args;
   if (!args.empty()) state.programPath = args[0];
-  mapBuiltinBlock();
-  state.block = builtinBlock();
-  setBlockWord(state.block.bytes, block::REOPEN, 0);
-  setBlockWord(state.block.bytes, block::CURSOR_ID, 0);
+  loader::mapBuiltinBlock();
+  state.block = loader::builtinBlock();
+  loader::setBlockWord(state.block.bytes, loader::block::REOPEN, 0);
+  loader::setBlockWord(state.block.bytes, loader::block::CURSOR_ID, 0);
 
   // The first pass finds the loader; only its version verdict is used.
-  if (parseArguments(0, state) & FLAG_BAD_LOADER) {
+  if (parseArguments(0, state) & base::FLAG_BAD_LOADER) {
     dos.writeStderr(LOADER_VERSION_ERROR);
     endWith(255);
   }
   state.settingsRecord = state.block.settings;
   state.bootToolRecord = state.block.currentBootTool();
   state.flags = parseArguments(initialFlags(state.settingsRecord, state.bootToolRecord), state);
-  if (state.flags & FLAG_USAGE) {
+  if (state.flags & base::FLAG_USAGE) {
     dos.writeStdout(usageText());
     endWith(255);
   }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/shared_block.h"
+#include "loader/shared_block.h"
 
 namespace startup {
 
@@ -14,7 +14,7 @@ struct StartupState {
   uint16_t argumentIndex = 0;          // last positional argument, 0 for none
   bool versionRequest = false;         // --version was given
   std::string programPath;             // the file the settings go back into (host bytes)
-  SharedBlock block;                   // the current shared block
+  loader::SharedBlock block;           // the current shared block
   uint8_t* settingsRecord = nullptr;   // live settings record
   uint8_t* bootToolRecord = nullptr;   // live current boot-tool record
 

@@ -1,12 +1,14 @@
 #include "startup/usage.h"
 
-#include "startup/version.h"
+#include "base/version.h"
 
 namespace startup {
 
 const char* const LOADER_VERSION_ERROR = " ERROR : ローダー(ZIVIZUZ.COM)のバージョンが違います。\n";
 
-std::string versionLine() { return "ZIVIZUZ   Copyright (C) 2026 the ZIVIZUZ developers  " + versionText() + "\n"; }
+std::string versionLine() {
+  return "ZIVIZUZ   Copyright (C) 2026 the ZIVIZUZ developers  " + base::versionText() + "\n";
+}
 
 std::string usageText() {
   std::string t = "\n" + versionLine() + "\n";

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace ui {
 
@@ -26,7 +26,7 @@ void DialogMSG::show(int16_t style, int16_t colour) {
   drawFrame(style, colour);
   if (currentId == -1) {
     currentId = ID_STATIC;
-    for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+    for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
       auto* item = static_cast<MenuItem*>(e);
       if (isSelectable(*item)) {
         currentId = item->id;
@@ -43,15 +43,15 @@ int16_t DialogMSG::run() {
   return eventLoop(event);
 }
 
-void DialogMSG::addCopies(const UI_LIST& list) {
-  for (UI_ELEMENT* e = list.head(); e != nullptr; e = e->next()) {
+void DialogMSG::addCopies(const base::UI_LIST& list) {
+  for (base::UI_ELEMENT* e = list.head(); e != nullptr; e = e->next()) {
     auto* copy = new MenuItem(0, 0, nullptr, 0);
     copy->copyFrom(*static_cast<const MenuItem*>(e));
     items.add(copy);
   }
 }
 
-UI_LIST& DialogMSG::addItem(MenuItem* item) {
+base::UI_LIST& DialogMSG::addItem(MenuItem* item) {
   items.add(item);
   return items;
 }
@@ -70,8 +70,8 @@ void DialogMSG::addYesNo(int16_t row, int16_t yesIsDefault, const char* yesText,
   currentId = yesIsDefault != 0 ? ID_YES : ID_NO;
   int16_t left = static_cast<int16_t>((width - leftMargin - rightMargin - BUTTONS_WIDTH) / 2 + leftMargin + 1);
   if (left <= 0 || row <= 0 || row >= originY + height - topMargin) return;
-  auto* no = new MenuItem(static_cast<int16_t>(left + NO_BUTTON_OFFSET), row, noText ? noText : DEFAULT_NO, ID_NO,
-                          -1, STYLE_NORMAL, COLOUR_WHITE, 0, 0);
+  auto* no = new MenuItem(static_cast<int16_t>(left + NO_BUTTON_OFFSET), row, noText ? noText : DEFAULT_NO, ID_NO, -1,
+                          STYLE_NORMAL, COLOUR_WHITE, 0, 0);
   auto* yes = new MenuItem(left, row, yesText ? yesText : DEFAULT_YES, ID_YES, -1, STYLE_NORMAL, COLOUR_WHITE, 0, 0);
   items.add(yes);
   items.add(no);
@@ -83,13 +83,13 @@ MenuItem* DialogMSG::itemAt(int16_t index) const {
 }
 
 MenuItem* DialogMSG::findById(int16_t id) const {
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next())
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next())
     if (static_cast<MenuItem*>(e)->id == id) return static_cast<MenuItem*>(e);
   return nullptr;
 }
 
 MenuItem* DialogMSG::findByTag(int16_t tag) const {
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next())
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next())
     if (static_cast<MenuItem*>(e)->tag == tag) return static_cast<MenuItem*>(e);
   return nullptr;
 }

@@ -18,8 +18,8 @@
 #include <optional>
 #include <string>
 
+#include "base/element_list.h"
 #include "keyboard/key_codes.h"
-#include "ui/element_list.h"
 #include "ui/menu_item.h"
 #include "ui/screen.h"
 
@@ -59,9 +59,9 @@ class DialogMSG {
   // 3: show(-1, -1), then eventLoop with an event of its own.
   virtual int16_t run();
   // 4: a MenuItem copy of every item of the list, head first.
-  virtual void addCopies(const UI_LIST& list);
+  virtual void addCopies(const base::UI_LIST& list);
   // 5: the window owns the item from then on.
-  virtual UI_LIST& addItem(MenuItem* item);
+  virtual base::UI_LIST& addItem(MenuItem* item);
   // 6: every item on a row strictly between the frame lines; the current
   // one in reverse white.
   virtual void drawItems();
@@ -109,8 +109,8 @@ class DialogMSG {
   int16_t bottomMargin = 1;
   int16_t leftMargin = 1;
   int16_t rightMargin = 1;
-  int16_t previousId = -1;  // current id at the last redraw
-  int16_t currentId = -1;   // -1 until show() picks one
+  int16_t previousId = -1;           // current id at the last redraw
+  int16_t currentId = -1;            // -1 until show() picks one
   int16_t screenX = 0, screenY = 0;  // top-left cell on the screen, from 1
   int16_t originX = 1, originY = 1;  // the same in the window's own coordinates
   int16_t width = 0, height = 0;
@@ -119,7 +119,7 @@ class DialogMSG {
   uint16_t titleFlags = 0;
   int16_t titleStyle = -1, titleColour = -1;
   HelpCallback helpCallback = nullptr;
-  UI_LIST items;  // of MenuItem, owned, unordered
+  base::UI_LIST items;  // of MenuItem, owned, unordered
   // The PC-9800 single-byte graphic frame; drawFrame clears it on any
   // other machine.
   bool graphicFrame = false;
@@ -142,7 +142,7 @@ class DialogMSG {
 int16_t openWindows();
 // The console text mode found when the takeover began.
 int16_t savedTextMode();
-// Back to program start (tests): no window open.
+// Back to program start (tests): no window open, no label set stacked.
 void resetWindowState();
 
 }  // namespace ui

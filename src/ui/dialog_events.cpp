@@ -19,7 +19,7 @@ bool DialogMSG::itemCovers(const MenuItem& item, int16_t column, int16_t row) co
 
 bool DialogMSG::answerByMouse(keyboard::InputEvent& event) {
   if (!isClick(event) || !covers(event.x, event.y)) return false;
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     const auto* item = static_cast<MenuItem*>(e);
     if ((item->id != ID_YES && item->id != ID_NO) || !isVisible(*item) || !itemCovers(*item, event.x, event.y))
       continue;
@@ -41,8 +41,7 @@ int16_t DialogMSG::eventLoop(keyboard::InputEvent& event) {
     if (r != 0 || event.kind != keyboard::EVENT_KEY) continue;
     if (isCarriageReturn(event.code)) event.code = keyboard::KEY_RET;
     switch (event.code) {
-      case keyboard::KEY_ESC:
-        return -1;
+      case keyboard::KEY_ESC: return -1;
       case keyboard::KEY_TAB:
       case keyboard::KEY_LEFT:
       case keyboard::KEY_RIGHT:
@@ -57,8 +56,7 @@ int16_t DialogMSG::eventLoop(keyboard::InputEvent& event) {
       case keyboard::KEY_HELP:
         if (helpCallback != nullptr) helpCallback();
         break;
-      default:
-        break;
+      default: break;
     }
     if (currentId != previousId) {
       drawItems();

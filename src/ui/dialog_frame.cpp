@@ -1,8 +1,8 @@
 // Drawing a window: frame, title and items.
 #include <string>
 
-#include "platform/console_model.h"
-#include "platform/machine.h"
+#include "platform/console/console_model.h"
+#include "platform/machine/machine.h"
 #include "ui/dialog.h"
 #include "ui/frame_chars.h"
 
@@ -23,8 +23,8 @@ struct FrameSet {
 
 FrameSet frameSet(bool graphic) {
   if (graphic) {
-    return {GRAPHIC_TOP_LEFT, GRAPHIC_HLINE, GRAPHIC_TOP_RIGHT, GRAPHIC_VLINE, GRAPHIC_BOTTOM_LEFT,
-            GRAPHIC_BOTTOM_RIGHT};
+    return {GRAPHIC_TOP_LEFT, GRAPHIC_HLINE,       GRAPHIC_TOP_RIGHT,
+            GRAPHIC_VLINE,    GRAPHIC_BOTTOM_LEFT, GRAPHIC_BOTTOM_RIGHT};
   }
   const FrameCharacters& f = frameChars();
   return {f.topLeft, f.hLine, f.topRight, f.vLine, f.bottomLeft, f.bottomRight};
@@ -73,7 +73,7 @@ void DialogMSG::drawTitle() {
 }
 
 void DialogMSG::drawItems() {
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     auto* item = static_cast<MenuItem*>(e);
     if (!isVisible(*item)) continue;
     if (!isSelectable(*item) || currentId == -1 || currentId != item->id) {

@@ -4,10 +4,11 @@
 #include <string_view>
 
 #include "keyboard/keyboard.h"
-#include "platform/console_model.h"
-#include "platform/machine.h"
-#include "platform/terminal_hooks.h"
+#include "platform/console/console_model.h"
+#include "platform/console/terminal_hooks.h"
+#include "platform/machine/machine.h"
 #include "ui/dialog.h"
+#include "ui/function_keys.h"
 
 namespace ui {
 
@@ -34,6 +35,7 @@ int16_t savedTextMode() { return textModeFound; }
 void resetWindowState() {
   openCount = 0;
   textModeFound = -1;
+  clearLabelStack();
 }
 
 void DialogMSG::beginTakeover() {
@@ -71,8 +73,7 @@ void DialogMSG::endTakeover() {
   platform::endDisplay();
 }
 
-DialogMSG::DialogMSG(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour,
-                     HelpCallback help)
+DialogMSG::DialogMSG(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour, HelpCallback help)
     : display(colour, style), titleStyle(style), titleColour(colour), helpCallback(help) {
   if (openCount == 0) beginTakeover();
   ++openCount;

@@ -10,8 +10,7 @@
 namespace ui {
 
 EditItem::EditItem(int16_t x_, int16_t y_, char* buffer, int16_t id_, int16_t width_, int16_t kind_, int16_t tag_)
-    : MenuItem(x_, y_, buffer, id_, width_, STYLE_REVERSE, COLOUR_WHITE, tag_, kind_),
-      targetBuffer(buffer),
+    : MenuItem(x_, y_, buffer, id_, width_, STYLE_REVERSE, COLOUR_WHITE, tag_, kind_), targetBuffer(buffer),
       maxLength(width) {}
 
 EditItem::~EditItem() = default;
@@ -21,8 +20,8 @@ int16_t EditItem::storeBack(int16_t trim, int16_t maxLen) {
   if (maxLen != -1) maxLength = maxLen;
   if (maxLength < 0) return 0;
   std::string_view t = hasText() ? std::string_view(text()) : std::string_view();
-  size_t n = std::min<size_t>({static_cast<size_t>(std::max<int16_t>(width, 0)), static_cast<size_t>(maxLength),
-                               t.size()});
+  size_t n =
+      std::min<size_t>({static_cast<size_t>(std::max<int16_t>(width, 0)), static_cast<size_t>(maxLength), t.size()});
   // A character cut in half by the limit is left out whole.
   if (n > 0 && charPartAt(t, static_cast<int>(n - 1)) == CharPart::firstHalf) --n;
   std::memcpy(targetBuffer, t.data(), n);

@@ -13,7 +13,7 @@ namespace ui {
 
 // Field kinds (MenuItem::kind).
 constexpr int16_t FIELD_PLAIN = 0;
-constexpr int16_t FIELD_FILE_PATH = -2;  // RET opens the filer
+constexpr int16_t FIELD_FILE_PATH = -2;  // RET picks a path (EditWindow::pickFieldPath)
 
 class EditItem : public MenuItem {
  public:

@@ -1,7 +1,7 @@
 // The editing rules of a form field's text.
 #include "ui/edit_text.h"
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 namespace ui {
 

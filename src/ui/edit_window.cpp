@@ -1,15 +1,13 @@
-// The form window: focus, cursor, keys, editing, the filer and the
-// confirmation.
+// The form window: focus, cursor, keys, editing and the confirmation.
 #include "ui/edit_window.h"
 
 #include <algorithm>
 #include <string>
 
-#include "filer/filer_window.h"
 #include "keyboard/keyboard.h"
-#include "platform/console_model.h"
-#include "platform/machine.h"
-#include "platform/sjis.h"
+#include "platform/console/console_model.h"
+#include "platform/machine/machine.h"
+#include "platform/text/sjis.h"
 #include "ui/edit_text.h"
 #include "ui/window_keys.h"
 
@@ -19,10 +17,9 @@ namespace {
 
 constexpr char CONFIRM_TEXT[] = "この設定でよろしいですか？";
 
-// The confirmation box and the filer, where the form opens them.
+// The confirmation box, where the form opens it.
 constexpr int16_t CONFIRM_X = 25, CONFIRM_Y = 10, CONFIRM_W = 31, CONFIRM_H = 7;
 constexpr int16_t CONFIRM_TEXT_X = 3, CONFIRM_TEXT_Y = 3, CONFIRM_BUTTON_ROW = 5;
-constexpr int16_t FILER_X = 13;
 
 platform::ConsoleModel& console() { return platform::machine().console(); }
 
@@ -34,8 +31,7 @@ std::string_view textOf(const MenuItem& item) {
 
 }  // namespace
 
-EditWindow::EditWindow(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour,
-                       HelpCallback help)
+EditWindow::EditWindow(int16_t x, int16_t y, int16_t w, int16_t h, int16_t style, int16_t colour, HelpCallback help)
     : DialogMSG(x, y, w, h, style, colour, help) {}
 
 EditWindow::~EditWindow() = default;
@@ -44,7 +40,7 @@ EditWindow::~EditWindow() = default;
 
 int16_t EditWindow::run() {
   cursorOn();
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     auto* item = static_cast<MenuItem*>(e);
     if (currentId == -1 && isSelectable(*item)) {
       items.setCurrent(item);
@@ -63,8 +59,8 @@ void EditWindow::cursorAfterText(const MenuItem& item) {
   rememberCursor(item, std::min<int16_t>(lastColumn(item), static_cast<int16_t>(item.x + n)));
 }
 
-void EditWindow::addCopies(const UI_LIST& list) {
-  for (UI_ELEMENT* e = list.head(); e != nullptr; e = e->next()) {
+void EditWindow::addCopies(const base::UI_LIST& list) {
+  for (base::UI_ELEMENT* e = list.head(); e != nullptr; e = e->next()) {
     auto* copy = new EditItem(0, 0, nullptr, 0);
     copy->copyFrom(*static_cast<const MenuItem*>(e));
     addItem(copy);
@@ -73,7 +69,7 @@ void EditWindow::addCopies(const UI_LIST& list) {
 
 void EditWindow::drawItems() {
   cursorOff();
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) drawField(static_cast<MenuItem*>(e), false);
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) drawField(static_cast<MenuItem*>(e), false);
   restoreFocusCursor();
   cursorOn();
 }
@@ -128,7 +124,7 @@ void EditWindow::focus(MenuItem* item) {
 void EditWindow::nextField() {
   MenuItem* focused = focusedField();
   if (focused == nullptr) return;
-  UI_ELEMENT* e = focused;
+  base::UI_ELEMENT* e = focused;
   do {
     e = e->next() != nullptr ? e->next() : items.head();
     if (isSelectable(*static_cast<MenuItem*>(e))) {
@@ -141,7 +137,7 @@ void EditWindow::nextField() {
 
 void EditWindow::fieldDown() {
   for (int16_t below : {currentId, originY}) {
-    for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+    for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
       auto* item = static_cast<MenuItem*>(e);
       if (isSelectable(*item) && isVisible(*item) && item->y > below) {
         focus(item);
@@ -153,7 +149,7 @@ void EditWindow::fieldDown() {
 
 void EditWindow::fieldUp() {
   for (int16_t above : {currentId, static_cast<int16_t>(originY + height)}) {
-    for (UI_ELEMENT* e = items.tail(); e != nullptr; e = e->prev()) {
+    for (base::UI_ELEMENT* e = items.tail(); e != nullptr; e = e->prev()) {
       auto* item = static_cast<MenuItem*>(e);
       if (isSelectable(*item) && isVisible(*item) && item->y < above) {
         focus(item);
@@ -219,9 +215,7 @@ void EditWindow::onKey(uint16_t code) {
   int16_t lead = leadColumn_;
   leadColumn_ = NO_LEAD;
   switch (code) {
-    case keyboard::KEY_TAB:
-      nextField();
-      break;
+    case keyboard::KEY_TAB: nextField(); break;
     case keyboard::KEY_DOWN:
       fieldDown();
       dampKeyRepeat();
@@ -255,8 +249,7 @@ void EditWindow::onKey(uint16_t code) {
       cursorOn();  // the help window hid it
       break;
     case keyboard::KEY_ROLL_UP:
-    case keyboard::KEY_ROLL_DOWN:
-      break;
+    case keyboard::KEY_ROLL_DOWN: break;
     default: {
       // A key without a character would put a zero byte into the text and
       // cut the field there.
@@ -317,35 +310,14 @@ void EditWindow::editText(MenuItem* field, int16_t pos, int16_t move, int16_t op
 bool EditWindow::onReturn() {
   leadColumn_ = NO_LEAD;
   MenuItem* field = focusedField();
-  if (field != nullptr && field->kind == FIELD_FILE_PATH && pickWithFiler(*field)) return false;
+  if (field != nullptr && field->kind == FIELD_FILE_PATH && pickFieldPath(*field)) return false;
   if (confirm()) return true;
   restoreFocusCursor();
   cursorOn();
   return false;
 }
 
-bool EditWindow::pickWithFiler(MenuItem& field) {
-  display.saveCursor();
-  cursorOff();
-  filer::FileList filer(FILER_X, static_cast<int16_t>(originY + field.y + 1), filer::FILER_HEIGHT, field.trimmedText(),
-                        STYLE_NORMAL, COLOUR_GREEN);
-  int16_t r = filer.run();
-  bool taken = (r == 0 || r == 1) && takePickedPath(field, filer.path);
-  if (taken) {
-    cursorAfterText(field);
-    drawItems();
-  } else {
-    display.restoreCursor();
-    cursorOn();
-  }
-  return r == -1 || r == 1 || (r == 0 && !taken);
-}
-
-bool EditWindow::takePickedPath(MenuItem& field, const std::string& path) {
-  if (!field.holdsWhole(path)) return false;
-  field.setText(path.c_str());
-  return true;
-}
+bool EditWindow::pickFieldPath(MenuItem&) { return false; }
 
 bool EditWindow::confirm() {
   cursorOff();

@@ -1,7 +1,7 @@
 // The form: a window of labels and one-line input fields with a visible
 // text cursor, insert and overwrite typing of Shift-JIS text, movement
 // between fields and a final confirmation "この設定でよろしいですか？".
-// RET on a file-path field opens the filer to pick a path.
+// RET on a file-path field asks the form to pick a path for it.
 //
 // currentId and previousId hold the focused field's row (window row); the
 // focused field is the item list's current element. The form remembers
@@ -14,7 +14,6 @@
 //     for (each field) field->storeBack(1, -1);
 #pragma once
 #include <cstdint>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,7 +42,7 @@ class EditWindow : public DialogMSG {
   // loop with the cursor shown; hides it again.
   int16_t run() override;
   // 4: an EditItem copy of every item of the list, head first.
-  void addCopies(const UI_LIST& list) override;
+  void addCopies(const base::UI_LIST& list) override;
   // 6: every item with its own attributes, then the cursor to the focused
   // field's remembered position.
   void drawItems() override;
@@ -80,10 +79,11 @@ class EditWindow : public DialogMSG {
   int savedCursorShape = 0;  // the console's shape found at the start
 
  protected:
-  // Puts a path the filer gave into field: false, and the field as it was,
-  // when the field cannot hold it whole (a cut path names another file or
-  // folder). The application's forms also tell the user why.
-  virtual bool takePickedPath(MenuItem& field, const std::string& path);
+  // RET on a file-path field: picks a path for the field (the
+  // application's forms open the filer). True when editing goes on without
+  // the confirmation. This form has no way to pick one: false, and RET
+  // confirms as on any other field.
+  virtual bool pickFieldPath(MenuItem& field);
 
  private:
   void focus(MenuItem* item);
@@ -100,9 +100,6 @@ class EditWindow : public DialogMSG {
   void moveRight(MenuItem& field, int16_t cursorX, bool shift);
   // RET: true when the form was confirmed.
   bool onReturn();
-  // RET on a file-path field: true when editing goes on without the
-  // confirmation (also after a path the field could not take).
-  bool pickWithFiler(MenuItem& field);
   bool confirm();
 
   // The column the last key typed a lead byte on, so that the next byte is

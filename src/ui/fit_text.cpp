@@ -1,8 +1,8 @@
 // Fitting texts to a column width.
 #include "ui/fit_text.h"
 
-#include "platform/machine.h"
-#include "platform/sjis.h"
+#include "platform/machine/machine.h"
+#include "platform/text/sjis.h"
 
 namespace ui {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace ui {
 
@@ -31,15 +31,15 @@ constexpr FrameTable IBM_GRAPHIC_FRAME = {
 
 // The Japanese display shows 01h-06h as line elements.
 constexpr FrameTable IBM_TEXT_FRAME = {
-    "\x06", "\x05", "\x01", "\x02", "\x03", "\x04", "\x06\x06",
+    "\x06",     "\x05",     "\x01",     "\x02",     "\x03",     "\x04",     "\x06\x06",
     "\x05\x20", "\x20\x05", "\x01\x06", "\x06\x02", "\x03\x06", "\x06\x04",
 };
 
 void fillFrom(const FrameTable& table) {
-  char* entries[13] = {current.hLine, current.vLine, current.topLeft, current.topRight,
-                       current.bottomLeft, current.bottomRight, current.wideHLine,
-                       current.wideLeftSide, current.wideRightSide, current.wideTopLeft,
-                       current.wideTopRight, current.wideBottomLeft, current.wideBottomRight};
+  char* entries[13] = {current.hLine,          current.vLine,       current.topLeft,      current.topRight,
+                       current.bottomLeft,     current.bottomRight, current.wideHLine,    current.wideLeftSide,
+                       current.wideRightSide,  current.wideTopLeft, current.wideTopRight, current.wideBottomLeft,
+                       current.wideBottomRight};
   for (int i = 0; i < 13; ++i) {
     std::strncpy(entries[i], table[i], 2);
     entries[i][2] = '\0';
@@ -52,8 +52,10 @@ const char* colourRow(const char* const (&row)[8], int16_t colour) {
   return row[colour];
 }
 
-constexpr const char* COLOUR_ROW[8] = {"", "\x1b[31m", "\x1b[32m", "\x1b[33m", "\x1b[34m", "\x1b[35m", "\x1b[36m", "\x1b[37m"};
-constexpr const char* REVERSE_ROW[8] = {"", "\x1b[41m", "\x1b[42m", "\x1b[43m", "\x1b[44m", "\x1b[45m", "\x1b[46m", "\x1b[47m"};
+constexpr const char* COLOUR_ROW[8] = {"",         "\x1b[31m", "\x1b[32m", "\x1b[33m",
+                                       "\x1b[34m", "\x1b[35m", "\x1b[36m", "\x1b[37m"};
+constexpr const char* REVERSE_ROW[8] = {"",         "\x1b[41m", "\x1b[42m", "\x1b[43m",
+                                        "\x1b[44m", "\x1b[45m", "\x1b[46m", "\x1b[47m"};
 constexpr const char* BLINK_ROW[8] = {"",           "\x1b[5;31m", "\x1b[5;32m", "\x1b[5;33m",
                                       "\x1b[5;34m", "\x1b[5;35m", "\x1b[5;36m", "\x1b[5;37m"};
 constexpr const char* BLINK_REVERSE_ROW[8] = {"",           "\x1b[5;41m", "\x1b[5;42m", "\x1b[5;43m",

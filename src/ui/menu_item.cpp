@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/machine.h"
-#include "ui/block_pool.h"
+#include "base/block_pool.h"
+#include "platform/machine/machine.h"
 #include "ui/fit_text.h"
 
 namespace ui {
@@ -37,8 +37,8 @@ class OwnedText final : public ItemText {
   size_t size_;
 };
 
-BlockPool& itemPool() {
-  static BlockPool pool(sizeof(MenuItem));
+base::BlockPool& itemPool() {
+  static base::BlockPool pool(sizeof(MenuItem));
   return pool;
 }
 
@@ -59,8 +59,8 @@ const ItemText* fittedCopy(int16_t width, const char* text) {
 
 }  // namespace
 
-MenuItem::MenuItem(int16_t x_, int16_t y_, const char* text, int16_t id_, int16_t width_, int16_t style,
-                   int16_t colour, int16_t tag_, int16_t kind_)
+MenuItem::MenuItem(int16_t x_, int16_t y_, const char* text, int16_t id_, int16_t width_, int16_t style, int16_t colour,
+                   int16_t tag_, int16_t kind_)
     : display(colour, style), x(x_), y(y_), width(width_), id(id_), kind(kind_), tag(tag_) {
   if (text == nullptr) return;
   if (width == -1) width = static_cast<int16_t>(std::strlen(text));

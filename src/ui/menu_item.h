@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/element_list.h"
+#include "base/element_list.h"
 #include "ui/item_text.h"
 #include "ui/screen.h"
 
@@ -19,7 +19,7 @@ constexpr int16_t ID_STATIC = 9997;  // never current, never highlighted
 constexpr int16_t ID_NO = 9998;      // the "いいえ" button
 constexpr int16_t ID_YES = 9999;     // the "は　い" button
 
-class MenuItem : public UI_ELEMENT {
+class MenuItem : public base::UI_ELEMENT {
  public:
   // Colour and style -1 give 7 and 0. With a text, width -1 takes its byte
   // length and the text is fitted to the width; a null text stays null and

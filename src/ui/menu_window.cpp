@@ -19,7 +19,7 @@ MenuWindow::MenuWindow(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t flag
 
 MenuWindow::~MenuWindow() = default;
 
-UI_LIST& MenuWindow::addItem(MenuItem* item) {
+base::UI_LIST& MenuWindow::addItem(MenuItem* item) {
   if (menuFlags & MENU_LAYOUT) {
     item->setText(item->text(), static_cast<int16_t>(originX + leftMargin), nextLayoutRow(), innerWidth());
   }
@@ -27,10 +27,10 @@ UI_LIST& MenuWindow::addItem(MenuItem* item) {
   return items;
 }
 
-void MenuWindow::addCopies(const UI_LIST& list) {
+void MenuWindow::addCopies(const base::UI_LIST& list) {
   // Counted once: each copy adds one item (nextLayoutRow would count them all again).
   int16_t count = items.count();
-  for (UI_ELEMENT* e = list.head(); e != nullptr; e = e->next(), ++count) {
+  for (base::UI_ELEMENT* e = list.head(); e != nullptr; e = e->next(), ++count) {
     const auto* source = static_cast<const MenuItem*>(e);
     auto* copy = new MenuItem(0, 0, nullptr, 0);
     copy->copyFrom(*source);
@@ -74,19 +74,21 @@ MenuWindow::CursorLimits MenuWindow::cursorLimits() {
 
 void MenuWindow::startOnInitialId(const CursorLimits& limits) {
   if (initialId == ID_STATIC) return;
-  MenuItem* p = findById(initialId);
-  if (p == nullptr) return;
-  const std::vector<int16_t> middle = middlePages(*p, limits);
+  if (MenuItem* p = findById(initialId)) bringIntoView(*p, limits);
+}
+
+void MenuWindow::bringIntoView(const MenuItem& item, const CursorLimits& limits) {
+  const std::vector<int16_t> middle = middlePages(item, limits);
   bool more = true;
   for (int page = 0; more; ++page) {
     if (page == 1 && !middle.empty()) takePagesAtOnce(middle);
-    currentId = p->y;
-    more = pageTowards(*p, limits.top, limits.bottom);
+    currentId = item.y;
+    more = pageTowards(item, limits.top, limits.bottom);
   }
-  currentId = p->y;
+  currentId = item.y;
 }
 
-// The selectable lines all move together, so the pages the loop above
+// The selectable lines all move together, so the pages bringIntoView
 // will turn follow from the rows of the topmost and bottommost line alone.
 // Pages between the first and the last can then be taken in one move when
 // they draw nothing that stays: both rows they would redraw lie outside
@@ -164,20 +166,13 @@ void MenuWindow::actOnKey(uint16_t code, const CursorLimits& limits) {
       if (shift) toBottomOrPageForward(limits);
       else lineDown(limits);
       break;
-    case keyboard::KEY_ROLL_DOWN:
-      pageBack();
-      break;
-    case keyboard::KEY_ROLL_UP:
-      pageForward();
-      break;
-    case keyboard::KEY_HOME_CLR:
-      home(limits);
-      break;
+    case keyboard::KEY_ROLL_DOWN: pageBack(); break;
+    case keyboard::KEY_ROLL_UP: pageForward(); break;
+    case keyboard::KEY_HOME_CLR: home(limits); break;
     case keyboard::KEY_HELP:
       if (helpCallback != nullptr) helpCallback();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -202,8 +197,8 @@ void MenuWindow::lineUp(const CursorLimits& limits) {
       }
       currentId = limits.bottom;
     }
+    dampKeyRepeat();
   }
-  dampKeyRepeat();
 }
 
 void MenuWindow::lineDown(const CursorLimits& limits) {
@@ -227,8 +222,8 @@ void MenuWindow::lineDown(const CursorLimits& limits) {
       }
       currentId = limits.top;
     }
+    dampKeyRepeat();
   }
-  dampKeyRepeat();
 }
 
 void MenuWindow::toTopOrPageBack(const CursorLimits& limits) {

@@ -32,8 +32,8 @@ constexpr int16_t MAX_MENU_ITEMS = 32000;
 
 class MenuWindow : public DialogMSG {
  public:
-  MenuWindow(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t menuFlags, int16_t style = -1,
-             int16_t colour = -1, HelpCallback helpCallback = nullptr);
+  MenuWindow(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t menuFlags, int16_t style = -1, int16_t colour = -1,
+             HelpCallback helpCallback = nullptr);
 
   // --- Virtual operations (slots 0-9 as in DialogMSG, 10 and 11 new) ---
   ~MenuWindow() override;
@@ -42,10 +42,10 @@ class MenuWindow : public DialogMSG {
   int16_t run() override;
   // 4: copies, laid out with MENU_LAYOUT; a copy keeps its width unless it
   // is wider than the inside of the window.
-  void addCopies(const UI_LIST& list) override;
+  void addCopies(const base::UI_LIST& list) override;
   // 5: with MENU_LAYOUT the line goes to the next row at the left margin,
   // exactly as wide as the inside of the window.
-  UI_LIST& addItem(MenuItem* item) override;
+  base::UI_LIST& addItem(MenuItem* item) override;
   // 6: every visible item, then the scroll marks.
   void drawItems() override;
   // 9: the chosen line's id (RET or the hook's FILTER_ACCEPT), -1 on ESC,
@@ -88,13 +88,16 @@ class MenuWindow : public DialogMSG {
   // --- Fields ---
   MenuItem* chosenItem = nullptr;  // the line chosen by the last loop
   uint16_t menuFlags = 0;
-  int16_t initialId = ID_STATIC;   // the line the cursor starts on; ID_STATIC: none
+  int16_t initialId = ID_STATIC;  // the line the cursor starts on; ID_STATIC: none
 
  protected:
   // The rows the cursor may take during one loop.
   struct CursorLimits {
     int16_t top = 0, bottom = 0;
   };
+  // Pages until the item's row lies within the limits (or a page brings it
+  // no closer) and puts the cursor on it; nothing is drawn whole.
+  void bringIntoView(const MenuItem& item, const CursorLimits& limits);
   // The window shrinks to hold that many lines between its margins; it
   // never grows.
   void fitHeight(int16_t lines);
@@ -102,7 +105,7 @@ class MenuWindow : public DialogMSG {
   CursorLimits cursorLimits();
   // Pages until the initialId line is visible and puts the cursor on it.
   void startOnInitialId(const CursorLimits& limits);
-  // The moves of the pages startOnInitialId can take at once (between its
+  // The moves of the pages bringIntoView can take at once (between its
   // first and last page), or none; taking them.
   std::vector<int16_t> middlePages(const MenuItem& target, const CursorLimits& limits) const;
   void takePagesAtOnce(const std::vector<int16_t>& shifts);
@@ -113,7 +116,9 @@ class MenuWindow : public DialogMSG {
   // Moves the inside of the window n rows on the console, blanking the rows
   // that enter.
   void scrollInside(int16_t n);
-  // What a key does to the cursor and the lines (not ESC or RET).
+  // What a key does to the cursor and the lines (not ESC or RET): the
+  // cursor keys, TAB, HOME CLR, the ROLL keys and HELP. A cursor key that
+  // moved nothing in a window without a selectable line is not damped.
   void actOnKey(uint16_t code, const CursorLimits& limits);
   void lineUp(const CursorLimits& limits);
   void lineDown(const CursorLimits& limits);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/console_model.h"
-#include "platform/machine.h"
+#include "platform/console/console_model.h"
+#include "platform/machine/machine.h"
 #include "ui/frame_chars.h"
 #include "ui/menu_window.h"
 
@@ -12,7 +12,7 @@ namespace ui {
 
 namespace {
 
-MenuItem* itemOf(UI_ELEMENT* e) { return static_cast<MenuItem*>(e); }
+MenuItem* itemOf(base::UI_ELEMENT* e) { return static_cast<MenuItem*>(e); }
 
 constexpr char MARK_HIDDEN_ABOVE[] = "^";
 constexpr char MARK_HIDDEN_BELOW[] = "v";
@@ -29,7 +29,7 @@ int distanceOutside(int row, int top, int bottom) {
 // --- look-up ----------------------------------------------------------------
 
 MenuItem* MenuWindow::selectableAt(int16_t row) const {
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     if (isSelectable(*itemOf(e)) && itemOf(e)->y == row) return itemOf(e);
   }
   return nullptr;
@@ -37,7 +37,7 @@ MenuItem* MenuWindow::selectableAt(int16_t row) const {
 
 MenuItem* MenuWindow::topmostSelectable() const {
   MenuItem* best = nullptr;
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     MenuItem* item = itemOf(e);
     if (isSelectable(*item) && (best == nullptr || item->y < best->y)) best = item;
   }
@@ -46,7 +46,7 @@ MenuItem* MenuWindow::topmostSelectable() const {
 
 MenuItem* MenuWindow::bottommostSelectable() const {
   MenuItem* best = nullptr;
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     MenuItem* item = itemOf(e);
     if (isSelectable(*item) && (best == nullptr || item->y >= best->y)) best = item;
   }
@@ -64,7 +64,7 @@ void MenuWindow::drawItem(MenuItem* item) {
 }
 
 void MenuWindow::drawItems() {
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     if (isVisible(*itemOf(e))) drawItem(itemOf(e));
   }
   previousId = currentId;
@@ -72,7 +72,7 @@ void MenuWindow::drawItems() {
 }
 
 void MenuWindow::drawRow(int16_t row) {
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     MenuItem* item = itemOf(e);
     if (item->y == row && isVisible(*item)) drawItem(item);
   }
@@ -105,7 +105,7 @@ void MenuWindow::drawScrollMarks() {
 // --- moving lines ----------------------------------------------------------------
 
 void MenuWindow::shiftItems(int16_t n) {
-  for (UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     if (isSelectable(*itemOf(e))) itemOf(e)->y = static_cast<int16_t>(itemOf(e)->y + n);
   }
 }

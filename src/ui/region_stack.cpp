@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -27,8 +27,8 @@ size_t savedBytes(const TextWindowSaver& s) {
 
 }  // namespace
 
-UI_LIST& regionStack() {
-  static UI_LIST stack;
+base::UI_LIST& regionStack() {
+  static base::UI_LIST stack;
   return stack;
 }
 
@@ -87,7 +87,7 @@ bool CRTdisplay::popRegion(int16_t dx, int16_t dy) {
 void CRTdisplay::popRegionAndReframe() {
   popRegion(0, 0);
   platform::ConsoleModel& con = platform::machine().console();
-  for (UI_ELEMENT* e = regionStack().head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = regionStack().head(); e != nullptr; e = e->next()) {
     auto* saver = static_cast<WindowSaver*>(e);
     if (saver->windowX == -1) continue;
     con.setWindow(saver->windowX, saver->windowY, saver->windowX + saver->windowW - 1,

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "ui/element_list.h"
+#include "base/element_list.h"
 
 namespace ui {
 
 // An entry that may name the console window to re-establish when it is on
 // top of the stack (windowX -1: none). Screen columns and rows from 1.
-class WindowSaver : public UI_ELEMENT {
+class WindowSaver : public base::UI_ELEMENT {
  public:
   ~WindowSaver() override = default;
   int16_t windowX = -1, windowY = 0, windowW = 0, windowH = 0;
@@ -27,6 +27,6 @@ class TextWindowSaver : public WindowSaver {
 };
 
 // The program-wide stack; the head is the most recent entry.
-UI_LIST& regionStack();
+base::UI_LIST& regionStack();
 
 }  // namespace ui

@@ -1,7 +1,7 @@
 // Attributes, text mode and rows, the cursor, and CRTdisplay output.
 #include "ui/screen.h"
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace ui {
 
@@ -65,13 +65,10 @@ int16_t saveRows() {
   // screen would get 24 of its 30 rows, and later ones all 30.
   switch (textMode == -1 ? pc98DefaultMode() : textMode) {
     case 0x50:
-    case 0x54:
-      return 24;
+    case 0x54: return 24;
     case 0x52:
-    case 0x56:
-      return 30;
-    default:
-      return 20;
+    case 0x56: return 30;
+    default: return 20;
   }
 }
 
@@ -102,7 +99,8 @@ void resetScreenState() {
 
 // --- CRTdisplay ------------------------------------------------------------------
 
-ItemDisplay::ItemDisplay(int16_t c, int16_t s) : colour(c == -1 ? COLOUR_WHITE : c), style(s == -1 ? STYLE_NORMAL : s) {}
+ItemDisplay::ItemDisplay(int16_t c, int16_t s)
+    : colour(c == -1 ? COLOUR_WHITE : c), style(s == -1 ? STYLE_NORMAL : s) {}
 
 CRTdisplay::~CRTdisplay() {
   while (savedRegions > 0 && regionStack().head() != nullptr) popRegion(0, 0);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/console_model.h"
-#include "platform/machine_profile.h"
+#include "platform/console/console_model.h"
+#include "platform/profile/machine_profile.h"
 #include "ui/frame_chars.h"
 #include "ui/region_stack.h"
 

@@ -1,13 +1,13 @@
-// A child program run from a window, and the shell's command line.
+// A child program run from a window.
 #include "windows/child_program.h"
 
 #include <string>
 
 #include "keyboard/keyboard.h"
-#include "platform/console_model.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
-#include "platform/terminal_hooks.h"
+#include "platform/console/console_model.h"
+#include "platform/console/terminal_hooks.h"
+#include "platform/dos/dos.h"
+#include "platform/machine/machine.h"
 #include "ui/screen.h"
 
 namespace windows {
@@ -15,7 +15,6 @@ namespace windows {
 namespace {
 
 constexpr char SHELL_NOTICE[] = "EXIT で戻ります";
-constexpr char DEFAULT_SHELL[] = "/bin/sh";
 
 platform::Dos& dos() { return platform::machine().dos(); }
 
@@ -29,14 +28,6 @@ void clearScreen() {
 }
 
 }  // namespace
-
-std::string shellCommand() {
-  for (const char* name : {"COMSPEC", "SHELL"}) {
-    std::optional<std::string> value = dos().environment(name);
-    if (value && !value->empty()) return *value;
-  }
-  return DEFAULT_SHELL;
-}
 
 int runChild(ui::DialogMSG& window, std::optional<std::string_view> command) {
   ui::CRTdisplay& display = window.display;
@@ -53,7 +44,7 @@ int runChild(ui::DialogMSG& window, std::optional<std::string_view> command) {
     // With a line end: a host shell, unlike COMMAND.COM, starts its prompt
     // right where the cursor is.
     dos().writeStderr(std::string(SHELL_NOTICE) + "\n");
-    line = shellCommand();
+    line = dos().shellCommand();
   }
   // The child gets the user's own key definitions, and may leave the
   // console in any text mode.

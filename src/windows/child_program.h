@@ -25,7 +25,4 @@ namespace windows {
 int runChild(ui::DialogMSG& window, std::optional<std::string_view> command);
 inline int runShell(ui::DialogMSG& window) { return runChild(window, std::nullopt); }
 
-// The shell's command line: COMSPEC when set, else SHELL, else /bin/sh.
-std::string shellCommand();
-
 }  // namespace windows

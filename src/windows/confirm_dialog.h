@@ -32,11 +32,8 @@ class ZKV_DialogMSG : public ui::DialogMSG {
   int16_t filterEvent(keyboard::InputEvent& event) override;
 };
 
-// Whether a key closes a confirmation (and the forms of the settings
-// windows, which follow the same rule).
-bool closesConfirmation(uint16_t code);
 // The filterEvent of a confirmation: FILTER_CANCEL for a key that closes
-// it, 0 for every other event.
+// it (ui::closesConfirmation), 0 for every other event.
 int16_t confirmationFilter(const keyboard::InputEvent& event);
 
 // The last line of a message that RET closes.

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "menu/menu_entry.h"
-#include "platform/sjis.h"
-#include "startup/shared_block.h"
+#include "platform/text/sjis.h"
 #include "ui/frame_chars.h"
 #include "ui/screen.h"
 #include "ui/window_keys.h"
 #include "windows/editor_launch.h"
 #include "windows/restart_menu.h"
+#include "windows/run_context.h"
 
 namespace windows {
 
@@ -25,8 +25,7 @@ constexpr size_t NAME_COLUMN = 3;  // a drive name is padded to this many bytes
 DriveMenu::DriveMenu(const std::string* path, int16_t length, int16_t h)
     : MenuWindow(DRIVE_MENU_X, DRIVE_MENU_Y, DRIVE_MENU_WIDTH, h, ui::MENU_LAYOUT | ui::MENU_WRAP, ui::STYLE_REVERSE,
                  ui::COLOUR_MAGENTA, nullptr),
-      menuPath(path),
-      dirLength(length) {
+      menuPath(path), dirLength(length) {
   setFunctionKeys();
   setTitle(TITLE);
 }
@@ -37,7 +36,7 @@ void DriveMenu::setFunctionKeys() {
   functionKeys.setLabels("起動 ", nullptr, nullptr, nullptr, nullptr, nullptr, "Edit ", nullptr, nullptr, nullptr);
 }
 
-void DriveMenu::addDrive(const ui::UI_ELEMENT& driveEntry, int16_t id) {
+void DriveMenu::addDrive(const base::UI_ELEMENT& driveEntry, int16_t id) {
   const auto& entry = static_cast<const menu::ZkvOptionTBL&>(driveEntry);
   std::string text(entry.extension());
   if (text.size() < NAME_COLUMN) text.resize(NAME_COLUMN, ' ');
@@ -66,10 +65,8 @@ int16_t DriveMenu::filterEvent(keyboard::InputEvent& event) {
     case keyboard::KEY_PF1:
       if (!onDrive) return 1;
       return confirmRestart(pathText(menuPath), dirLength, row) > 0 ? ui::FILTER_ACCEPT : 1;
-    case keyboard::KEY_PF7:
-      return onDrive ? editorKey(true) : 1;
-    default:
-      return 0;
+    case keyboard::KEY_PF7: return onDrive ? editorKey(true) : 1;
+    default: return 0;
   }
 }
 
@@ -77,7 +74,7 @@ int16_t DriveMenu::filterEvent(keyboard::InputEvent& event) {
 // and the key RET (PF7 with SHIFT); without one the key is ESC.
 void DriveMenu::pickDrive(keyboard::InputEvent& event, char letter) {
   event.code = keyboard::KEY_ESC;
-  for (ui::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     auto* item = static_cast<ui::MenuItem*>(e);
     const auto* entry = static_cast<const menu::ZkvOptionTBL*>(item->userData);
     if (entry == nullptr || entry->extension().find(letter) == std::string::npos) continue;
@@ -99,8 +96,7 @@ void DriveMenu::pickDrive(keyboard::InputEvent& event, char letter) {
 int16_t DriveMenu::editorKey(bool confirm) {
   const int16_t row = currentId;
   const int16_t e = launchEditor(confirm, *this, pathText(menuPath), dirLength, selectableAt(row));
-  uint8_t* block = launchContext().loaderBlock;
-  if (block != nullptr && e != LAUNCH_DECLINED) startup::setBlockWord(block, startup::block::REOPEN, 1);
+  if (underLoader() && e != LAUNCH_DECLINED) runContext().loader->reopenDriveMenu();
   setFunctionKeys();
   previousId = -1;
   currentId = row;
@@ -115,7 +111,7 @@ int16_t openDriveMenu(MenuManager& restartMenu, int16_t initialId) {
   const auto h = static_cast<int16_t>(std::min<int16_t>(n, DRIVE_MENU_ROWS) + 2);
   DriveMenu window(restartMenu.menuPath, restartMenu.dirLength, h);
   int16_t id = 0;
-  for (ui::UI_ELEMENT* e = restartMenu.driveList->head(); e != nullptr; e = e->next()) window.addDrive(*e, id++);
+  for (base::UI_ELEMENT* e = restartMenu.driveList->head(); e != nullptr; e = e->next()) window.addDrive(*e, id++);
   window.initialId = initialId;
   return window.run();
 }

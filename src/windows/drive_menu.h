@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <string>
 
-#include "keyboard/function_keys.h"
+#include "base/element_list.h"
 #include "keyboard/key_codes.h"
-#include "ui/element_list.h"
+#include "ui/function_keys.h"
 #include "ui/menu_window.h"
 
 namespace windows {
@@ -45,11 +45,11 @@ class DriveMenu : public ui::MenuWindow {
   void setFunctionKeys();
 
   // A row for the drive entry, with id its position in the drive list.
-  void addDrive(const ui::UI_ELEMENT& driveEntry, int16_t id);
+  void addDrive(const base::UI_ELEMENT& driveEntry, int16_t id);
 
   const std::string* menuPath = nullptr;
   int16_t dirLength = 0;
-  keyboard::PC_PFKey functionKeys;
+  ui::PC_PFKey functionKeys;
 
  private:
   void pickDrive(keyboard::InputEvent& event, char letter);

@@ -6,20 +6,18 @@
 #include <vector>
 
 #include "menu/menu_entry.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_handle.h"
+#include "platform/machine/machine.h"
 #include "settings/records.h"
-#include "startup/shared_block.h"
 #include "ui/fit_text.h"
 #include "ui/screen.h"
 #include "windows/confirm_dialog.h"
-#include "windows/help_window.h"
+#include "windows/help_pages.h"
 
 namespace windows {
 
 namespace {
-
-LaunchContext current;
 
 constexpr int16_t SCREEN_COLUMNS = 80;
 constexpr int16_t QUESTION_ROW = 5;  // every question of this launch opens on row 5
@@ -80,12 +78,10 @@ void tellCommandTooLong() {
 std::optional<platform::FileStamp> menuFileStamp(std::string_view menuPath) {
   if (menuPath.empty()) return std::nullopt;
   platform::Dos& dos = platform::machine().dos();
-  int handle = dos.open(menuPath, platform::OpenMode::read);
-  if (handle < 0) return std::nullopt;
+  platform::DosHandle menuFile(dos, dos.open(menuPath, platform::OpenMode::read));
+  if (!menuFile.isOpen()) return std::nullopt;
   platform::FileStamp stamp;
-  int got = dos.getFileStamp(handle, stamp);
-  dos.close(handle);
-  if (got != 0) return std::nullopt;
+  if (dos.getFileStamp(menuFile.handle(), stamp) != 0) return std::nullopt;
   return stamp;
 }
 
@@ -106,16 +102,6 @@ bool menuFileChanged(const std::optional<platform::FileStamp>& before, std::stri
 
 }  // namespace
 
-// --- context -----------------------------------------------------------------
-
-void setLaunchContext(const LaunchContext& context) { current = context; }
-const LaunchContext& launchContext() { return current; }
-const uint8_t* launchSettingsRecord() {
-  return current.settingsRecord ? current.settingsRecord : settings::builtinSettingsRecord();
-}
-bool underLoader() { return current.loaderBlock != nullptr; }
-void resetLaunchContext() { current = LaunchContext{}; }
-
 // --- references and command ------------------------------------------------------
 
 FileReferences fileReferences(std::string_view menuPath, int16_t dirLength, const ui::MenuItem* element) {
@@ -124,7 +110,7 @@ FileReferences fileReferences(std::string_view menuPath, int16_t dirLength, cons
   if (menuPath.empty() || !entry) return refs;
   if (entry->hasTexts()) {
     refs.first = std::string(menuPath) + " " +
-                 settings::fieldText(launchSettingsRecord(), settings::rec::EDITOR_LINE_OPTION) +
+                 settings::fieldText(liveSettingsRecord(), settings::rec::EDITOR_LINE_OPTION) +
                  std::to_string(firstTextLine(*entry));
     return refs;
   }
@@ -141,7 +127,7 @@ FileReferences fileReferences(std::string_view menuPath, int16_t dirLength, cons
 }
 
 std::string editorCommand(std::string_view menuPath, int16_t dirLength, const ui::MenuItem* element) {
-  std::string command = settings::fieldText(launchSettingsRecord(), settings::rec::EDITOR_NAME) + " ";
+  std::string command = settings::fieldText(liveSettingsRecord(), settings::rec::EDITOR_NAME) + " ";
   if (!entryOf(element)) return command + std::string(menuPath);
   FileReferences refs = fileReferences(menuPath, dirLength, element);
   command += refs.first;
@@ -180,21 +166,19 @@ int16_t confirmRestart(std::string_view menuPath, int16_t dirLength, const ui::M
 }
 
 bool handCommandToLoader(std::string_view command) {
-  if (!current.loaderBlock) return false;
-  if (command.size() + 1 > startup::block::COMMAND.size) {
-    tellCommandTooLong();
-    return false;
-  }
-  settings::setFieldText(current.loaderBlock, startup::block::COMMAND, command);
-  return true;
+  LoaderLink* loader = runContext().loader;
+  if (loader == nullptr) return false;
+  if (loader->handOverCommand(command)) return true;
+  tellCommandTooLong();
+  return false;
 }
 
 void editorHelp() {
-  HelpPage page = editorHelpPage();
+  ui::HelpPage page = editorHelpPage();
   page.column(4, 3,
               {"表示されているファイルでエディタを起動します", "     使用するエディタのコマンド名は 「PF5 設定」",
                "   で変更することが出来ます"});
-  showHelp(page);
+  ui::showHelp(page);
 }
 
 }  // namespace windows

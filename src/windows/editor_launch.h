@@ -2,8 +2,8 @@
 // references of a row (its AUTOEXEC and CONFIG files, or its section of a
 // multi-file menu), the restart confirmation that shows them, and the
 // editor run on them or on the menu file. Under the resident loader the
-// editor command goes into the loader's shared block instead, and the
-// caller ends with -6 so that the loader runs it.
+// editor command is handed to the loader instead (windows/run_context.h),
+// and the caller ends with -6 so that the loader runs it.
 //
 //   int16_t e = windows::launchEditor(true, *this, menuPath, dirLength, row);
 //   if (windows::underLoader() && e != windows::LAUNCH_DECLINED) return -6;
@@ -19,26 +19,9 @@
 #include "ui/dialog.h"
 #include "ui/menu_item.h"
 #include "windows/child_program.h"
+#include "windows/run_context.h"
 
 namespace windows {
-
-// What a launch needs of the run. The restart cycle sets it before it
-// shows the restart menu; the windows read the loader's block through it
-// too (cursor id and reopen fields).
-struct LaunchContext {
-  // The live settings record (editor name, editor line option); null: the
-  // built-in record.
-  const uint8_t* settingsRecord = nullptr;
-  // The loader's shared block when the program runs under the loader;
-  // null when it runs standalone.
-  uint8_t* loaderBlock = nullptr;
-};
-void setLaunchContext(const LaunchContext& context);
-const LaunchContext& launchContext();
-// The context's settings record, or the built-in one.
-const uint8_t* launchSettingsRecord();
-bool underLoader();
-void resetLaunchContext();  // back to standalone with the built-in record (tests)
 
 struct FileReferences {
   std::string first;   // the AUTOEXEC reference (multi-file: the menu path and line option)
@@ -80,10 +63,10 @@ int16_t launchEditor(bool confirm, ui::DialogMSG& window, std::string_view menuP
 // "で再起動を行いますか？" with the row's file references; > 0 means yes.
 int16_t confirmRestart(std::string_view menuPath, int16_t dirLength, const ui::MenuItem* element);
 
-// Under the loader: puts the command into the shared block's command field
-// (at most 79 bytes and the terminator). A longer command is refused, not
-// cut: a message says so and nothing is written. False when refused or
-// when not under the loader.
+// Under the loader: hands the command to the loader, whose command field
+// holds at most 79 bytes and the terminator. A longer command is refused,
+// not cut: a message says so and nothing is handed over. False when
+// refused or when not under the loader.
 bool handCommandToLoader(std::string_view command);
 
 // The help page of the editor confirmation (its HELP key).

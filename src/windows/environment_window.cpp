@@ -8,7 +8,7 @@
 #include "settings/records.h"
 #include "ui/edit_item.h"
 #include "ui/screen.h"
-#include "windows/help_window.h"
+#include "windows/help_pages.h"
 
 namespace windows {
 
@@ -41,11 +41,10 @@ constexpr FieldRow FIELDS[] = {
     {13, "ﾒﾆｭ-･ﾌｧｲﾙ 格納ディレクトリ", false, rec::MENU_DIRECTORY, TAG_MENU_DIRECTORY, FIELD_COLUMN},
     {15, "ﾒﾆｭ-･ﾌｧｲﾙ名", false, rec::MENU_NAME, TAG_MENU_NAME, FIELD_COLUMN},
     {17, "使用するエディタ名", false, rec::EDITOR_NAME, 0, FIELD_COLUMN},
-    {19, "ｴﾃﾞｨﾀの行指定起動ｵﾌﾟｼｮﾝ(VZ:\" -\" Mifes:\"+\")", false, rec::EDITOR_LINE_OPTION, 0,
-     LINE_OPTION_COLUMN},
+    {19, "ｴﾃﾞｨﾀの行指定起動ｵﾌﾟｼｮﾝ(VZ:\" -\" Mifes:\"+\")", false, rec::EDITOR_LINE_OPTION, 0, LINE_OPTION_COLUMN},
 };
 
-constexpr HelpRow HELP_LINES[] = {
+constexpr ui::HelpRow HELP_LINES[] = {
     {2, "      再起動ｺﾏﾝﾄﾞ名  再起動ソフトの名称です。ﾄﾞﾗｲﾌﾞやﾃﾞｨﾚｸﾄﾘ名まで含めると"},
     {3, "                     絶対パス名の起動が可能となります。省略出来ません"},
     {5, "拡張子指定 環境変数  ZKV.EXEが起動時に使用するCONFIG/AUTOEXECをﾙ-ﾄ部にｺﾋﾟ-"},
@@ -116,8 +115,6 @@ int16_t environmentWindow(uint8_t* toolCopy, uint8_t* settingsCopy) {
   return d;
 }
 
-void environmentHelp() {
-  showHelp(environmentHelpPage().rows(3, HELP_LINES));
-}
+void environmentHelp() { ui::showHelp(environmentHelpPage().rows(3, HELP_LINES)); }
 
 }  // namespace windows

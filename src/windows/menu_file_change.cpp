@@ -5,15 +5,16 @@
 #include <cstring>
 
 #include "filer/split_path.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_handle.h"
+#include "platform/machine/machine.h"
 #include "settings/records.h"
 #include "ui/edit_item.h"
 #include "ui/screen.h"
 #include "windows/confirm_dialog.h"
-#include "windows/help_window.h"
+#include "windows/help_pages.h"
 #include "windows/restart_menu.h"
-#include "windows/settings_menu.h"
+#include "windows/run_context.h"
 
 namespace windows {
 
@@ -52,12 +53,7 @@ constexpr PlacedText HELP_LINES[] = {
 
 platform::Dos& dos() { return platform::machine().dos(); }
 
-bool opens(const char* path) {
-  int handle = dos().open(path, platform::OpenMode::read);
-  if (handle < 0) return false;
-  dos().close(handle);
-  return true;
-}
+bool opens(const char* path) { return platform::DosHandle(dos(), dos().open(path, platform::OpenMode::read)).isOpen(); }
 
 bool changeAnyway(const std::string& path) {
   const auto length = static_cast<int16_t>(path.size());
@@ -123,9 +119,9 @@ int16_t menuFileChange(MenuManager& restartMenu) {
 }
 
 void menuFileHelp() {
-  HelpPage page = menuFileHelpPage();
+  ui::HelpPage page = menuFileHelpPage();
   for (const PlacedText& line : HELP_LINES) page.line(line.column, line.row, line.text);
-  showHelp(page);
+  ui::showHelp(page);
 }
 
 }  // namespace windows

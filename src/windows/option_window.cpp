@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "settings/records.h"
 #include "ui/dialog.h"
 #include "ui/menu_window.h"
 #include "ui/screen.h"
-#include "windows/help_window.h"
+#include "windows/help_pages.h"
 
 namespace windows {
 
@@ -24,7 +24,7 @@ struct OptionRow {
   const char* name;  // padded to the width of every name
   const char* text0;
   const char* text1;
-  int16_t offset;    // of the option byte in the settings record; NO_TARGET for the exit row
+  int16_t offset;  // of the option byte in the settings record; NO_TARGET for the exit row
   int16_t colour;
   const char* explainA;
   const char* explainB;
@@ -51,8 +51,8 @@ const std::array<OptionRow, OPTION_ROWS> OPTION_TABLE = {{
      "[ 別ｳｲﾝﾄﾞｳ ]　再起動メニュ－とは別のドライブ選択メニュ－で表示します。",
      "[ 同ｳｲﾝﾄﾞｳ ]　再起動メニュ－にドライブ表示を含めます。", MACHINE_BOTH},
     {"　拡張子名表示      ", " しない ", " す  る ", rec::SHOW_EXTENSION, ui::COLOUR_GREEN,
-     "[ す  る ]　再起動メニュ－に拡張子名を表示します。",
-     "[ しない ]　再起動メニュ－に拡張子名を表示しません。", MACHINE_BOTH},
+     "[ す  る ]　再起動メニュ－に拡張子名を表示します。", "[ しない ]　再起動メニュ－に拡張子名を表示しません。",
+     MACHINE_BOTH},
     {"　再起動タイプ      ", " ＺＫＶ ", " ＷＭＴ ", rec::RESTART_TYPE, ui::COLOUR_GREEN,
      "[ ＺＫＶ ]　再起動に Zelkova を使用します。", "[ ＷＭＴ ]　再起動に Tamarind を使用します。", MACHINE_IBM},
     {"＊メニューの高速化  ", " ＯＦＦ ", " Ｏ　Ｎ ", rec::FAST_MENU, ui::COLOUR_YELLOW,
@@ -65,15 +65,11 @@ constexpr int16_t LIST_X = 8, LIST_Y = 5, LIST_W = 36;
 constexpr int16_t VALUE_X = 22, VALUE_Y = 7, VALUE_W = 40, VALUE_H = 8;
 constexpr int16_t VALUE_NAME_X = 3, VALUE_NAME_Y = 3, VALUE_BUTTON_ROW = 5;
 
-constexpr HelpRow OPTIONS_HELP[] = {
-    {3, "　[ ｘｘｘ ] の ｘｘｘ は現在の設定です。"},
-    {5, "　動作オプションを選んでＲＥＴキ－を押すと設"},
-    {6, "定ウインドウが開き設定の変更を行えます。"},
-    {8, "　＊印のオプションは起動オプションです。設定"},
-    {9, "を変更した場合は保存を行い、 ZIVIZUZ を一旦"},
-    {10, "終了して再度起動を行うと効果が表れます。"},
-    {12, "　＊のないオプションを変更した場合は再起動メ"},
-    {13, "ニュ－に戻ると、すぐに効果が表れます。保存を"},
+constexpr ui::HelpRow OPTIONS_HELP[] = {
+    {3, "　[ ｘｘｘ ] の ｘｘｘ は現在の設定です。"},     {5, "　動作オプションを選んでＲＥＴキ－を押すと設"},
+    {6, "定ウインドウが開き設定の変更を行えます。"},      {8, "　＊印のオプションは起動オプションです。設定"},
+    {9, "を変更した場合は保存を行い、 ZIVIZUZ を一旦"},   {10, "終了して再度起動を行うと効果が表れます。"},
+    {12, "　＊のないオプションを変更した場合は再起動メ"}, {13, "ニュ－に戻ると、すぐに効果が表れます。保存を"},
     {14, "行わなければ一時的な変更として扱われます。"},
 };
 
@@ -81,7 +77,7 @@ constexpr HelpRow OPTIONS_HELP[] = {
 const OptionRow* valueHelpRow = nullptr;
 
 void valueHelp() {
-  if (valueHelpRow != nullptr) showHelp(optionValueHelpPage(valueHelpRow->explainA, valueHelpRow->explainB));
+  if (valueHelpRow != nullptr) ui::showHelp(optionValueHelpPage(valueHelpRow->explainA, valueHelpRow->explainB));
 }
 
 uint16_t currentMachine() { return platform::machine().profile().isPc98() ? MACHINE_PC98 : MACHINE_IBM; }
@@ -108,8 +104,8 @@ void changeValue(OptionRow& row) {
   {
     ui::DialogMSG box(VALUE_X, VALUE_Y, VALUE_W, VALUE_H, ui::STYLE_NORMAL, ui::COLOUR_RED, valueHelp);
     box.graphicFrame = true;
-    box.addItem(new ui::MenuItem(VALUE_NAME_X, VALUE_NAME_Y, row.name, ui::ID_STATIC, -1, ui::STYLE_NORMAL,
-                                 ui::COLOUR_WHITE));
+    box.addItem(
+        new ui::MenuItem(VALUE_NAME_X, VALUE_NAME_Y, row.name, ui::ID_STATIC, -1, ui::STYLE_NORMAL, ui::COLOUR_WHITE));
     box.addYesNo(VALUE_BUTTON_ROW, *row.target != 0 ? 1 : 0, row.text1, row.text0);
     int16_t f = box.run();
     if (f >= 0) *row.target = static_cast<uint8_t>(f);
@@ -151,8 +147,6 @@ int16_t optionWindow(uint8_t* settingsCopy) {
   return 0;
 }
 
-void optionsHelp() {
-  showHelp(optionsHelpPage().rows(3, OPTIONS_HELP));
-}
+void optionsHelp() { ui::showHelp(optionsHelpPage().rows(3, OPTIONS_HELP)); }
 
 }  // namespace windows

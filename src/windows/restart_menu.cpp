@@ -3,17 +3,19 @@
 
 #include <string>
 
-#include "platform/console_model.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
-#include "platform/sjis.h"
+#include "base/version.h"
+#include "platform/console/console_model.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_handle.h"
+#include "platform/machine/machine.h"
+#include "platform/text/sjis.h"
 #include "settings/records.h"
-#include "startup/version.h"
 #include "ui/fit_text.h"
 #include "ui/frame_chars.h"
 #include "ui/item_text.h"
 #include "ui/screen.h"
 #include "windows/editor_launch.h"
+#include "windows/run_context.h"
 
 namespace windows {
 
@@ -111,9 +113,8 @@ constexpr RowText ROW_TEXT_WITH_EXTENSION(true);
 }  // namespace
 
 MenuManager::MenuManager(const std::string* path, int16_t x, int16_t y, int16_t w, int16_t h,
-                         const ui::UI_LIST* drives)
-    : MenuWindow(x, y, w, h, ui::MENU_WRAP, ui::STYLE_REVERSE, ui::COLOUR_GREEN, nullptr),
-      menuPath(path),
+                         const base::UI_LIST* drives)
+    : MenuWindow(x, y, w, h, ui::MENU_WRAP, ui::STYLE_REVERSE, ui::COLOUR_GREEN, nullptr), menuPath(path),
       driveList(drives) {
   initialise();
 }
@@ -133,17 +134,14 @@ void MenuManager::initialise() {
   menuFileFound = -1;
   if (menuPath != nullptr) {
     platform::Dos& dos = platform::machine().dos();
-    int handle = dos.open(*menuPath, platform::OpenMode::read);
-    if (handle >= 0) {
-      menuFileFound = static_cast<int16_t>(handle);
-      dos.close(handle);
-    }
+    platform::DosHandle menuFile(dos, dos.open(*menuPath, platform::OpenMode::read));
+    if (menuFile.isOpen()) menuFileFound = static_cast<int16_t>(menuFile.handle());
   }
   dirLength = menuPath != nullptr ? directoryLength(*menuPath) : 0;
   setFunctionKeys();
 }
 
-bool MenuManager::option(uint16_t offset) const { return launchSettingsRecord()[offset] != 0; }
+bool MenuManager::option(uint16_t offset) const { return liveSettingsRecord()[offset] != 0; }
 
 void MenuManager::setFunctionKeys() {
   functionKeys.setLabels("起動 ", "変更 ", nullptr, nullptr, "設定 ", "修正 ", "Edit ", "Shell", nullptr, "終了 ");
@@ -151,11 +149,11 @@ void MenuManager::setFunctionKeys() {
 
 // --- rows ---------------------------------------------------------------------
 
-void MenuManager::fill(const ui::UI_LIST& list) {
+void MenuManager::fill(const base::UI_LIST& list) {
   const bool showExtension = option(settings::rec::SHOW_EXTENSION);
   // Counted once: the item list counts by walking.
   int16_t r = rowCount();
-  for (ui::UI_ELEMENT* e = list.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = list.head(); e != nullptr; e = e->next()) {
     auto* entry = static_cast<menu::ZkvOptionTBL*>(e);
     if (entry->type & menu::ENTRY_HIDDEN) continue;
     if (r == MAX_ROWS) {
@@ -185,8 +183,8 @@ void MenuManager::addRow(menu::ZkvOptionTBL& entry, int16_t r, bool showExtensio
     key = new ui::MenuItem(static_cast<int16_t>(c0 + 1), row, DRIVE_NAME, r, 1);
     separator = new ui::MenuItem(static_cast<int16_t>(c0 + 2), row, COLON, r, 1);
   }
-  auto* text = new ui::MenuItem(static_cast<int16_t>(c0 + 3), row,
-                                showExtension ? ROW_TEXT_WITH_EXTENSION : ROW_TEXT, r, ROW_TEXT_WIDTH);
+  auto* text = new ui::MenuItem(static_cast<int16_t>(c0 + 3), row, showExtension ? ROW_TEXT_WITH_EXTENSION : ROW_TEXT,
+                                r, ROW_TEXT_WIDTH);
   if (fromMenuFile && entry.hasTexts()) text->setAttributes(ui::COLOUR_CYAN, -1);
   if (!fromMenuFile) {
     for (ui::MenuItem* item : {key, separator, text}) item->setAttributes(ui::COLOUR_MAGENTA, ui::STYLE_NORMAL);
@@ -198,7 +196,7 @@ void MenuManager::addRow(menu::ZkvOptionTBL& entry, int16_t r, bool showExtensio
 }
 
 ui::MenuItem* MenuManager::rowItem(int16_t windowRow) const {
-  for (ui::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     auto* item = static_cast<ui::MenuItem*>(e);
     if (item->y == windowRow) return item;
   }
@@ -249,7 +247,7 @@ void MenuManager::drawTitleLine(int16_t style, int16_t colour) {
   display.putText(static_cast<int16_t>(originX + NAME_OFFSET), originY, TITLE_NAME, style, colour);
   display.putText(static_cast<int16_t>(originX + NOTICE_OFFSET), originY,
                   rowsLeftOut_ ? TITLE_ROWS_LEFT_OUT : TITLE_NOTICE, style, colour);
-  display.putText(static_cast<int16_t>(originX + VERSION_OFFSET), originY, startup::versionText(), style, colour);
+  display.putText(static_cast<int16_t>(originX + VERSION_OFFSET), originY, base::versionText(), style, colour);
 }
 
 void MenuManager::drawMenuPath(int16_t bottomRow, int16_t colour) {

@@ -23,10 +23,10 @@
 #include <memory>
 #include <string>
 
-#include "keyboard/function_keys.h"
+#include "base/element_list.h"
 #include "keyboard/key_codes.h"
 #include "menu/menu_entry.h"
-#include "ui/element_list.h"
+#include "ui/function_keys.h"
 #include "ui/menu_window.h"
 
 namespace windows {
@@ -60,7 +60,7 @@ class MenuManager : public ui::MenuWindow {
   // drive entries when drives go to the boot-drive menu, else null.
   // Reverse green, wrapping; margins 1, 1, 2, 2; sets its labels.
   MenuManager(const std::string* menuPath, int16_t x, int16_t y, int16_t width, int16_t height,
-              const ui::UI_LIST* driveList);
+              const base::UI_LIST* driveList);
 
   // --- Virtual operations, in slot order ---
   // 0: puts back the labels that were there before, then the screen.
@@ -79,7 +79,7 @@ class MenuManager : public ui::MenuWindow {
   virtual void setFunctionKeys();
   // 13: one row for every shown entry of the list, in list order, up to
   // MAX_ROWS in all.
-  virtual void fill(const ui::UI_LIST& list);
+  virtual void fill(const base::UI_LIST& list);
 
   // --- Rows ---
   int16_t rowCount() const { return static_cast<int16_t>(items.count() / ITEMS_PER_ROW); }
@@ -92,14 +92,14 @@ class MenuManager : public ui::MenuWindow {
 
   // --- Fields ---
   const std::string* programPath = nullptr;  // the program file, for the settings menu
-  keyboard::PC_PFKey functionKeys;
-  std::unique_ptr<char[]> changeBuffer;      // CHANGE_BUFFER_SIZE bytes, zero-filled
+  ui::PC_PFKey functionKeys;
+  std::unique_ptr<char[]> changeBuffer;  // CHANGE_BUFFER_SIZE bytes, zero-filled
   const std::string* menuPath = nullptr;
   int16_t dirLength = 0;        // leading characters of menuPath up to its last backslash
   int16_t menuFileFound = -1;   // -1: the menu file could not be opened
   bool menuTextUtf8 = false;    // the menu file is UTF-8, not Shift-JIS: said after its path
   int16_t reopenDriveMenu = 0;  // nonzero: open the boot-drive menu before the first key
-  const ui::UI_LIST* driveList = nullptr;
+  const base::UI_LIST* driveList = nullptr;
 
  private:
   struct LoopState;
@@ -116,7 +116,6 @@ class MenuManager : public ui::MenuWindow {
   bool readKey(keyboard::InputEvent& event);
   void startCursor(const LoopState& s);
   void selectByKey(LoopState& s, keyboard::InputEvent& event);
-  void bringIntoView(const LoopState& s, ui::MenuItem& item);
   ui::MenuItem* search(const std::string& pattern, bool redraw);
   int16_t dispatch(LoopState& s, keyboard::InputEvent& event);
   int16_t retAction(LoopState& s);
@@ -127,9 +126,6 @@ class MenuManager : public ui::MenuWindow {
   int16_t editorKey(ui::MenuItem* element, bool confirm);
   int16_t menuFileEditorKey();
   int16_t launchEditorHere(ui::MenuItem* element, bool confirm);
-  void lineUpKey(const LoopState& s);
-  void lineDownKey(const LoopState& s);
-  void homeKey(const LoopState& s);
   void storeCursorId();
   bool reopenCanWork() const;
 

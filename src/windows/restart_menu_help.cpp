@@ -1,7 +1,7 @@
 // The help page of the restart menu (its HELP key).
 #include <string_view>
 
-#include "windows/help_window.h"
+#include "windows/help_pages.h"
 #include "windows/restart_menu.h"
 
 namespace windows {
@@ -39,8 +39,6 @@ constexpr int16_t HELP_FIRST_ROW = 2;
 
 }  // namespace
 
-void showRestartMenuHelp() {
-  showHelp(restartMenuHelpPage().column(HELP_COLUMN, HELP_FIRST_ROW, HELP_LINES));
-}
+void showRestartMenuHelp() { ui::showHelp(restartMenuHelpPage().column(HELP_COLUMN, HELP_FIRST_ROW, HELP_LINES)); }
 
 }  // namespace windows

@@ -5,9 +5,8 @@
 #include <string_view>
 
 #include "keyboard/keyboard.h"
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "settings/records.h"
-#include "startup/shared_block.h"
 #include "ui/screen.h"
 #include "ui/window_keys.h"
 #include "windows/child_program.h"
@@ -15,14 +14,15 @@
 #include "windows/drive_menu.h"
 #include "windows/editor_launch.h"
 #include "windows/restart_menu.h"
+#include "windows/run_context.h"
 
 namespace windows {
 
 struct MenuManager::LoopState {
-  int16_t result = -1;        // the row chosen once it is not -1
-  bool driveMode = false;     // drive-name input mode
-  bool wasDriveMode = false;  // driveMode when the current key arrived
-  std::string pattern;        // what the key looks for
+  int16_t result = -1;          // the row chosen once it is not -1
+  bool driveMode = false;       // drive-name input mode
+  bool wasDriveMode = false;    // driveMode when the current key arrived
+  std::string pattern;          // what the key looks for
   int16_t top = 0, bottom = 0;  // first and last visible row
 };
 
@@ -76,7 +76,7 @@ int16_t MenuManager::eventLoop(keyboard::InputEvent& event) {
 // menu, and only through its row.
 bool MenuManager::reopenCanWork() const {
   if (!option(settings::rec::DRIVE_WINDOW)) return false;
-  for (ui::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     menu::ZkvOptionTBL* entry = rowEntry(static_cast<ui::MenuItem*>(e));
     if (entry != nullptr && (entry->type & menu::ENTRY_DRIVE_MENU)) return true;
   }
@@ -99,20 +99,12 @@ void MenuManager::startCursor(const LoopState& s) {
     ui::MenuItem* p = findById(initialId);
     // With a reopen request the id is the boot-drive menu's to use.
     if (!reopenDriveMenu && p != nullptr) {
-      bringIntoView(s, *p);
+      bringIntoView(*p, {s.top, s.bottom});
       initialId = ui::ID_STATIC;
     }
   }
   drawItems();
   previousId = currentId;
-}
-
-// Pages until the item's row is visible and puts the cursor on it.
-void MenuManager::bringIntoView(const LoopState& s, ui::MenuItem& item) {
-  do {
-    currentId = item.y;
-  } while (pageTowards(item, s.top, s.bottom));
-  currentId = item.y;
 }
 
 // --- key characters and drive-name mode -----------------------------------------
@@ -142,13 +134,8 @@ void MenuManager::selectByKey(LoopState& s, keyboard::InputEvent& event) {
       ui::MenuItem* found = search(s.pattern, s.driveMode != s.wasDriveMode);
       s.driveMode = false;
       if (found != nullptr) {
-        bool more;
-        do {
-          currentId = found->y;
-          more = pageTowards(*found, s.top, s.bottom);
-          drawItems();
-        } while (more);
-        currentId = found->y;
+        bringIntoView(*found, {s.top, s.bottom});
+        drawItems();
         event.code = ui::shiftHeld() ? keyboard::KEY_PF7 : keyboard::KEY_RET;
         drawRow(previousId);
         drawRow(currentId);
@@ -175,7 +162,7 @@ void MenuManager::selectByKey(LoopState& s, keyboard::InputEvent& event) {
 // rows black and the drive rows white, otherwise in their own colours.
 ui::MenuItem* MenuManager::search(const std::string& pattern, bool redraw) {
   const bool driveForm = pattern.size() > 1 && pattern[1] == ':';
-  for (ui::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next()) {
     auto* item = static_cast<ui::MenuItem*>(e);
     menu::ZkvOptionTBL* entry = rowEntry(item);
     const bool visible = redraw && isVisible(*item);
@@ -214,21 +201,19 @@ int16_t MenuManager::dispatch(LoopState& s, keyboard::InputEvent& event) {
     case keyboard::KEY_PF7: return editorKey(rowItem(currentId), true);
     case keyboard::KEY_PF8: return shellKey();
     case keyboard::KEY_PF10: return RUN_QUIT;
-    case keyboard::KEY_HOME_CLR: homeKey(s); break;
-    case keyboard::KEY_UP: lineUpKey(s); break;
-    case keyboard::KEY_DOWN:
-    case keyboard::KEY_TAB: lineDownKey(s); break;
-    case keyboard::KEY_ROLL_DOWN: pageBack(); break;
-    case keyboard::KEY_ROLL_UP: pageForward(); break;
     case keyboard::KEY_HELP: showRestartMenuHelp(); break;
+    case keyboard::KEY_HOME_CLR:
+    case keyboard::KEY_UP:
+    case keyboard::KEY_DOWN:
+    case keyboard::KEY_TAB:
+    case keyboard::KEY_ROLL_DOWN:
+    case keyboard::KEY_ROLL_UP: actOnKey(event.code, {s.top, s.bottom}); break;
     default: break;  // PF3, PF4, PF9 and every other key
   }
   return MENU_STAYS;
 }
 
-int16_t MenuManager::quitKey() {
-  return ask(25, 11, 31, 7, ui::COLOUR_YELLOW, QUIT_QUESTION) ? RUN_QUIT : MENU_STAYS;
-}
+int16_t MenuManager::quitKey() { return ask(25, 11, 31, 7, ui::COLOUR_YELLOW, QUIT_QUESTION) ? RUN_QUIT : MENU_STAYS; }
 
 int16_t MenuManager::retAction(LoopState& s) {
   chosenItem = rowItem(currentId);
@@ -245,7 +230,7 @@ int16_t MenuManager::bootDriveMenuAction(LoopState& s) {
   const int16_t h = openDriveMenu(*this, reopenDriveMenu ? initialId : static_cast<int16_t>(0));
   if (h >= 0) {
     chosenItem = rowItem(currentId);
-    ui::UI_ELEMENT* drive = driveList != nullptr ? driveList->at(h) : nullptr;
+    base::UI_ELEMENT* drive = driveList != nullptr ? driveList->at(h) : nullptr;
     if (chosenItem != nullptr && drive != nullptr) {
       chosenItem->userData = drive;
       s.result = currentId;
@@ -310,76 +295,9 @@ int16_t MenuManager::launchEditorHere(ui::MenuItem* element, bool confirm) {
 
 // So that a restart through the loader comes back to this row.
 void MenuManager::storeCursorId() {
-  uint8_t* block = launchContext().loaderBlock;
   ui::MenuItem* element = rowItem(currentId);
-  if (block == nullptr || element == nullptr) return;
-  startup::setBlockWord(block, startup::block::CURSOR_ID, static_cast<uint16_t>(element->id));
-}
-
-// --- the cursor keys -------------------------------------------------------------------
-
-void MenuManager::homeKey(const LoopState& s) {
-  auto* first = static_cast<ui::MenuItem*>(items.head());
-  if (first != nullptr && first->y != s.top) {
-    shiftItems(static_cast<int16_t>(s.top - first->y));
-    previousId = -1;
-  }
-  currentId = s.top;
-}
-
-void MenuManager::lineUpKey(const LoopState& s) {
-  auto* first = static_cast<ui::MenuItem*>(items.head());
-  auto* last = static_cast<ui::MenuItem*>(items.tail());
-  if (first == nullptr) return;
-  if (ui::shiftHeld()) {
-    if (currentId == s.top) pageBack();
-    else currentId = s.top;
-    return;
-  }
-  if (currentId > s.top) {
-    --currentId;
-  } else if (first->y < s.top) {
-    currentId = s.top;
-    ++previousId;  // the old cursor row is about to move down a row
-    scroll(1);
-    previousId = currentId;
-  } else {
-    // Wraps whatever menuFlags says: the last row to the bottom row.
-    const int16_t d = static_cast<int16_t>(s.bottom - last->y);
-    if (d != 0) {
-      shiftItems(d);
-      previousId = -1;
-    }
-    currentId = s.bottom;
-  }
-  dampKeyRepeat();
-}
-
-void MenuManager::lineDownKey(const LoopState& s) {
-  auto* first = static_cast<ui::MenuItem*>(items.head());
-  auto* last = static_cast<ui::MenuItem*>(items.tail());
-  if (first == nullptr) return;
-  if (ui::shiftHeld()) {
-    if (currentId == s.bottom) pageForward();
-    else currentId = s.bottom;
-    return;
-  }
-  if (currentId < s.bottom) {
-    ++currentId;
-  } else if (last->y > s.bottom) {
-    currentId = s.bottom;
-    --previousId;  // the old cursor row is about to move up a row
-    scroll(-1);
-    previousId = currentId;
-  } else {
-    const int16_t d = static_cast<int16_t>(s.top - first->y);
-    if (d != 0) {
-      shiftItems(d);
-      previousId = -1;
-    }
-    currentId = s.top;
-  }
-  dampKeyRepeat();
+  if (!underLoader() || element == nullptr) return;
+  runContext().loader->rememberCursorRow(element->id);
 }
 
 }  // namespace windows

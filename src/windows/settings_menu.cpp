@@ -10,9 +10,10 @@
 #include "ui/screen.h"
 #include "windows/confirm_dialog.h"
 #include "windows/environment_window.h"
-#include "windows/help_window.h"
+#include "windows/help_pages.h"
 #include "windows/option_window.h"
 #include "windows/restart_menu.h"
+#include "windows/run_context.h"
 
 namespace windows {
 
@@ -33,7 +34,7 @@ constexpr int16_t MESSAGE_X = 25, MESSAGE_Y = 5, MESSAGE_W = 31, MESSAGE_H = 7;
 constexpr char SAVED[] = "設定を保存しました";
 constexpr char NOT_SAVED[] = "設定を書き戻せません";
 
-constexpr HelpRow HELP_LINES[] = {
+constexpr ui::HelpRow HELP_LINES[] = {
     {3, "環境の設定           メニュー・ファイルの位置や実行するＥＸＥ名称などの"},
     {4, "                     環境を設定します。"},
     {6, "オプションの設定     ZIVIZUZ の動作オプションを設定します。"},
@@ -46,13 +47,9 @@ constexpr HelpRow HELP_LINES[] = {
 constexpr uint16_t QUIET_OPTIONS[] = {rec::SHOW_DRIVES, rec::LOGICAL_DRIVES, rec::DRIVE_DETAIL, rec::RESTART_TYPE,
                                       rec::FAST_MENU};
 
-LiveRecords live;
 std::unique_ptr<RecordEditors> editors;
 
-uint8_t* liveSettings() { return live.settings ? live.settings : settings::builtinSettingsRecord(); }
-uint8_t* liveZkv() { return live.zkv ? live.zkv : settings::builtinZkvRecord(); }
-uint8_t* liveWmt() { return live.wmt ? live.wmt : settings::builtinWmtRecord(); }
-uint8_t* liveToolFor(uint8_t restartType) { return restartType == 0 ? liveZkv() : liveWmt(); }
+uint8_t* liveToolFor(uint8_t restartType) { return restartType == 0 ? liveZkvRecord() : liveWmtRecord(); }
 
 // A record that is not in the file starts as the live record, so that
 // the windows show what is in use.
@@ -65,17 +62,18 @@ void openEditor(RecordEditor& editor, const std::string& path, uint8_t* liveReco
 void createEditors(const std::string* programPath) {
   const std::string path = programPath != nullptr ? *programPath : std::string();
   editors = std::make_unique<RecordEditors>();
-  openEditor(editors->zkv, path, liveZkv(), TOOL_RECORD_SIZE);
-  openEditor(editors->wmt, path, liveWmt(), TOOL_RECORD_SIZE);
-  openEditor(editors->settings, path, liveSettings(), SETTINGS_RECORD_SIZE);
-  editors->rememberedShowDrives = liveSettings()[rec::SHOW_DRIVES];
+  openEditor(editors->zkv, path, liveZkvRecord(), TOOL_RECORD_SIZE);
+  openEditor(editors->wmt, path, liveWmtRecord(), TOOL_RECORD_SIZE);
+  openEditor(editors->settings, path, liveSettingsRecord(), SETTINGS_RECORD_SIZE);
+  editors->rememberedShowDrives = liveSettingsRecord()[rec::SHOW_DRIVES];
 }
 
 RecordEditor& editorFor(uint8_t restartType) { return restartType == 0 ? editors->zkv : editors->wmt; }
 
 // The run's current boot-tool record follows the restart type at once.
 void switchBootTool(uint8_t restartType) {
-  if (live.currentBootTool != nullptr) *live.currentBootTool = liveToolFor(restartType);
+  uint8_t** current = runContext().currentBootTool;
+  if (current != nullptr) *current = liveToolFor(restartType);
 }
 
 // Settings, ZKV, WMT, stopping at the first that cannot be written.
@@ -97,7 +95,7 @@ bool differs(const uint8_t* a, const uint8_t* b, uint16_t size) { return std::me
 
 // A record missing from the file leaves its live record alone.
 int16_t updateLiveRecords(int16_t r, const RecordEditor& tool, uint8_t* liveTool) {
-  uint8_t* settingsLive = liveSettings();
+  uint8_t* settingsLive = liveSettingsRecord();
   const uint8_t* settingsCopy = editors->settings.customize->record();
   if (editors->settings.found) {
     for (uint16_t offset : QUIET_OPTIONS) settingsLive[offset] = settingsCopy[offset];
@@ -117,16 +115,9 @@ int16_t updateLiveRecords(int16_t r, const RecordEditor& tool, uint8_t* liveTool
 
 }  // namespace
 
-void setLiveRecords(const LiveRecords& records) { live = records; }
-
-uint8_t* liveSettingsRecord() { return liveSettings(); }
-
 const RecordEditors* recordEditors() { return editors.get(); }
 
-void resetSettingsMenu() {
-  editors.reset();
-  live = LiveRecords{};
-}
+void resetSettingsMenu() { editors.reset(); }
 
 int16_t settingsMenu(MenuManager& restartMenu) {
   if (!editors) createEditors(restartMenu.programPath);
@@ -137,7 +128,7 @@ int16_t settingsMenu(MenuManager& restartMenu) {
   menu.addItem(new ui::MenuItem(0, 0, "    保    存", CHOICE_SAVE, -1, ui::STYLE_NORMAL, ui::COLOUR_WHITE));
 
   uint8_t* settingsCopy = editors->settings.customize->record();
-  uint8_t t = liveSettings()[rec::RESTART_TYPE];
+  uint8_t t = liveSettingsRecord()[rec::RESTART_TYPE];
   RecordEditor* q = &editorFor(t);
   uint8_t* liveTool = liveToolFor(t);
   int16_t r;
@@ -166,8 +157,6 @@ int16_t settingsMenu(MenuManager& restartMenu) {
   return updateLiveRecords(r, *q, liveTool);
 }
 
-void settingsMenuHelp() {
-  showHelp(settingsMenuHelpPage().rows(3, HELP_LINES));
-}
+void settingsMenuHelp() { ui::showHelp(settingsMenuHelpPage().rows(3, HELP_LINES)); }
 
 }  // namespace windows

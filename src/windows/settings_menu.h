@@ -3,8 +3,8 @@
 // records, loaded from the program file the first time the menu opens in a
 // run and kept for the rest of it; the live records are updated from the
 // copies when the menu closes, and "保存" writes the copies into the file.
+// The live records are the run context's (windows/run_context.h).
 //
-//   windows::setLiveRecords({block.settings, block.zkv, block.wmt, &state.bootToolRecord});
 //   if (windows::settingsMenu(restartMenu) > 0) return RUN_SETTINGS_CHANGED;
 //
 // A record that cannot be found in the program file keeps its live record
@@ -19,20 +19,6 @@
 namespace windows {
 
 class MenuManager;
-
-// The records the run uses, as the current shared block points at them.
-// Unset fields stand for the program's built-in records.
-struct LiveRecords {
-  uint8_t* settings = nullptr;
-  uint8_t* zkv = nullptr;
-  uint8_t* wmt = nullptr;
-  // Where the run keeps its current boot-tool record; switched at once when
-  // the restart type changes. May be null.
-  uint8_t** currentBootTool = nullptr;
-};
-void setLiveRecords(const LiveRecords& records);
-// The live settings record (the built-in one unless set).
-uint8_t* liveSettingsRecord();
 
 // Greater than 0 when the live settings record or the live current
 // boot-tool record changed (the restart menu is then rebuilt); the
@@ -51,7 +37,7 @@ struct RecordEditors {
 };
 const RecordEditors* recordEditors();
 
-// Back to program start (tests): no record editors, built-in live records.
+// Back to program start (tests): no record editors.
 void resetSettingsMenu();
 
 // The settings menu's help page (its HELP key).

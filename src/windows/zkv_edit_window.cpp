@@ -13,6 +13,9 @@ namespace windows {
 
 namespace {
 
+// Where RET on a file-path field opens the filer: below the field.
+constexpr int16_t FIELD_FILER_X = 13;
+
 void tellPathTooLong(int16_t room) {
   char text[64];
   std::snprintf(text, sizeof text, "パス名が長すぎます（%d 文字まで）", room);
@@ -39,24 +42,47 @@ int16_t ZKV_EditWindow::filerFilter(keyboard::InputEvent& event) {
   return ui::isFunctionKey(event.code) ? 1 : 0;
 }
 
+int16_t ZKV_EditWindow::runFiler(FilerPlace at, const std::string& startPath, std::string& picked) {
+  filer::FileList filer(at.x, at.y, filer::FILER_HEIGHT, startPath, ui::STYLE_NORMAL, ui::COLOUR_GREEN);
+  int16_t r = filer.run();
+  if (r == 0 || r == 1) picked = filer.path;
+  return r;
+}
+
 int16_t ZKV_EditWindow::pickPath() {
   display.saveCursor();
   ui::cursorOff();
-  int16_t r;
-  {
-    FilerPlace at = filerPlace();
-    filer::FileList filer(at.x, at.y, filer::FILER_HEIGHT, filerStartPath(), ui::STYLE_NORMAL, ui::COLOUR_GREEN);
-    r = filer.run();
-    if (r == 0 || r == 1) takeFilerPath(filer.path);
+  std::string picked;
+  int16_t r = runFiler(filerPlace(), filerStartPath(), picked);
+  if (r == 0 || r == 1) {
+    takeFilerPath(picked);
+    return 2;
   }
-  if (r == 0 || r == 1) return 2;
   display.restoreCursor();
   ui::cursorOn();
   return r == -1 ? 1 : r;
 }
 
+bool ZKV_EditWindow::pickFieldPath(ui::MenuItem& field) {
+  display.saveCursor();
+  ui::cursorOff();
+  std::string picked;
+  int16_t r = runFiler({FIELD_FILER_X, static_cast<int16_t>(originY + field.y + 1)}, field.trimmedText(), picked);
+  bool taken = (r == 0 || r == 1) && takePickedPath(field, picked);
+  if (taken) {
+    cursorAfterText(field);
+    drawItems();
+  } else {
+    display.restoreCursor();
+    ui::cursorOn();
+  }
+  return r == -1 || r == 1 || (r == 0 && !taken);
+}
+
 bool ZKV_EditWindow::takePickedPath(ui::MenuItem& field, const std::string& path) {
-  return holdsOrTells(field, path) && EditWindow::takePickedPath(field, path);
+  if (!holdsOrTells(field, path)) return false;
+  field.setText(path.c_str());
+  return true;
 }
 
 bool ZKV_EditWindow::holdsOrTells(const ui::MenuItem& field, std::string_view text) {
@@ -69,11 +95,11 @@ bool ZKV_EditWindow::holdsOrTells(const ui::MenuItem& field, std::string_view te
 // focused one shows where typing goes on.
 void ZKV_EditWindow::takeFilerPath(const std::string& path) {
   std::vector<std::string> before;
-  for (ui::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next())
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next())
     before.push_back(static_cast<ui::MenuItem*>(e)->trimmedText());
   takePath(path);
   size_t i = 0;
-  for (ui::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next(), ++i) {
+  for (base::UI_ELEMENT* e = items.head(); e != nullptr; e = e->next(), ++i) {
     auto* item = static_cast<ui::MenuItem*>(e);
     if (item->trimmedText() != before[i]) cursorAfterText(*item);
   }

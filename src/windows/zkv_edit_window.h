@@ -1,15 +1,15 @@
 // The base of the settings forms (environment window, menu-file change):
 // a form in which the function keys that stand for actions of the windows
 // underneath close it like ESC, and a filer that PF2 opens over it to
-// fill fields with a picked path.
+// fill fields with a picked path, as RET does on a file-path field.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "keyboard/function_keys.h"
 #include "keyboard/key_codes.h"
 #include "ui/edit_window.h"
+#include "ui/function_keys.h"
 
 namespace windows {
 
@@ -36,13 +36,21 @@ class ZKV_EditWindow : public ui::EditWindow {
   virtual FilerPlace filerPlace() const = 0;
   // Puts a path picked in the filer into the fields.
   virtual void takePath(const std::string& path) = 0;
-  // As the form's, and a path the field cannot hold is refused with
-  // "パス名が長すぎます（N 文字まで）".
-  bool takePickedPath(ui::MenuItem& field, const std::string& path) override;
+  // RET on a file-path field: the filer below the field, from the field's
+  // path. True when editing goes on without the confirmation (also after a
+  // path the field could not take).
+  bool pickFieldPath(ui::MenuItem& field) override;
+  // Puts a picked path into field: false, and the field as it was, when the
+  // field cannot hold it whole (a cut path names another file or folder);
+  // the user is told "パス名が長すぎます（N 文字まで）".
+  bool takePickedPath(ui::MenuItem& field, const std::string& path);
   // Whether field holds text whole; when not, the user is told so.
   bool holdsOrTells(const ui::MenuItem& field, std::string_view text);
 
  private:
+  // The filer at the place from the start path: 1 or 0 with the picked
+  // path, -1 cancelled (FileList::run).
+  static int16_t runFiler(FilerPlace at, const std::string& startPath, std::string& picked);
   // The filer over the form, with the cursor hidden while it is open and
   // put back afterwards. A pick (0 or 1) fills the fields and redraws
   // them: 2; cancelled: 1.
@@ -62,7 +70,7 @@ class FilerEditWindow : public ZKV_EditWindow {
   // PF2: the filer; other function keys are ignored.
   int16_t filterEvent(keyboard::InputEvent& event) override { return filerFilter(event); }
 
-  keyboard::PC_PFKey functionKeys;
+  ui::PC_PFKey functionKeys;
 };
 
 }  // namespace windows

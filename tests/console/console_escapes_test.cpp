@@ -52,7 +52,7 @@ TEST_F(ConsoleEscapes, ClearScreenClearsEverythingAndHomes) {
 TEST_F(ConsoleEscapes, EraseVariants) {
   struct Case {
     const char* sequence;
-    const char* row2, *row3, *row4;
+    const char *row2, *row3, *row4;
   } cases[] = {
       {"\x1b[3;5H\x1b[0K", "0123456789", "0123      ", "0123456789"},
       {"\x1b[3;5H\x1b[K", "0123456789", "0123      ", "0123456789"},
@@ -73,8 +73,8 @@ TEST_F(ConsoleEscapes, ColourRowsSetTheAttribute) {
     const char* sequence;
     uint16_t pc98, ibm;
   } cases[] = {
-      {"\x1b[31m", 0x00C, 0x00C},    {"\x1b[37m", 0x00F, 0x00F},   {"\x1b[43m", 0x20E, 0x2E1},
-      {"\x1b[5;32m", 0x10A, 0x10A},  {"\x1b[5;44m", 0x309, 0x396}, {"\x1b[0m", 0x00F, 0x007},
+      {"\x1b[31m", 0x00C, 0x00C},   {"\x1b[37m", 0x00F, 0x00F},   {"\x1b[43m", 0x20E, 0x2E1},
+      {"\x1b[5;32m", 0x10A, 0x10A}, {"\x1b[5;44m", 0x309, 0x396}, {"\x1b[0m", 0x00F, 0x007},
       {"\x1b[m", 0x00F, 0x007},
   };
   for (const Case& c : cases) {
@@ -104,7 +104,9 @@ TEST_F(ConsoleEscapes, SequenceSplitAcrossWrites) {
 }
 
 TEST_F(ConsoleEscapes, UnknownSequencesPrintNothing) {
-  con.writeConsoleText("a\x1b[12zb\x1b[?25lc\x1b" "7d");
+  con.writeConsoleText(
+      "a\x1b[12zb\x1b[?25lc\x1b"
+      "7d");
   EXPECT_EQ(screen.textAt(1, 1, 5), "abcd ");
 }
 

@@ -31,7 +31,7 @@ TEST_F(ConsoleKeys, SizesByKeyNumber) {
   struct Case {
     int key, size;
   } cases[] = {{0x00, 386}, {0x01, 16}, {0x0A, 16}, {0x0B, 16}, {0x14, 16}, {0x15, 6}, {0x1F, 6},
-               {0x20, -1}, {0x29, -1}, {0x2A, 16}, {0x33, 16}, {0x34, -1}, {-1, -1}};
+               {0x20, -1},  {0x29, -1}, {0x2A, 16}, {0x33, 16}, {0x34, -1}, {-1, -1}};
   for (const Case& c : cases) EXPECT_EQ(con.keyDefinitionSize(c.key), c.size) << c.key;
   ConsoleModel ibm(zztest::ibm());
   std::array<uint8_t, 386> block{};
@@ -100,8 +100,7 @@ TEST_F(ConsoleKeys, WhatAKeySendsByScanCode) {
 }
 
 TEST_F(ConsoleKeys, LabelLineShowsTheTenLabelsInTwoGroups) {
-  EXPECT_EQ(screen.row(25),
-            "     C1     CU     CA     S1     SU         VOID   NWL    INS    REP     ^Z     ");
+  EXPECT_EQ(screen.row(25), "     C1     CU     CA     S1     SU         VOID   NWL    INS    REP     ^Z     ");
   for (int i = 0; i < 10; ++i) {
     int col = platform::labelColumn(i);
     for (int x = col; x < col + platform::LABEL_BLOCK_WIDTH; ++x) EXPECT_EQ(screen.attribute(x, 25), 0x20F) << x;

@@ -52,9 +52,8 @@ TEST_F(ConsoleOutput, DoubleByteCharactersTakeTwoColumns) {
   con.setAttribute(0x20E);
   con.writeText("AB漢字C");
   EXPECT_EQ(screen.textAt(3, 2, 7), utf8(u8"AB漢字C"));
-  EXPECT_EQ(kinds(2, 3, 7), (std::vector<CellKind>{CellKind::single, CellKind::single, CellKind::lead,
-                                                    CellKind::trail, CellKind::lead, CellKind::trail,
-                                                    CellKind::single}));
+  EXPECT_EQ(kinds(2, 3, 7), (std::vector<CellKind>{CellKind::single, CellKind::single, CellKind::lead, CellKind::trail,
+                                                   CellKind::lead, CellKind::trail, CellKind::single}));
   EXPECT_EQ(con.cursorX(), 10);
   EXPECT_EQ(con.cursorY(), 2);
   EXPECT_EQ(screen.attribute(6, 2), 0x20E);
@@ -68,9 +67,8 @@ TEST_F(ConsoleOutput, TextStopsAtAZeroByte) {
 
 TEST_F(ConsoleOutput, Pc98LineCodesBelow9FhTakeOneColumn) {
   con.writeText("\x86\x43\x86\x9E\x86\x9F\x86\xA2X");
-  EXPECT_EQ(kinds(1, 1, 7), (std::vector<CellKind>{CellKind::narrow, CellKind::narrow, CellKind::lead,
-                                                    CellKind::trail, CellKind::lead, CellKind::trail,
-                                                    CellKind::single}));
+  EXPECT_EQ(kinds(1, 1, 7), (std::vector<CellKind>{CellKind::narrow, CellKind::narrow, CellKind::lead, CellKind::trail,
+                                                   CellKind::lead, CellKind::trail, CellKind::single}));
   EXPECT_EQ(con.cell(1, 1).byte, 0x43);
   EXPECT_EQ(con.cursorX(), 8);
 }
@@ -132,8 +130,8 @@ TEST_F(ConsoleOutput, RewritingDoubleByteTextKeepsEveryCharacter) {
   con.moveCursor(2, 1);
   con.writeText("漢");
   EXPECT_EQ(screen.textAt(1, 1, 4), utf8(u8" 漢 "));
-  EXPECT_EQ(kinds(1, 1, 4), (std::vector<CellKind>{CellKind::single, CellKind::lead, CellKind::trail,
-                                                    CellKind::single}));
+  EXPECT_EQ(kinds(1, 1, 4),
+            (std::vector<CellKind>{CellKind::single, CellKind::lead, CellKind::trail, CellKind::single}));
 }
 
 TEST_F(ConsoleOutput, AutomaticScrollingMovesTheWindowUp) {
@@ -238,7 +236,7 @@ TEST_F(ConsoleOutput, RectangleReadThenWriteRestoresTheCells) {
 
 TEST_F(ConsoleOutput, RectangleWriteRepairsCharactersCutAtItsEdges) {
   con.writeText("漢字漢字");  // columns 1-8
-  Rect r{4, 1, 5, 1};        // the trail of the second, the lead of the third
+  Rect r{4, 1, 5, 1};         // the trail of the second, the lead of the third
   std::vector<uint8_t> buffer(2 * platform::CELL_BYTES);
   ASSERT_TRUE(con.readRect(r, buffer));
   con.clearWindow();

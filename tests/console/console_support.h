@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
 #include "platform/host/posix_host.h"
 #include "support/screen_harness.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console_support.h"
-#include "platform/glyphs.h"
-#include "platform/sjis.h"
+#include "platform/console/glyphs.h"
+#include "platform/text/sjis.h"
 
 using platform::AmbiguousWidth;
 using platform::GlyphTable;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "drive_machine.h"
-#include "platform/disk_bios.h"
-#include "startup/failure_handlers.h"
+#include "platform/machine/critical_error.h"
+#include "platform/machine/disk_bios.h"
 
 using platform::FarPointer;
 
@@ -41,9 +41,9 @@ struct Generation {
 };
 
 TEST_F(DosTables, DriveParameterBlocksAndDirectoryStructuresFollowEachGeneration) {
-  for (Generation g : {Generation{2, 0x18, 0x16, 0x12, 0}, Generation{3, 0x18, 0x16, 0x12, 81},
-                       Generation{4, 0x19, 0x17, 0x13, 88}, Generation{5, 0x19, 0x17, 0x13, 88},
-                       Generation{7, 0x19, 0x17, 0x13, 88}}) {
+  for (Generation g :
+       {Generation{2, 0x18, 0x16, 0x12, 0}, Generation{3, 0x18, 0x16, 0x12, 81}, Generation{4, 0x19, 0x17, 0x13, 88},
+        Generation{5, 0x19, 0x17, 0x13, 88}, Generation{7, 0x19, 0x17, 0x13, 88}}) {
     SCOPED_TRACE(int(g.major));
     drivetest::DriveMachine m(drivetest::pc98(), g.major);
     mapSample(m);
@@ -171,19 +171,19 @@ TEST_F(DosTables, DiskFreeSpaceOfADriveNotReadyRaisesTheCriticalError) {
   m.setReady('B', false);
   platform::DiskSpace s;
   EXPECT_EQ(m.dos().diskFreeSpace(2, s), -platform::DOS_NOT_READY);
-  EXPECT_EQ(startup::criticalErrorFlag(), 1);
+  EXPECT_EQ(platform::criticalErrorFlag(), 1);
   EXPECT_EQ(s.sectorsPerCluster, 0xFFFF);
 
   // A host that cannot measure the folder: not ready as well.
-  startup::clearCriticalErrorFlag();
+  platform::clearCriticalErrorFlag();
   m.spaceHost().spaces.clear();
   EXPECT_EQ(m.dos().diskFreeSpace(1, s), -platform::DOS_NOT_READY);
-  EXPECT_EQ(startup::criticalErrorFlag(), 1);
+  EXPECT_EQ(platform::criticalErrorFlag(), 1);
 
   // A letter with no drive is refused without a critical error.
-  startup::clearCriticalErrorFlag();
+  platform::clearCriticalErrorFlag();
   EXPECT_EQ(m.dos().diskFreeSpace(7, s), -platform::DOS_INVALID_DRIVE);
-  EXPECT_EQ(startup::criticalErrorFlag(), 0);
+  EXPECT_EQ(platform::criticalErrorFlag(), 0);
 }
 
 // --- disk BIOS sense ----------------------------------------------------------

@@ -5,7 +5,8 @@
 #include <stdexcept>
 
 #include "drives/drive_survey.h"
-#include "startup/failure_handlers.h"
+#include "platform/machine/critical_error.h"
+#include "platform/machine/dos_table_layout.h"
 
 namespace fs = std::filesystem;
 
@@ -39,8 +40,8 @@ DriveMachine::DriveMachine(platform::MachineProfile profile, uint8_t dosMajor)
   setProfile(profile);
   dos().setVersion(dosMajor, 0);
   platform::installMachine(this);
-  startup::installCriticalErrorHandler();
-  startup::clearCriticalErrorFlag();
+  platform::installCriticalErrorHandler();
+  platform::clearCriticalErrorFlag();
   drives::resetDriveSurvey();
 }
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos_tables.h"
-#include "platform/machine.h"
+#include "platform/dos/dos_tables.h"
+#include "platform/machine/machine.h"
 #include "support/test_machine.h"
 
 namespace drivetest {

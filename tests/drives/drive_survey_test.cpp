@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "drive_machine.h"
-#include "startup/failure_handlers.h"
+#include "platform/machine/critical_error.h"
 
 using platform::DosTableDrive;
 using platform::DosTableLayout;
@@ -233,7 +233,8 @@ TEST_P(Readiness, CapacityIsClustersTimesSectorsTimesBytes) {
   EXPECT_EQ(capacity, 20'000'000u / 4096 * 4096);
   EXPECT_EQ(measured('B', capacity).kind, drives::KIND_2HD);
   EXPECT_EQ(capacity, 1'261'568u);
-  EXPECT_EQ(measured('E', capacity).kind & drives::KIND_MASK, m.profile().isPc98() ? drives::KIND_SCSI : drives::KIND_SASI);
+  EXPECT_EQ(measured('E', capacity).kind & drives::KIND_MASK,
+            m.profile().isPc98() ? drives::KIND_SCSI : drives::KIND_SASI);
   EXPECT_EQ(capacity, 300'000'000u / 4096 * 4096 / 512 / 16 * 512 * 16);  // whole clusters of 16 sectors
   uint16_t kindWord;
   int unit;
@@ -270,7 +271,7 @@ TEST_P(Readiness, AStaleCriticalErrorIsClearedBeforeEachCall) {
   m.setReady('B', false);
   platform::DiskSpace s;
   m.dos().diskFreeSpace(2, s);  // raises the flag
-  ASSERT_EQ(startup::criticalErrorFlag(), 1);
+  ASSERT_EQ(platform::criticalErrorFlag(), 1);
   uint32_t capacity;
   EXPECT_EQ(measured('A', capacity).kind, drives::KIND_SASI);
   EXPECT_GT(capacity, 0u);

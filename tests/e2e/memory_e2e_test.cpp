@@ -41,9 +41,11 @@ std::string menuText(int lines) {
 
 // The program replaces the shell, so the shell's pid is the program's.
 std::string script(const std::string& drive) {
-  return "set -u\nexport ZIVIZUZ_DRIVES='A=" + drive + "' LC_ALL=C.UTF-8\n"
+  return "set -u\nexport ZIVIZUZ_DRIVES='A=" + drive +
+         "' LC_ALL=C.UTF-8\n"
          "unset ZKVEXT COMSPEC ZIVIZUZ_IMAGE_FD ZIVIZUZ_MACHINE\n"
-         "cd '" + drive + "'\necho $$ > \"$1/pid\"\nexec '" + ZIVIZUZ_BINARY + "'\n";
+         "cd '" +
+         drive + "'\necho $$ > \"$1/pid\"\nexec '" + ZIVIZUZ_BINARY + "'\n";
 }
 
 // A drive folder of its own with the menu file.
@@ -84,8 +86,8 @@ double cpuMs(int pid) {
 Figures measure(int lines) {
   MenuDrive drive(lines);
   TmuxSession tmux(script(drive.dir));
-  const bool shown = tmux.waitFor(
-      [](const Screen& s) { return s.contains("A:\\ZKV.MEN") && s.text(7, 3, 2) == "W0"; }, WAIT_MS);
+  const bool shown =
+      tmux.waitFor([](const Screen& s) { return s.contains("A:\\ZKV.MEN") && s.text(7, 3, 2) == "W0"; }, WAIT_MS);
   EXPECT_TRUE(shown) << lines << " lines\n" << tmux.screen().dump();
   Figures f;
   const int pid = std::atoi(zze2e::readText(tmux.path("pid")).c_str());

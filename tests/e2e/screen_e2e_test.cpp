@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/glyphs.h"
+#include "platform/console/glyphs.h"
 #include "tmux_session.h"
 
 namespace {
@@ -120,8 +120,8 @@ cd "$drives/A"
     return tmux().waitFor([&](const Screen& s) { return !s.contains(utf8); }, WAIT_MS);
   }
   bool menuShown(const std::string& path = "A:\\ZKV.MEN") {
-    return tmux().waitFor(
-        [&](const Screen& s) { return s.text(5, 1, 14) == " Zelkova MENU " && s.contains(path); }, WAIT_MS);
+    return tmux().waitFor([&](const Screen& s) { return s.text(5, 1, 14) == " Zelkova MENU " && s.contains(path); },
+                          WAIT_MS);
   }
   int rowOf(const std::string& utf8) {
     const Screen s = tmux().screen();
@@ -274,8 +274,7 @@ TEST_F(ScreenE2e, TheFilerTitleFitsALongPath) {
   ASSERT_TRUE(shown("DIRECTRY.FOU\\*.* >>")) << dump();
   const int y = rowOf("DIRECTRY.FOU\\*.* >>");
   const Screen s = tmux().screen();
-  EXPECT_EQ(s.text(13, y, 54),
-            u8s(u8"┌─") + " << ...IRECTRY.TWO\\DIRECTRY.THR\\DIRECTRY.FOU\\*.* >>" + u8s(u8"┐"))
+  EXPECT_EQ(s.text(13, y, 54), u8s(u8"┌─") + " << ...IRECTRY.TWO\\DIRECTRY.THR\\DIRECTRY.FOU\\*.* >>" + u8s(u8"┐"))
       << s.dump();
   EXPECT_EQ(s.text(13, y + 1, 1), u8s(u8"│")) << s.dump();
   EXPECT_EQ(s.text(66, y + 1, 1), u8s(u8"│")) << s.dump();
@@ -314,7 +313,7 @@ TEST_F(ScreenE2e, TheFormsCursorAfterHelpAndAfterAFilerPick) {
   ASSERT_TRUE(shown(u8s(u8"メニューファイルの一時変更"))) << dump();
   const int fieldRow = rowOf(u8s(u8"メニューファイルの一時変更")) + 2;
   ASSERT_TRUE(cursorAt(21 + 3, fieldRow)) << cursor() << "\n" << dump();  // after "A:\"
-  tmux().sendKeys("End");  // HELP
+  tmux().sendKeys("End");                                                 // HELP
   ASSERT_TRUE(shown(u8s(u8"表示するメニュー・ファイルを一時的に変更します。"))) << dump();
   tmux().sendKeys("Escape");
   ASSERT_TRUE(gone(u8s(u8"表示するメニュー・ファイルを一時的に変更します。"))) << dump();
@@ -334,8 +333,8 @@ TEST_F(ScreenE2e, TheFormsCursorAfterHelpAndAfterAFilerPick) {
 
 // Files from the year 2000 on and of 2 GiB and more, on drive B:.
 TEST_F(ScreenE2e, TheFilerShowsLateDatesAndLargeSizes) {
-  for (auto [name, size] : {std::pair{"THREE.DAT", 3000000000ull}, {"FIVE.DAT", 5000000000ull},
-                            {"SMALL.DAT", 12345ull}}) {
+  for (auto [name, size] :
+       {std::pair{"THREE.DAT", 3000000000ull}, {"FIVE.DAT", 5000000000ull}, {"SMALL.DAT", 12345ull}}) {
     const std::string file = drives_ + "/B/" + name;
     std::ofstream{file};
     fs::resize_file(file, size);  // sparse

@@ -102,8 +102,8 @@ cd "$drives/A"
   std::string dump() { return tmux().screen().dump(); }
 
   bool menuShown(const std::string& path) {
-    return tmux().waitFor(
-        [&](const Screen& s) { return s.text(5, 1, 14) == " Zelkova MENU " && s.contains(path); }, WAIT_MS);
+    return tmux().waitFor([&](const Screen& s) { return s.text(5, 1, 14) == " Zelkova MENU " && s.contains(path); },
+                          WAIT_MS);
   }
   bool shown(const std::string& utf8) { return tmux().waitForText(utf8, WAIT_MS); }
   bool gone(const std::string& utf8) {
@@ -201,8 +201,8 @@ TEST_F(SettingsFilerE2e, ShowExtensionOffRebuildsTheMenuWithoutTheExtensionColum
   ASSERT_TRUE(gone(u8s(u8"拡張子名表示"))) << dump();
   ASSERT_TRUE(shown(u8s(u8"オプションの設定"))) << dump();
   tmux().sendKeys("Escape");
-  ASSERT_TRUE(tmux().waitFor([](const Screen& s) { return s.text(1, ROW_STD, 14) == u8s(u8"│  S │標準構成"); },
-                             WAIT_MS))
+  ASSERT_TRUE(
+      tmux().waitFor([](const Screen& s) { return s.text(1, ROW_STD, 14) == u8s(u8"│  S │標準構成"); }, WAIT_MS))
       << dump();
   const Screen s = tmux().screen();
   EXPECT_EQ(s.text(1, 2, 19), u8s(u8"│  A:│ＳＡＳＩ ＃０")) << s.dump();

@@ -188,8 +188,7 @@ TEST_F(ProbeInTmux, WaitingForAKeyIsIdle) {
   const long woke = switches() - switchesBefore;
   RecordProperty("idle_cpu_percent", std::to_string(share * 100.0));
   RecordProperty("idle_wakeups", std::to_string(woke));
-  std::printf("idle CPU of the waiting probe: %.2f%% of a core, %ld wake-ups in %d s\n", share * 100.0, woke,
-              seconds);
+  std::printf("idle CPU of the waiting probe: %.2f%% of a core, %ld wake-ups in %d s\n", share * 100.0, woke, seconds);
   EXPECT_EQ(woke, 0);
 #ifdef __SANITIZE_ADDRESS__
   EXPECT_LT(share, 0.05);  // the sanitizers slow every wake-up down

@@ -144,7 +144,8 @@ TEST_F(TerminalFaultE2e, ResizedUnderTheQuitConfirmationTheWindowAndTheMenuComeB
   // Back to 80x25: both exactly as they were.
   tmux().resize(80, 25);
   EXPECT_TRUE(tmux().waitFor([&](const Screen& s) { return programRows(s) == asked; }, WAIT_MS))
-      << dump() << "\nexpected:\n" << confirmation.dump();
+      << dump() << "\nexpected:\n"
+      << confirmation.dump();
 
   // Larger: the same 80x25 at the top left, nothing beside or below it.
   tmux().resize(100, 30);
@@ -278,8 +279,8 @@ TEST_P(HangUpE2e, UnderTheOptionWindowWithAnUnsavedChangeTheProgramEndsAndItsFil
     kill(p, SIGHUP);
   }
   const long long took = msUntilEnded(p);
-  EXPECT_GE(took, 0) << "still running " << GONE_WITHIN_MS << " ms after the hangup, state: "
-                     << zze2e::readText("/proc/" + std::to_string(p) + "/stat");
+  EXPECT_GE(took, 0) << "still running " << GONE_WITHIN_MS
+                     << " ms after the hangup, state: " << zze2e::readText("/proc/" + std::to_string(p) + "/stat");
   RecordProperty("ended_after_ms", std::to_string(took));
   if (h.status >= 0) {
     EXPECT_EQ(recordedStatus(GONE_WITHIN_MS), h.status);

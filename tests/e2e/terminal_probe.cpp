@@ -14,12 +14,12 @@
 #include <string>
 
 #include "keyboard/keyboard.h"
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
+#include "platform/console/terminal_hooks.h"
 #include "platform/host/host_main.h"
 #include "platform/host/terminal_display.h"
-#include "platform/keyboard_bios.h"
-#include "platform/machine.h"
-#include "platform/terminal_hooks.h"
+#include "platform/keyboard/keyboard_bios.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/glyphs.h"
+#include "platform/console/glyphs.h"
 
 namespace zze2e {
 
@@ -172,8 +172,8 @@ TmuxSession::~TmuxSession() {
   tmux({"kill-server"});
   // tmux leaves the socket behind.
   const char* tmpdir = std::getenv("TMUX_TMPDIR");
-  unlink(((tmpdir && *tmpdir ? std::string(tmpdir) : std::string("/tmp")) + "/tmux-" + std::to_string(getuid()) +
-          "/" + socket_)
+  unlink(((tmpdir && *tmpdir ? std::string(tmpdir) : std::string("/tmp")) + "/tmux-" + std::to_string(getuid()) + "/" +
+          socket_)
              .c_str());
   runProgram({"rm", "-rf", dir_});
 }

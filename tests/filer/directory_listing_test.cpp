@@ -76,8 +76,8 @@ TEST_F(DirectoryListingTest, LinesOfParentDirectoriesAndFilesInNameOrder) {
 // Files of 2 GiB and more: no negative or wrapped size in the column, and
 // the largest-first order by the whole size.
 TEST_F(DirectoryListingTest, LargeFilesShowTheColumnsLargestFigureAndSortByTheirWholeSize) {
-  for (auto [name, size] : {std::pair{"THREE.DAT", 3000000000ull}, {"FIVE.DAT", 5000000000ull},
-                            {"SMALL.DAT", 12345ull}}) {
+  for (auto [name, size] :
+       {std::pair{"THREE.DAT", 3000000000ull}, {"FIVE.DAT", 5000000000ull}, {"SMALL.DAT", 12345ull}}) {
     m.writeFile('C', std::string("BIG/") + name, "");
     std::filesystem::resize_file(m.hostPath('C', std::string("BIG/") + name), size);  // sparse
     filertest::setTime(m, (std::string("BIG/") + name).c_str(), {2026, 12, 20, 9, 30, 0});
@@ -161,10 +161,8 @@ TEST(DescribeEntryTest, HiddenEntriesShowInBlue) {
     f.name = "HID";
     f.attribute = c.attribute;
     FileInfo entry(f, 0);
-    if (entry.isDirectory())
-      filer::describeDirectory(entry);
-    else
-      filer::describeFile(entry);
+    if (entry.isDirectory()) filer::describeDirectory(entry);
+    else filer::describeFile(entry);
     EXPECT_EQ(entry.display.colour, c.colour) << int(c.attribute);
     EXPECT_EQ(entry.display.style, ui::STYLE_NORMAL);
   }

@@ -108,13 +108,13 @@ TEST(FileInfoTest, LargeSizesAreTrueAndTheColumnClampsThem) {
 }
 
 TEST(FileInfoTest, LargeFilesSortByTheirWholeSize) {
-  ui::UI_LIST largest(filer::compareLargest), smallest(filer::compareSmallest);
+  base::UI_LIST largest(filer::compareLargest), smallest(filer::compareSmallest);
   for (uint64_t size : {100ull, 3000000000ull, 5000000000ull, 4294967295ull}) {
     const std::string name = "F" + std::to_string(size);
     largest.add(new FileInfo(found(name.c_str(), FILE_, size), 0));
     smallest.add(new FileInfo(found(name.c_str(), FILE_, size), 0));
   }
-  auto sizes = [](const ui::UI_LIST& l) {
+  auto sizes = [](const base::UI_LIST& l) {
     std::vector<int64_t> v;
     for (auto* e = l.head(); e; e = e->next()) v.push_back(static_cast<const FileInfo*>(e)->size);
     return v;
@@ -142,15 +142,15 @@ class OrderTest : public ::testing::Test {
   }
 
   // The entries added in reading order (or backwards) to a list of the order.
-  std::unique_ptr<ui::UI_LIST> listed(int16_t order, bool backwards = false) {
-    auto list = std::make_unique<ui::UI_LIST>(filer::comparisonOf(order));
+  std::unique_ptr<base::UI_LIST> listed(int16_t order, bool backwards = false) {
+    auto list = std::make_unique<base::UI_LIST>(filer::comparisonOf(order));
     for (size_t i = 0; i < records.size(); ++i) {
       size_t k = backwards ? records.size() - 1 - i : i;
       list->add(new FileInfo(records[k], int16_t(k)));
     }
     return list;
   }
-  static std::vector<std::string> names(const ui::UI_LIST& list) {
+  static std::vector<std::string> names(const base::UI_LIST& list) {
     std::vector<std::string> v;
     for (auto* e = list.head(); e; e = e->next()) {
       auto* f = static_cast<FileInfo*>(e);
@@ -189,14 +189,14 @@ TEST_F(OrderTest, ComparisonsAnswerForExistingAgainstNew) {
   FileInfo dir(found("ZDIR", DIR), 0), file(found("A.MEN", FILE_, 9), 1), parent(found("..", DIR), 2);
   FileInfo bang(found("!BANG", DIR), 3), small(found("B.MEN", FILE_, 1), 4);
   for (int16_t order = 1; order < filer::SORT_ORDERS; ++order) {
-    ui::ElementCompare c = filer::comparisonOf(order);
+    base::ElementCompare c = filer::comparisonOf(order);
     EXPECT_EQ(c(&dir, &file), -1) << order;  // the existing directory first
     EXPECT_EQ(c(&file, &dir), 1) << order;
     EXPECT_EQ(c(&file, &file), 0) << order;
   }
   EXPECT_LT(filer::compareName(&bang, &parent), 0);  // name order has no parent rule
   for (int16_t order = 2; order < filer::SORT_ORDERS; ++order) {
-    ui::ElementCompare c = filer::comparisonOf(order);
+    base::ElementCompare c = filer::comparisonOf(order);
     EXPECT_EQ(c(&bang, &parent), 1) << order;
     EXPECT_EQ(c(&parent, &bang), -1) << order;
   }
@@ -207,7 +207,7 @@ TEST_F(OrderTest, ComparisonsAnswerForExistingAgainstNew) {
 // The fast insertion puts every entry where the list's own add does.
 TEST_F(OrderTest, OrderedInsertionPlacesEntriesAsTheListDoes) {
   // A list that already holds entries goes on in its order.
-  std::unique_ptr<ui::UI_LIST> newest = listed(filer::SORT_NEWEST);
+  std::unique_ptr<base::UI_LIST> newest = listed(filer::SORT_NEWEST);
   filer::OrderedInsertion more(*newest);
   more.add(new FileInfo(found("ZZZ.NEW", FILE_, 0, dosDate(2020, 1, 1), 0), 99));
   more.add(new FileInfo(found("OLDEST", DIR, 0, dosDate(1980, 1, 1), 0), 98));
@@ -223,7 +223,7 @@ TEST_F(OrderTest, OrderedInsertionPlacesEntriesAsTheListDoes) {
         dosDate(1990 + i % 3, 1, 1), dosTime(i % 2, 0, 0));
   }
   for (int16_t order = 0; order < filer::SORT_ORDERS; ++order) {
-    ui::UI_LIST fast(filer::comparisonOf(order));
+    base::UI_LIST fast(filer::comparisonOf(order));
     filer::OrderedInsertion insertion(fast);
     for (size_t k = 0; k < records.size(); ++k) insertion.add(new FileInfo(records[k], int16_t(k)));
     EXPECT_EQ(names(fast), names(*listed(order))) << order;
@@ -231,13 +231,13 @@ TEST_F(OrderTest, OrderedInsertionPlacesEntriesAsTheListDoes) {
 }
 
 TEST_F(OrderTest, ResortMovesTheRecordsThroughEveryOrder) {
-  std::unique_ptr<ui::UI_LIST> list = listed(filer::SORT_NAME);
-  std::vector<const ui::UI_ELEMENT*> records;
+  std::unique_ptr<base::UI_LIST> list = listed(filer::SORT_NAME);
+  std::vector<const base::UI_ELEMENT*> records;
   for (auto* e = list->head(); e; e = e->next()) records.push_back(e);
   // From every order to every other, as the user switches back and forth.
   for (int16_t order : {2, 0, 5, 3, 6, 4, 1, 6, 2}) {
     Names before = names(*list);
-    std::unique_ptr<ui::UI_LIST> sorted = filer::resort(*list, order);
+    std::unique_ptr<base::UI_LIST> sorted = filer::resort(*list, order);
     EXPECT_EQ(list->head(), nullptr);
     // No order keeps the order the records had.
     EXPECT_EQ(names(*sorted), order == filer::SORT_NONE ? before : expected[order]) << order;

@@ -11,7 +11,7 @@
 #pragma once
 #include <string>
 
-#include "platform/host_services.h"
+#include "platform/dos/host_services.h"
 #include "support/test_machine.h"
 
 namespace filertest {

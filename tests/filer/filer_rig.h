@@ -20,7 +20,7 @@
 #include "drives/drive_survey.h"
 #include "filer/filer_fixture.h"
 #include "filer/filer_window.h"
-#include "platform/dos_tables.h"
+#include "platform/machine/dos_table_layout.h"
 #include "ui/window_rig.h"
 
 namespace filertest {

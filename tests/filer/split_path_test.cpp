@@ -79,8 +79,8 @@ TEST_F(SplitPathTest, SplitsCompletesAndClassifies) {
       {COMPLETE, 'C', "", "ZKV", "*.*", "C:", "\\ZKV\\", "*", ".*", "C:\\ZKV\\*.*", PATH_PATTERN},
       {COMPLETE, 'A', "", "", "A:", "A:", "\\", "", "", "A:\\", PATH_DIRECTORY},
       {COMPLETE, 'C', "SUB", "", "A:", "A:", "\\SUB\\", "", "", "A:\\SUB\\", PATH_DIRECTORY},
-      {AS_GIVEN, 'C', "", "", "C:\\A\\.\\B\\..\\C.D\\X.MEN", "C:", "\\A\\C.D\\", "X", ".MEN",
-       "C:\\A\\C.D\\X.MEN", PATH_FILE},
+      {AS_GIVEN, 'C', "", "", "C:\\A\\.\\B\\..\\C.D\\X.MEN", "C:", "\\A\\C.D\\", "X", ".MEN", "C:\\A\\C.D\\X.MEN",
+       PATH_FILE},
       {AS_GIVEN, 'C', "", "", "C:\\..\\X", "C:", "\\", "X", "", "C:\\X", PATH_NOT_FOUND},
       {COMPLETE, 'A', "", "", "sub\\file.txt", "A:", "\\SUB\\", "FILE", ".TXT", "A:\\SUB\\FILE.TXT", PATH_FILE},
       {AS_GIVEN, 'C', "", "", "C:\\DOS", "C:", "\\DOS\\", "", "", "C:\\DOS\\", PATH_DIRECTORY},
@@ -113,10 +113,10 @@ TEST_F(SplitPathTest, DotComponents) {
       {COMPLETE, 'C', "", "ZKV", ".\\ZKV.MEN", "C:", "\\ZKV\\", "ZKV", ".MEN", "C:\\ZKV\\ZKV.MEN", PATH_FILE},
       // Three dots climb like two.
       {AS_GIVEN, 'C', "", "", "C:\\ZKV\\...\\DOS", "C:", "\\DOS\\", "", "", "C:\\DOS\\", PATH_DIRECTORY},
-      {AS_GIVEN, 'C', "", "", "C:\\A\\B\\...\\C.D\\X.MEN", "C:", "\\A\\C.D\\", "X", ".MEN",
-       "C:\\A\\C.D\\X.MEN", PATH_FILE},
-      {AS_GIVEN, 'C', "", "", "C:\\..\\..\\A\\..\\ZKV\\ZKV.MEN", "C:", "\\ZKV\\", "ZKV", ".MEN",
-       "C:\\ZKV\\ZKV.MEN", PATH_FILE},
+      {AS_GIVEN, 'C', "", "", "C:\\A\\B\\...\\C.D\\X.MEN", "C:", "\\A\\C.D\\", "X", ".MEN", "C:\\A\\C.D\\X.MEN",
+       PATH_FILE},
+      {AS_GIVEN, 'C', "", "", "C:\\..\\..\\A\\..\\ZKV\\ZKV.MEN", "C:", "\\ZKV\\", "ZKV", ".MEN", "C:\\ZKV\\ZKV.MEN",
+       PATH_FILE},
       // Mode 0: a leading ".." of a relative directory has nothing to drop
       // and stays, for DOS to resolve; a later one still drops its parent.
       {AS_GIVEN, 'C', "", "ZKV", "..\\ZKV\\ZKV.MEN", "", "..\\ZKV\\", "ZKV", ".MEN", "..\\ZKV\\ZKV.MEN", PATH_FILE},
@@ -139,8 +139,8 @@ TEST_F(SplitPathTest, NamesPatternsAndMissingDrives) {
       {COMPLETE, 'C', "", "ZKV", "*.men", "C:", "\\ZKV\\", "*", ".MEN", "C:\\ZKV\\*.MEN", PATH_PATTERN},
       {AS_GIVEN, 'C', "", "", "C:\\NONE\\*", "C:", "\\NONE\\", "*", "", "C:\\NONE\\*", PATH_PATTERN},
       // Name and extension are cut to 8.3.
-      {AS_GIVEN, 'C', "", "", "C:\\ZKV\\ABCDEFGHIJ.TEXT", "C:", "\\ZKV\\", "ABCDEFGH", ".TEX",
-       "C:\\ZKV\\ABCDEFGH.TEX", PATH_NOT_FOUND},
+      {AS_GIVEN, 'C', "", "", "C:\\ZKV\\ABCDEFGHIJ.TEXT", "C:", "\\ZKV\\", "ABCDEFGH", ".TEX", "C:\\ZKV\\ABCDEFGH.TEX",
+       PATH_NOT_FOUND},
       {AS_GIVEN, 'C', "", "", "C:\\ZKV\\ZKV.MENU", "C:", "\\ZKV\\", "ZKV", ".MEN", "C:\\ZKV\\ZKV.MEN", PATH_FILE},
       // The last dot starts the extension.
       {AS_GIVEN, 'C', "", "", "C:\\A.B.C", "C:", "\\", "A.B", ".C", "C:\\A.B.C", PATH_NOT_FOUND},
@@ -169,8 +169,7 @@ TEST_F(SplitPathTest, DoubleByteCharactersStayWhole) {
       {AS_GIVEN, 'C', "", "", "C:\\ソ\\表.ソ", "C:", "\\ソ\\", "表", ".ソ", "C:\\ソ\\表.ソ", PATH_NOT_FOUND},
       {COMPLETE, 'C', "", "表", "表.men", "C:", "\\表\\", "表", ".MEN", "C:\\表\\表.MEN", PATH_FILE},
       {COMPLETE, 'C', "", "表", "..\\ZKV", "C:", "\\ZKV\\", "", "", "C:\\ZKV\\", PATH_DIRECTORY},
-      {AS_GIVEN, 'C', "", "", "C:\\表\\..\\表\\.\\表.MEN", "C:", "\\表\\", "表", ".MEN", "C:\\表\\表.MEN",
-       PATH_FILE},
+      {AS_GIVEN, 'C', "", "", "C:\\表\\..\\表\\.\\表.MEN", "C:", "\\表\\", "表", ".MEN", "C:\\表\\表.MEN", PATH_FILE},
       // Cut at 8 and 3 bytes, never inside a character.
       {AS_GIVEN, 'C', "", "", "C:\\Aあいうえ.TXT", "C:", "\\", "Aあいう", ".TXT", "C:\\Aあいう.TXT", PATH_NOT_FOUND},
       {AS_GIVEN, 'C', "", "", "C:\\あいうえお", "C:", "\\", "あいうえ", "", "C:\\あいうえ", PATH_NOT_FOUND},

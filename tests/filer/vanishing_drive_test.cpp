@@ -52,10 +52,8 @@ class VanishingDrive {
   }
 
   void takeAway(Loss loss) {
-    if (loss == Loss::removed)
-      std::filesystem::remove_all(m().root('C'));
-    else
-      m().setDriveReady('C', false);
+    if (loss == Loss::removed) std::filesystem::remove_all(m().root('C'));
+    else m().setDriveReady('C', false);
     ASSERT_FALSE(std::filesystem::exists(m().root('C')));
   }
   void bringBack(Loss loss) {
@@ -177,20 +175,43 @@ const Names zkvNewest{"..", "SUB", "EMPTY", "ABCDEFGHXYZ", "NEW.TXT", "ZKV.MEN",
 
 const Move MOVES[] = {
     // The listing the move came from is gone too: nothing to go back to.
-    {"IntoASubdirectory", "C:\\ZKV\\*.*", [](filertest::FilerRig& f) { f.down(3).key(HostKey::enter); }, nullptr,
-     {}, "C:\\ZKV\\SUB\\*.*", {"..", "A.MEN"}, ".."},
-    {"ToTheParent", "C:\\ZKV\\*.*", [](filertest::FilerRig& f) { f.key(HostKey::enter); }, nullptr, {}, "C:\\*.*",
-     {"ZKV"}, "ZKV"},
-    // A file that is no longer found is not reported chosen.
-    {"OnAFile", "C:\\ZKV\\*.*", [](filertest::FilerRig& f) { f.down(6).key(HostKey::enter); }, nullptr, {},
-     "C:\\ZKV\\ZKV.MEN", {}, ""},
-    {"ToTheDrive", "A:\\*.*", [](filertest::FilerRig& f) { f.type("3"); }, "A:\\*.*", aRoot, "C:\\*.*", {"ZKV"},
+    {"IntoASubdirectory",
+     "C:\\ZKV\\*.*",
+     [](filertest::FilerRig& f) { f.down(3).key(HostKey::enter); },
+     nullptr,
+     {},
+     "C:\\ZKV\\SUB\\*.*",
+     {"..", "A.MEN"},
+     ".."},
+    {"ToTheParent",
+     "C:\\ZKV\\*.*",
+     [](filertest::FilerRig& f) { f.key(HostKey::enter); },
+     nullptr,
+     {},
+     "C:\\*.*",
+     {"ZKV"},
      "ZKV"},
-    {"FromTheDriveMenu", "A:\\*.*", [](filertest::FilerRig& f) { f.type("L").type("C"); }, "A:\\*.*", aRoot,
-     "C:\\*.*", {"ZKV"}, "ZKV"},
+    // A file that is no longer found is not reported chosen.
+    {"OnAFile",
+     "C:\\ZKV\\*.*",
+     [](filertest::FilerRig& f) { f.down(6).key(HostKey::enter); },
+     nullptr,
+     {},
+     "C:\\ZKV\\ZKV.MEN",
+     {},
+     ""},
+    {"ToTheDrive", "A:\\*.*", [](filertest::FilerRig& f) { f.type("3"); }, "A:\\*.*", aRoot, "C:\\*.*", {"ZKV"}, "ZKV"},
+    {"FromTheDriveMenu",
+     "A:\\*.*",
+     [](filertest::FilerRig& f) { f.type("L").type("C"); },
+     "A:\\*.*",
+     aRoot,
+     "C:\\*.*",
+     {"ZKV"},
+     "ZKV"},
     // A new order needs no disk: the entries read before are re-sorted.
-    {"ToAnotherOrder", "C:\\ZKV\\*.*", [](filertest::FilerRig& f) { f.down(3).type("SN"); }, "C:\\ZKV\\*.*",
-     zkvNewest, "C:\\ZKV\\*.*", zkvNewest, "SUB"},
+    {"ToAnotherOrder", "C:\\ZKV\\*.*", [](filertest::FilerRig& f) { f.down(3).type("SN"); }, "C:\\ZKV\\*.*", zkvNewest,
+     "C:\\ZKV\\*.*", zkvNewest, "SUB"},
 };
 
 class VanishingBeforeAMove : public VanishingDrive, public ::testing::TestWithParam<std::tuple<Move, Loss>> {};

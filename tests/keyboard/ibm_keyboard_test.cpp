@@ -38,16 +38,25 @@ TEST_F(IbmKeyboard, HostKeysGiveTheKeyCodesOfTheWindows) {
     uint16_t code;
   };
   const Row rows[] = {
-      {HostKeyStroke::of(HostKey::escape), 0x011B}, {HostKeyStroke::of(HostKey::backspace), 0x0E08},
-      {HostKeyStroke::of(HostKey::tab), 0x0F09},    {HostKeyStroke::of(HostKey::enter), 0x1C0D},
-      {HostKeyStroke::function(1), 0x3B00},         {HostKeyStroke::function(10), 0x4400},
+      {HostKeyStroke::of(HostKey::escape), 0x011B},
+      {HostKeyStroke::of(HostKey::backspace), 0x0E08},
+      {HostKeyStroke::of(HostKey::tab), 0x0F09},
+      {HostKeyStroke::of(HostKey::enter), 0x1C0D},
+      {HostKeyStroke::function(1), 0x3B00},
+      {HostKeyStroke::function(10), 0x4400},
       {HostKeyStroke::function(8, platform::HOST_SHIFT), 0x5B00},
-      {HostKeyStroke::of(HostKey::home), 0x4700},   {HostKeyStroke::of(HostKey::up), 0x4800},
-      {HostKeyStroke::of(HostKey::pageUp), 0x4900}, {HostKeyStroke::of(HostKey::left), 0x4B00},
-      {HostKeyStroke::of(HostKey::right), 0x4D00},  {HostKeyStroke::of(HostKey::end), 0x4F00},
-      {HostKeyStroke::of(HostKey::down), 0x5000},   {HostKeyStroke::of(HostKey::pageDown), 0x5100},
-      {HostKeyStroke::of(HostKey::insert), 0x5200}, {HostKeyStroke::of(HostKey::del), 0x5300},
-      {HostKeyStroke::text('w'), 0x1177},           {HostKeyStroke::text('7'), 0x0837},
+      {HostKeyStroke::of(HostKey::home), 0x4700},
+      {HostKeyStroke::of(HostKey::up), 0x4800},
+      {HostKeyStroke::of(HostKey::pageUp), 0x4900},
+      {HostKeyStroke::of(HostKey::left), 0x4B00},
+      {HostKeyStroke::of(HostKey::right), 0x4D00},
+      {HostKeyStroke::of(HostKey::end), 0x4F00},
+      {HostKeyStroke::of(HostKey::down), 0x5000},
+      {HostKeyStroke::of(HostKey::pageDown), 0x5100},
+      {HostKeyStroke::of(HostKey::insert), 0x5200},
+      {HostKeyStroke::of(HostKey::del), 0x5300},
+      {HostKeyStroke::text('w'), 0x1177},
+      {HostKeyStroke::text('7'), 0x0837},
   };
   for (const Row& r : rows) keys.key(r.stroke);
   std::vector<uint16_t> expected;

@@ -30,16 +30,15 @@ TEST_P(DetectInputMethod, FindsTheKind) {
   EXPECT_EQ(keyboard::pc98::state().inputMethod, c.expected) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachKind, DetectInputMethod,
-    ::testing::Values(DetectCase{"ATOKF%%% device", InputMethod::atokDevice, 5, 0, 5},
-                      DetectCase{"AS$VJE device", InputMethod::vje, 5, 0, 2},
-                      DetectCase{"MTTK2", InputMethod::mttk, 5, 0, 4},
-                      DetectCase{"ERGO", InputMethod::ergo, 5, 0, 3},
-                      DetectCase{"ATOK7", InputMethod::atok7, 5, 0, 5},
-                      DetectCase{"none, DOS 3.30", InputMethod::none, 3, 30, 0xFE},
-                      DetectCase{"none, DOS 2.11", InputMethod::none, 2, 11, 0},
-                      DetectCase{"ERGO, DOS 2.11", InputMethod::ergo, 2, 11, 3}));
+INSTANTIATE_TEST_SUITE_P(EachKind, DetectInputMethod,
+                         ::testing::Values(DetectCase{"ATOKF%%% device", InputMethod::atokDevice, 5, 0, 5},
+                                           DetectCase{"AS$VJE device", InputMethod::vje, 5, 0, 2},
+                                           DetectCase{"MTTK2", InputMethod::mttk, 5, 0, 4},
+                                           DetectCase{"ERGO", InputMethod::ergo, 5, 0, 3},
+                                           DetectCase{"ATOK7", InputMethod::atok7, 5, 0, 5},
+                                           DetectCase{"none, DOS 3.30", InputMethod::none, 3, 30, 0xFE},
+                                           DetectCase{"none, DOS 2.11", InputMethod::none, 2, 11, 0},
+                                           DetectCase{"ERGO, DOS 2.11", InputMethod::ergo, 2, 11, 3}));
 
 TEST_F(InputMethodDetection, MttkStatusPointerComesFromItsInterrupt) {
   bios().installInputMethod(InputMethod::mttk, machine.memory(), machine.dos());

@@ -7,7 +7,7 @@
 
 #include "keyboard/pc98_adapter.h"
 #include "keyboard_fixture.h"
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The emulated keyboard itself: host keys in each profile's terms, DOS
 // console input from the key definitions, the key matrix while keys are
 // held, and the scripted keyboard that must not let a test spin.
-#include "platform/keyboard_bios.h"
+#include "platform/keyboard/keyboard_bios.h"
 
 #include <gtest/gtest-spi.h>
 
 #include "keyboard_fixture.h"
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ TEST(HostKeyMapping, Pc98KeysOfTheTerminal) {
     bool buffered;
   };
   const Row rows[] = {
-      {HostKeyStroke::of(HostKey::pageUp), 0x37, 0, 0, true},   // ROLL DOWN
-      {HostKeyStroke::of(HostKey::pageDown), 0x36, 0, 0, true}, // ROLL UP
-      {HostKeyStroke::of(HostKey::end), 0x3F, 0, 0, true},      // HELP
+      {HostKeyStroke::of(HostKey::pageUp), 0x37, 0, 0, true},    // ROLL DOWN
+      {HostKeyStroke::of(HostKey::pageDown), 0x36, 0, 0, true},  // ROLL UP
+      {HostKeyStroke::of(HostKey::end), 0x3F, 0, 0, true},       // HELP
       {HostKeyStroke::of(HostKey::home), 0x3E, 0, 0, true},
       {HostKeyStroke::of(HostKey::home, platform::HOST_SHIFT), 0xAE, 0, platform::PC98_SHIFT, true},
       {HostKeyStroke::function(10, platform::HOST_SHIFT), 0x8B, 0, platform::PC98_SHIFT, true},
@@ -153,8 +153,7 @@ TEST_F(Pc98Bios, ARunDryScriptFailsTheTestInsteadOfSpinning) {
   EXPECT_NONFATAL_FAILURE(
       {
         keyboard::InputEvent e;
-        EXPECT_THROW(
-            for (;;) keyboard::pollKey(e), zztest::ScriptedKeyboard::RanDry);
+        EXPECT_THROW(for (;;) keyboard::pollKey(e), zztest::ScriptedKeyboard::RanDry);
       },
       "ran dry");
   EXPECT_TRUE(keys.ranDry());

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "keyboard/keyboard.h"
-#include "platform/keyboard_bios.h"
-#include "platform/machine_profile.h"
+#include "platform/keyboard/keyboard_bios.h"
+#include "platform/profile/machine_profile.h"
 #include "support/screen_harness.h"
 #include "support/scripted_keyboard.h"
 #include "support/test_machine.h"
@@ -19,8 +19,7 @@ inline platform::MachineProfile ibmProfile() { return {platform::MachineKind::ib
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  explicit KeyboardTest(platform::MachineProfile profile = pc98Profile())
-      : screen(machine, profile), keys(machine) {}
+  explicit KeyboardTest(platform::MachineProfile profile = pc98Profile()) : screen(machine, profile), keys(machine) {}
 
   // Polls as a window does until a key comes; 0 when none came in limit polls.
   uint16_t nextKey(int limit = 200) {

@@ -6,7 +6,7 @@
 
 #include "keyboard/key_codes.h"
 #include "keyboard_fixture.h"
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ TEST_F(Pc98Adapter, GrphCombinationsSensedInTheKeyMatrix) {
   keys.function(1, platform::HOST_ALT).function(1, platform::HOST_ALT).function(7, platform::HOST_ALT);
   keys.key(HostKeyStroke::text('z', platform::HOST_ALT));  // a graphic character
   keys.key(HostKeyStroke::text(' ', platform::HOST_ALT));
-  EXPECT_EQ(allKeys(), (std::vector<uint16_t>{0x0231, 0x0534, 0x7800, 0x7900, 0x7A00, 0x7B00, 0x7B00,
-                                              0x6800, 0x6800, 0x6E00, 0x2C00, 0x0200}));
+  EXPECT_EQ(allKeys(), (std::vector<uint16_t>{0x0231, 0x0534, 0x7800, 0x7900, 0x7A00, 0x7B00, 0x7B00, 0x6800, 0x6800,
+                                              0x6E00, 0x2C00, 0x0200}));
 }
 
 TEST_F(Pc98Adapter, CtrlHomeClrSensedInTheKeyMatrix) {
@@ -107,7 +107,9 @@ TEST_F(Pc98Adapter, DroppedCombinationsGiveNoKeyAndDoNotBlockTheNext) {
 }
 
 TEST_F(Pc98Adapter, ByteQueueFFhPrefixAndALoneFFhAtTheEnd) {
-  keys.inputMethodText("A\xFF\x36" "B\xFF");
+  keys.inputMethodText(
+      "A\xFF\x36"
+      "B\xFF");
   EXPECT_EQ(allKeys(), (std::vector<uint16_t>{0x0041, 0x5100, 0x0042, 0x00FF}));
 }
 
@@ -193,18 +195,17 @@ TEST_P(Pc98CtrlKeys, CtrlFunctionKeyPath) {
   EXPECT_EQ(nextKey(), c.fromBios ? 0x5E00 : 'Q');
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByInputMethod, Pc98CtrlKeys,
-    ::testing::Values(CtrlCase{platform::InputMethod::none, 5, false, false},
-                      CtrlCase{platform::InputMethod::none, 2, false, true},
-                      CtrlCase{platform::InputMethod::atokDevice, 5, true, true},
-                      CtrlCase{platform::InputMethod::atok7, 5, true, true},
-                      CtrlCase{platform::InputMethod::vje, 5, false, true},
-                      CtrlCase{platform::InputMethod::vje, 5, true, false},
-                      CtrlCase{platform::InputMethod::ergo, 5, false, true},
-                      CtrlCase{platform::InputMethod::ergo, 5, true, false},
-                      CtrlCase{platform::InputMethod::mttk, 5, false, true},
-                      CtrlCase{platform::InputMethod::mttk, 5, true, false}));
+INSTANTIATE_TEST_SUITE_P(ByInputMethod, Pc98CtrlKeys,
+                         ::testing::Values(CtrlCase{platform::InputMethod::none, 5, false, false},
+                                           CtrlCase{platform::InputMethod::none, 2, false, true},
+                                           CtrlCase{platform::InputMethod::atokDevice, 5, true, true},
+                                           CtrlCase{platform::InputMethod::atok7, 5, true, true},
+                                           CtrlCase{platform::InputMethod::vje, 5, false, true},
+                                           CtrlCase{platform::InputMethod::vje, 5, true, false},
+                                           CtrlCase{platform::InputMethod::ergo, 5, false, true},
+                                           CtrlCase{platform::InputMethod::ergo, 5, true, false},
+                                           CtrlCase{platform::InputMethod::mttk, 5, false, true},
+                                           CtrlCase{platform::InputMethod::mttk, 5, true, false}));
 
 TEST_F(Pc98Adapter, WithAnInactiveInputMethodOtherCtrlKeysStillGoThroughDos) {
   bios().installInputMethod(platform::InputMethod::vje, machine.memory(), machine.dos());

@@ -76,7 +76,7 @@ TEST_F(BadInput, LinkCycleThroughEntriesWithoutTextsEnds) {
   writeMenu("SECTION START +BBB\n@MENU\nAAA\n@CONFIG\nA.SYS\nSECTION END\nBBB\nCCC\n");
   exercise();
   std::string b = m.readFile('A', CACHE_FILE);
-  b.replace(110 + 190 + 170, 4, std::string("CCC\0", 4));  // BBB -> CCC
+  b.replace(110 + 190 + 170, 4, std::string("CCC\0", 4));      // BBB -> CCC
   b.replace(110 + 2 * 190 + 170, 4, std::string("BBB\0", 4));  // CCC -> BBB
   replaceCache(b);
   table = newTable();
@@ -87,9 +87,10 @@ TEST_F(BadInput, LinkCycleThroughEntriesWithoutTextsEnds) {
 }
 
 TEST_F(BadInput, EntriesSharingTextsAreWrittenOnce) {
-  writeMenu("SECTION START +BBB\n@MENU\nAAA\n@CONFIG\nA.SYS\nSECTION END\n"
-            "SECTION START +CCC\n@MENU\nBBB\n@CONFIG\nB.SYS\nSECTION END\n"
-            "SECTION START\n@MENU\nCCC\n@CONFIG\nC.SYS\nSECTION END\n");
+  writeMenu(
+      "SECTION START +BBB\n@MENU\nAAA\n@CONFIG\nA.SYS\nSECTION END\n"
+      "SECTION START +CCC\n@MENU\nBBB\n@CONFIG\nB.SYS\nSECTION END\n"
+      "SECTION START\n@MENU\nCCC\n@CONFIG\nC.SYS\nSECTION END\n");
   exercise();
   std::string b = m.readFile('A', CACHE_FILE);
   b.replace(110 + 190 + 174, 16, b.substr(110 + 174, 16));  // BBB gets AAA's texts
@@ -117,17 +118,37 @@ TEST_F(BadInput, TextRangesBeyondTheFileCopyWhatIsThere) {
 // Random files built from the pieces the reader reacts to.
 std::string randomMenu(std::mt19937& rng) {
   using namespace std::string_view_literals;
-  static const std::string_view PIECES[] = {
-      "SECTION START"sv, "SECTION END"sv, " +"sv, "@MENU"sv, " OFF"sv, "@CONFIG"sv, "@AUTOEXEC"sv,
-      "SECTION"sv,       "\n"sv,           "\r\n"sv, "\r"sv,    " "sv,    "\t"sv,      "*"sv,
-      "@"sv,             "@\""sv,          "\""sv,  "@dos="sv, "ABC"sv,  "x"sv,       "\x81"sv,
-      "\x40"sv,          "ァ"sv,           "\0"sv,  "\x1A"sv,  "\xFC"sv,  "ZKV MULTIFILE MENU"sv};
+  static const std::string_view PIECES[] = {"SECTION START"sv,
+                                            "SECTION END"sv,
+                                            " +"sv,
+                                            "@MENU"sv,
+                                            " OFF"sv,
+                                            "@CONFIG"sv,
+                                            "@AUTOEXEC"sv,
+                                            "SECTION"sv,
+                                            "\n"sv,
+                                            "\r\n"sv,
+                                            "\r"sv,
+                                            " "sv,
+                                            "\t"sv,
+                                            "*"sv,
+                                            "@"sv,
+                                            "@\""sv,
+                                            "\""sv,
+                                            "@dos="sv,
+                                            "ABC"sv,
+                                            "x"sv,
+                                            "\x81"sv,
+                                            "\x40"sv,
+                                            "ァ"sv,
+                                            "\0"sv,
+                                            "\x1A"sv,
+                                            "\xFC"sv,
+                                            "ZKV MULTIFILE MENU"sv};
   std::string s;
   for (size_t i = rng() % 400; i > 0; --i) {
-    if (rng() % 8 == 0)
-      s += char(rng() & 0xFF);
-    else
-      s += PIECES[rng() % std::size(PIECES)];
+    if (rng() % 8 == 0) s += char(rng() & 0xFF);
+    else s += PIECES[rng() % std::size(PIECES)];
   }
   return s;
 }

@@ -60,8 +60,12 @@ const std::string TITLE_80(80, 'e');
 
 std::string sampleMenu() {
   return "STD @S @\"/Y\" @dos=6.2 Standard\r\n"
-         "LONG " + TITLE_100 + "\r\n"
-         "EXA " + TITLE_80 + "\r\n"
+         "LONG " +
+         TITLE_100 +
+         "\r\n"
+         "EXA " +
+         TITLE_80 +
+         "\r\n"
          "SECTION START +STD\r\n@MENU OFF\r\nNET @N ネットワーク\r\n@CONFIG\r\nDEVICE=NET.SYS\r\n"
          "@AUTOEXEC\r\nNET START\r\nSECTION END\r\n";
 }
@@ -74,7 +78,7 @@ TEST(CacheName, ReplacesTheExtensionOfTheLastName) {
   EXPECT_EQ(menu::cacheFileName("A:\\X.Y.Z"), "A:\\X.Y.BIN");
   // 95h 5Ch: a trail byte 5Ch is no backslash.
   EXPECT_EQ(menu::cacheFileName("A:\\A.表"), "A:\\A.BIN");
-  menu::MultiBin t(startup::FLAG_NO_DRIVES, "");
+  menu::MultiBin t(base::FLAG_NO_DRIVES, "");
   EXPECT_EQ(menu::cacheName(t, "A:\\M\\ZKV.MEN"), "A:\\M\\ZKV.BIN");
   EXPECT_EQ(t.sourcePath(), "A:\\M\\ZKV.MEN");
 }
@@ -311,7 +315,7 @@ TEST_F(Cache, NoCacheForASourcePathThatDoesNotFitTheHeader) {
   for (const std::string name : {"Z.MEN", "ZK.MEN"}) {  // 79 and 80 bytes
     std::string path = dir + "\\" + name;
     m.writeFile('A', hostDir + "/" + name, "STD\n");
-    menu::MultiBin t(startup::FLAG_NO_DRIVES, "");
+    menu::MultiBin t(base::FLAG_NO_DRIVES, "");
     t.readMenuFile(path);
     int r = menu::writeCache(t, menu::cacheName(t, path));
     EXPECT_EQ(r, path.size() < 80 ? 1 : 0) << path.size();
@@ -430,10 +434,12 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, CacheRace,
     testing::Combine(
         testing::Values(
-            MenuChange{"deleted", [](zztest::TestMachine& m) { std::filesystem::remove(m.hostPath('A', MENU_FILE)); },
-                       {}, menu::TABLE_NO_FILE},
-            MenuChange{"rewritten", [](zztest::TestMachine& m) { m.writeFile('A', MENU_FILE, "DOS MS-DOS\r\n"); },
-                       {"DOS"}, 0},
+            MenuChange{"deleted",
+                       [](zztest::TestMachine& m) { std::filesystem::remove(m.hostPath('A', MENU_FILE)); },
+                       {},
+                       menu::TABLE_NO_FILE},
+            MenuChange{
+                "rewritten", [](zztest::TestMachine& m) { m.writeFile('A', MENU_FILE, "DOS MS-DOS\r\n"); }, {"DOS"}, 0},
             // Same size, same two-second step: only the full times tell.
             MenuChange{"same_size_same_step",
                        [](zztest::TestMachine& m) {
@@ -441,14 +447,17 @@ INSTANTIATE_TEST_SUITE_P(
                          m.setModificationTime('A', MENU_FILE, T + 1, 900 * MS);
                          m.setModificationTime('A', CACHE_FILE, T + 1);
                        },
-                       {"STD", "W95"}, 0},
+                       {"STD", "W95"},
+                       0},
             MenuChange{"replaced_by_a_folder",
                        [](zztest::TestMachine& m) {
                          std::filesystem::remove(m.hostPath('A', MENU_FILE));
                          m.makeDirectory('A', MENU_FILE);
                        },
-                       {}, menu::TABLE_NO_FILE}),
+                       {},
+                       menu::TABLE_NO_FILE}),
         testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<MenuChange, bool>>& i) {
-      return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) ? "_as_the_cache_opens" : "_before_the_read");
+      return std::string(std::get<0>(i.param).name) +
+             (std::get<1>(i.param) ? "_as_the_cache_opens" : "_before_the_read");
     });

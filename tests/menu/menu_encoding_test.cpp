@@ -31,14 +31,15 @@ TEST_F(MenuEncoding, ABomIsNoPartOfTheFirstLine) {
   EXPECT_EQ(readMenu(std::string(BOM) + "STD Standard\r\n"), 1);
   EXPECT_EQ(menutest::extensionsOf(*table), (std::vector<std::string>{"STD"}));
 
-  menu::ZkvOptionTBLDef plain("", startup::FLAG_NO_DRIVES, "C&");
+  menu::ZkvOptionTBLDef plain("", base::FLAG_NO_DRIVES, "C&");
   EXPECT_EQ(plain.readMenuFile(MENU_PATH), 1);
   EXPECT_EQ(menutest::extensionsOf(plain), (std::vector<std::string>{"STD"}));
   EXPECT_FALSE(plain.utf8Text());
 }
 
 TEST_F(MenuEncoding, SectionsAfterABomKeepTheirFileOffsets) {
-  const std::string text = std::string(BOM) + "SECTION START\r\n@MENU\r\nWIN Windows\r\n@CONFIG\r\nFILES=30\r\nSECTION END\r\n";
+  const std::string text =
+      std::string(BOM) + "SECTION START\r\n@MENU\r\nWIN Windows\r\n@CONFIG\r\nFILES=30\r\nSECTION END\r\n";
   EXPECT_EQ(readMenu(text), 1);
   const menu::ZkvOptionTBL* e = table->firstEntry();
   ASSERT_NE(e, nullptr);
@@ -56,18 +57,18 @@ TEST_F(MenuEncoding, Utf8TextIsToldFromShiftJis) {
       {std::string("STD @S ") + UTF8_TITLE + "\r\n", true},
       {std::string(BOM) + "STD @S " + UTF8_TITLE + "\r\n", true},
       {std::string("STD @S ") + SJIS_TITLE + " \xB1\xB2\r\n", false},  // 標準 ｱｲ
-      {"STD @S Standard\r\n", false},                                   // ASCII reads the same either way
+      {"STD @S Standard\r\n", false},                                  // ASCII reads the same either way
       {std::string(BOM) + "STD @S Standard\r\n", false},
       {std::string("STD @S ") + UTF8_TITLE + "\r\nWIN " + SJIS_TITLE + "\r\n", false},  // mixed: not UTF-8
-      {"STD @S \xC0\xAF\r\n", false},  // an overlong form is no UTF-8
-      {"STD @S \xED\xA0\x80\r\n", false},  // nor is a surrogate
+      {"STD @S \xC0\xAF\r\n", false},                                                   // an overlong form is no UTF-8
+      {"STD @S \xED\xA0\x80\r\n", false},                                               // nor is a surrogate
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     table = newTable();
     readMenu(c.text);
     EXPECT_EQ(table->utf8Text(), c.utf8);
-    menu::ZkvOptionTBLDef plain("", startup::FLAG_NO_DRIVES, "C&");
+    menu::ZkvOptionTBLDef plain("", base::FLAG_NO_DRIVES, "C&");
     plain.readMenuFile(MENU_PATH);
     EXPECT_EQ(plain.utf8Text(), c.utf8);
   }

@@ -10,14 +10,14 @@
 #include "menu/entry_table.h"
 #include "menu/menu_line.h"
 #include "menu_fixture.h"
-#include "platform/dos_tables.h"
+#include "platform/machine/dos_table_layout.h"
 
 namespace {
 
 using menu::ZkvOptionTBL;
 using menu::ZkvOptionTBLDef;
-using startup::FLAG_NO_DRIVES;
-using startup::FLAG_NO_FILE;
+using base::FLAG_NO_DRIVES;
+using base::FLAG_NO_FILE;
 
 struct LineCase {
   const char* name;
@@ -52,8 +52,7 @@ const LineCase LINE_CASES[] = {
     // "ァ" is 83h 40h: its second byte is an "@".
     {"AtSignAsSecondByteIsTitle", "ABC タイトルァ\n", true, "ABC", "", "", "", "タイトルァ"},
     {"AtSignAsSecondByteStopsItems", "ABC ァ @K T\n", true, "ABC", "", "", "", "ァ @K T"},
-    {"CutDoubleByteCharacterIsDropped", "ABC " + repeat('x', 250) + "\x82", true, "ABC", "", "", "",
-     repeat('x', 250)},
+    {"CutDoubleByteCharacterIsDropped", "ABC " + repeat('x', 250) + "\x82", true, "ABC", "", "", "", repeat('x', 250)},
     {"WholeDoubleByteCharacterAtEndIsKept", "ABC " + repeat('x', 249) + "\x82\xA0", true, "ABC", "", "", "",
      repeat('x', 249) + "\x82\xA0"},
     {"NulEndsTheLine", std::string("ABC\0DEF Title\n", 14), true, "ABC", "", "", "", ""},
@@ -87,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LineGrammar, ::testing::ValuesIn(LINE_CASES),
 
 TEST(MenuLine, OptionsStartWithTheExtensionOptionOnlyUnderTheFlag) {
   zztest::TestMachine m;
-  ZkvOptionTBLDef with("", FLAG_NO_DRIVES | FLAG_NO_FILE | startup::FLAG_EXT_OPTION, "C&");
+  ZkvOptionTBLDef with("", FLAG_NO_DRIVES | FLAG_NO_FILE | base::FLAG_EXT_OPTION, "C&");
   ZkvOptionTBLDef without("", FLAG_NO_DRIVES | FLAG_NO_FILE, "C&");
   for (ZkvOptionTBLDef* t : {&with, &without}) {
     t->addMenuLine(menu::ENTRY_MENU, "WIN @W @\"/X\" Windows\n");
@@ -162,17 +161,20 @@ class DriveEntries : public ::testing::Test {
 TEST_F(DriveEntries, OnePerDescribedDriveInLetterOrderBeforeTheMenu) {
   build(platform::MachineProfile{});
   m.writeFile('A', "ZKV.MEN", "WIN Windows\n");
-  ZkvOptionTBLDef table("A:\\ZKV.MEN", startup::FLAG_DRIVE_QUICK, "");
+  ZkvOptionTBLDef table("A:\\ZKV.MEN", base::FLAG_DRIVE_QUICK, "");
   std::vector<std::string> expected;
   for (int i = 0; i < drives::listedDriveCount(); ++i)
-    if (drives::describeDrive(i + 1, false, drives::SURVEY_PHYSICAL)) expected.push_back(std::string{char('A' + i), ':'});
+    if (drives::describeDrive(i + 1, false, drives::SURVEY_PHYSICAL))
+      expected.push_back(std::string{char('A' + i), ':'});
   ASSERT_EQ(expected, (std::vector<std::string>{"A:", "C:", "D:"}));
   expected.push_back("WIN");
   EXPECT_EQ(menutest::extensionsOf(table), expected);
   const ZkvOptionTBL& c = *static_cast<ZkvOptionTBL*>(table.entries().at(1));
   EXPECT_EQ(c.type, menu::ENTRY_DRIVE);
   EXPECT_EQ(c.title(), *drives::describeDrive(3, false, drives::SURVEY_PHYSICAL));
-  EXPECT_EQ(std::string(c.keyChars()) + std::string(c.options()) + std::string(c.dosField()) + std::string(c.linkExtension()), "");
+  EXPECT_EQ(
+      std::string(c.keyChars()) + std::string(c.options()) + std::string(c.dosField()) + std::string(c.linkExtension()),
+      "");
 }
 
 TEST_F(DriveEntries, DetailedUnlessQuick) {
@@ -184,7 +186,7 @@ TEST_F(DriveEntries, DetailedUnlessQuick) {
 
 TEST_F(DriveEntries, IbmListsOnlyAToC) {
   build(platform::MachineProfile{platform::MachineKind::ibm, false, false});
-  ZkvOptionTBLDef table("", startup::FLAG_DRIVE_QUICK, "");
+  ZkvOptionTBLDef table("", base::FLAG_DRIVE_QUICK, "");
   EXPECT_EQ(menutest::extensionsOf(table), (std::vector<std::string>{"A:", "C:"}));
 }
 

@@ -70,8 +70,7 @@ TEST_F(Sections, BlankAndCommentLinesInsideATextAreCoveredButNotAtItsStart) {
 }
 
 TEST_F(Sections, SecondConfigBlockStretchesTheRangeOverEverythingBetween) {
-  readMenu(
-      "SECTION START\n@MENU\nA\n@CONFIG\nONE\n@AUTOEXEC\nAUTO\n@CONFIG\nTWO\nSECTION END\n");
+  readMenu("SECTION START\n@MENU\nA\n@CONFIG\nONE\n@AUTOEXEC\nAUTO\n@CONFIG\nTWO\nSECTION END\n");
   const ZkvOptionTBL& a = entry("A");
   EXPECT_EQ(textOf(a.config()), "ONE\n@AUTOEXEC\nAUTO\n@CONFIG\nTWO\n");
   EXPECT_EQ(textOf(a.autoexec()), "AUTO\n");
@@ -83,7 +82,9 @@ TEST_F(Sections, SectionOpenAtTheEndRunsToTheEndOfTheFile) {
 }
 
 TEST_F(Sections, TextEndsAtControlZ) {
-  readMenu("SECTION START\n@MENU\nA\n@CONFIG\nFILES=30\n\x1A" "GARBAGE\n");
+  readMenu(
+      "SECTION START\n@MENU\nA\n@CONFIG\nFILES=30\n\x1A"
+      "GARBAGE\n");
   EXPECT_EQ(textOf(entry("A").config()), "FILES=30\n");
 }
 

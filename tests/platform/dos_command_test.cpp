@@ -1,5 +1,6 @@
 // The command processor: words split at blanks, the program found by DOS
-// path or on PATH, absolute DOS paths passed as host paths, never a shell.
+// path or on PATH, absolute DOS paths passed as host paths, never a shell;
+// the shell it runs when asked for one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,17 +59,17 @@ TEST_F(DosCommand, TabsAndLineEndsStayInsideTheirWord) {
 
 TEST_F(DosCommand, ShellMetacharactersAreJustArguments) {
   dos.runCommand("tool ; rm -rf / $(id) `id` | > out < in && 'q' \"d\" *");
-  EXPECT_EQ(onlyRun().args, (Args{";", "rm", "-rf", "/", "$(id)", "`id`", "|", ">", "out", "<", "in", "&&", "'q'",
-                                  "\"d\"", "*"}));
+  EXPECT_EQ(onlyRun().args,
+            (Args{";", "rm", "-rf", "/", "$(id)", "`id`", "|", ">", "out", "<", "in", "&&", "'q'", "\"d\"", "*"}));
 }
 
 TEST_F(DosCommand, AbsoluteDosPathsOnMappedDrivesBecomeHostPaths) {
   m.writeFile('A', "Menu/zkv.Men", "m");
   m.setDriveReady('C', false);
   dos.runCommand("VZ A:\\MENU\\ZKV.MEN -12 a:\\menu\\new.txt A:\\NODIR\\X.TXT A:\\ Q:\\X C:\\X.TXT A:MENU \\MENU");
-  EXPECT_EQ(onlyRun().args, (Args{m.hostPath('A', "Menu/zkv.Men"), "-12", m.hostPath('A', "Menu/NEW.TXT"),
-                                  m.hostPath('A', "NODIR/X.TXT"), m.root('A'), "Q:\\X", "C:\\X.TXT", "A:MENU",
-                                  "\\MENU"}));
+  EXPECT_EQ(onlyRun().args,
+            (Args{m.hostPath('A', "Menu/zkv.Men"), "-12", m.hostPath('A', "Menu/NEW.TXT"),
+                  m.hostPath('A', "NODIR/X.TXT"), m.root('A'), "Q:\\X", "C:\\X.TXT", "A:MENU", "\\MENU"}));
   EXPECT_EQ(m.criticalErrors(), 0);
 }
 
@@ -125,6 +126,27 @@ TEST_F(DosCommand, ReallyRunsTheProgramWithPlainArguments) {
   EXPECT_EQ(m.readFile('C', "OUT.TXT"), "[;]\n[$(touch]\n[" + pwned + ")]\n[*]\n[|]\n[>x]\n");
   EXPECT_FALSE(m.exists('C', "PWNED"));
   EXPECT_FALSE(fs::exists("x"));
+}
+
+TEST_F(DosCommand, TheShellIsComspecThenShellThenBinSh) {
+  struct Case {
+    const char* comspec;  // null: not set
+    const char* shell;
+    const char* used;
+  } cases[] = {
+      {"C:\\COMMAND.COM", "/bin/bash", "C:\\COMMAND.COM"},
+      {nullptr, "/bin/bash", "/bin/bash"},
+      {"", "/bin/zsh", "/bin/zsh"},  // set but empty names nothing
+      {nullptr, nullptr, "/bin/sh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.used);
+    host.env.erase("COMSPEC");
+    host.env.erase("SHELL");
+    if (c.comspec) host.env["COMSPEC"] = c.comspec;
+    if (c.shell) host.env["SHELL"] = c.shell;
+    EXPECT_EQ(dos.shellCommand(), c.used);
+  }
 }
 
 }  // namespace

@@ -58,13 +58,17 @@ class RandomWorld {
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
   const std::string& pickOf(const std::vector<std::string>& v) { return v[size_t(pick(int(v.size())))]; }
 
-  static int depthOf(const std::string& rel) { return rel.empty() ? 0 : int(std::count(rel.begin(), rel.end(), '/')) + 1; }
+  static int depthOf(const std::string& rel) {
+    return rel.empty() ? 0 : int(std::count(rel.begin(), rel.end(), '/')) + 1;
+  }
   static std::string up(int levels) {
     std::string s;
     for (int i = 0; i < levels; ++i) s += "../";
     return s;
   }
-  static std::string join(const std::string& dir, const std::string& name) { return dir.empty() ? name : dir + "/" + name; }
+  static std::string join(const std::string& dir, const std::string& name) {
+    return dir.empty() ? name : dir + "/" + name;
+  }
 
   void build() {
     dirs_ = {""};
@@ -102,14 +106,14 @@ class RandomWorld {
   std::string linkTarget(const std::string& at, const std::vector<std::string>& entries,
                          const std::vector<std::string>& links) {
     switch (pick(8)) {
-      case 0: return up(depthOf(at)) + pickOf(entries);                        // inside, relative
-      case 1: return m.hostPath('A', pickOf(entries));                          // inside, absolute
-      case 2: return (out_ / (pick(2) ? "X1.TXT" : "SUB")).string();            // outside, absolute
-      case 3: return up(depthOf(at) + 2) + "OUT/" + (pick(2) ? "X1.TXT" : "SUB");  // outside, relative
-      case 4: return links.empty() ? ".." : up(depthOf(at)) + pickOf(links);   // another link
+      case 0: return up(depthOf(at)) + pickOf(entries);                                   // inside, relative
+      case 1: return m.hostPath('A', pickOf(entries));                                    // inside, absolute
+      case 2: return (out_ / (pick(2) ? "X1.TXT" : "SUB")).string();                      // outside, absolute
+      case 3: return up(depthOf(at) + 2) + "OUT/" + (pick(2) ? "X1.TXT" : "SUB");         // outside, relative
+      case 4: return links.empty() ? ".." : up(depthOf(at)) + pickOf(links);              // another link
       case 5: return pick(2) ? up(depthOf(at)) + "ZKV.MEN" : m.hostPath('A', "ZKV.MEN");  // the menu file
-      case 6: return pick(2) ? "NOWHERE" : (out_ / "NEW.TXT").string();         // nowhere
-      default: return pick(2) ? ".." : up(depthOf(at) + 1);                    // up, maybe above the root
+      case 6: return pick(2) ? "NOWHERE" : (out_ / "NEW.TXT").string();                   // nowhere
+      default: return pick(2) ? ".." : up(depthOf(at) + 1);                               // up, maybe above the root
     }
   }
 

@@ -64,10 +64,10 @@ class HostileDrive {
   std::string before;
 
  private:
-  void writeOutside(const std::string& rel) {
-    std::ofstream(out / rel, std::ios::binary) << OUTSIDE << " " << rel;
+  void writeOutside(const std::string& rel) { std::ofstream(out / rel, std::ios::binary) << OUTSIDE << " " << rel; }
+  void link(const fs::path& target, const std::string& name) {
+    fs::create_symlink(target, m.hostPath('A', "MENU/" + name));
   }
-  void link(const fs::path& target, const std::string& name) { fs::create_symlink(target, m.hostPath('A', "MENU/" + name)); }
 };
 
 // --- the operations, each giving the DOS answer (0 for a handle) ----------
@@ -146,13 +146,15 @@ const Service SERVICES[] = {
     {"read_link_to_a_link_to_the_menu", [](Dos& d, const R&) { return readAll(d, "A:\\MENU\\CHAIN.TXT"); }, 0},
     {"read_absolute_link_inside", [](Dos& d, const R&) { return readAll(d, "A:\\MENU\\ABS.TXT"); }, 0},
     {"read_in_link_up_inside", [](Dos& d, const R&) { return readAll(d, "A:\\MENU\\UP\\MENU\\SUB\\F.TXT"); }, 0},
-    {"device_info_of_pipe", [](Dos& d, const R&) { uint16_t i; return d.deviceInfo("A:\\MENU\\PIPE.TXT", i); },
+    {"device_info_of_pipe",
+     [](Dos& d, const R&) {
+       uint16_t i;
+       return d.deviceInfo("A:\\MENU\\PIPE.TXT", i);
+     },
      -DOS_FILE_NOT_FOUND},
     // Nothing is written, created, cut, deleted or stamped through a link.
-    {"write_link_to_the_menu", [](Dos& d, const R&) { return writeOpen(d, "A:\\MENU\\ZKV.BIN"); },
-     -DOS_ACCESS_DENIED},
-    {"write_link_outside", [](Dos& d, const R&) { return writeOpen(d, "A:\\MENU\\SECRET.TXT"); },
-     -DOS_FILE_NOT_FOUND},
+    {"write_link_to_the_menu", [](Dos& d, const R&) { return writeOpen(d, "A:\\MENU\\ZKV.BIN"); }, -DOS_ACCESS_DENIED},
+    {"write_link_outside", [](Dos& d, const R&) { return writeOpen(d, "A:\\MENU\\SECRET.TXT"); }, -DOS_FILE_NOT_FOUND},
     {"write_pipe", [](Dos& d, const R&) { return writeOpen(d, "A:\\MENU\\PIPE.TXT"); }, -DOS_FILE_NOT_FOUND},
     {"write_host_path", [](Dos& d, const R& o) { return writeOpen(d, o + "/SECRET.TXT"); }, -DOS_PATH_NOT_FOUND},
     {"create_link_outside", [](Dos& d, const R&) { return createWrite(d, "A:\\MENU\\CONFIG.&&&"); },
@@ -177,8 +179,7 @@ const Service SERVICES[] = {
     {"stamp_through_link_to_the_menu", [](Dos& d, const R&) { return stamp(d, "A:\\MENU\\ZKV.BIN"); },
      -DOS_ACCESS_DENIED},
     // Listings and directories stay inside too.
-    {"list_folder_link_outside", [](Dos& d, const R&) { return list(d, "A:\\MENU\\ODIR\\*.*"); },
-     -DOS_PATH_NOT_FOUND},
+    {"list_folder_link_outside", [](Dos& d, const R&) { return list(d, "A:\\MENU\\ODIR\\*.*"); }, -DOS_PATH_NOT_FOUND},
     {"list_link_above_the_root", [](Dos& d, const R&) { return list(d, "A:\\MENU\\ESCAPE\\*.*"); },
      -DOS_PATH_NOT_FOUND},
     {"list_host_path", [](Dos& d, const R& o) { return list(d, o + "/*.*"); }, -DOS_PATH_NOT_FOUND},
@@ -217,8 +218,8 @@ TEST_P(ConfinedDrive, ListsOnlyWhatStaysInsideAndIsAFileOrAFolder) {
     names.push_back(f.name + ((f.attribute & ATTR_READ_ONLY) ? " R" : ""));
   }
   // A link is read-only to DOS.
-  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "ABS.TXT R", "CHAIN.TXT R", "SUB", "UP", "ZKV.BIN R",
-                                             "ZKV.MEN"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{".", "..", "ABS.TXT R", "CHAIN.TXT R", "SUB", "UP", "ZKV.BIN R", "ZKV.MEN"}));
 }
 
 TEST_P(ConfinedDrive, ASameFileIsOneDeviceAndInodeWhateverTheSpelling) {
@@ -256,8 +257,8 @@ const Swap SWAPS[] = {
      [](Dos& d) { return writeOpen(d, "A:\\MENU\\CONFIG.&&&"); }, -DOS_ACCESS_DENIED},
     {"folder_read_in", "openFile", "MENU/DIR", [](Dos& d) { return readAll(d, "A:\\MENU\\DIR\\INNER.TXT"); },
      -DOS_ACCESS_DENIED},
-    {"folder_created_in", "createFile", "MENU/DIR",
-     [](Dos& d) { return createWrite(d, "A:\\MENU\\DIR\\INNER.TXT"); }, -DOS_ACCESS_DENIED},
+    {"folder_created_in", "createFile", "MENU/DIR", [](Dos& d) { return createWrite(d, "A:\\MENU\\DIR\\INNER.TXT"); },
+     -DOS_ACCESS_DENIED},
 };
 
 class SwappedForALink : public testing::TestWithParam<std::tuple<Swap, bool>> {};

@@ -1,8 +1,12 @@
 // File handles over the test drives: reading, writing, seeking, text lines,
-// time stamps, the read-only attribute and the device information.
+// time stamps, the read-only attribute and the device information; the
+// handle that closes itself.
 #include <gtest/gtest.h>
 
-#include "platform/dos_time.h"
+#include <utility>
+
+#include "platform/dos/dos_handle.h"
+#include "platform/dos/dos_time.h"
 #include "support/test_machine.h"
 
 using platform::DOS_ACCESS_DENIED;
@@ -102,7 +106,9 @@ TEST_F(DosFiles, ReadOnlyFileHasTheAttributeAndRefusesWriting) {
 
 TEST_F(DosFiles, ReadLineTextStreamRules) {
   // CR LF is LF, a lone CR stays, the last line may lack its LF, Ctrl-Z ends the text.
-  m.writeFile('A', "T.TXT", std::string("one\r\ntwo\nth\rree\r\n\r\nlast\x1A" "after\n"));
+  m.writeFile('A', "T.TXT",
+              std::string("one\r\ntwo\nth\rree\r\n\r\nlast\x1A"
+                          "after\n"));
   int h = openRead("A:\\T.TXT");
   auto got = lines(h, 255);
   std::vector<std::pair<int64_t, std::string>> want = {
@@ -221,7 +227,7 @@ TEST_F(DosFiles, DeviceInformation) {
   struct Case {
     const char* name;
     bool device;
-  } cases[] = {{"NUL", true},   {"CON", true},         {"AUX", true},           {"PRN", true},
+  } cases[] = {{"NUL", true},     {"CON", true},      {"AUX", true},           {"PRN", true},
                {"nul.txt", true}, {"$IBMAIAS", true}, {"C:\\FILE.TXT", false}, {"A:\\NUL", true}};
   for (const Case& c : cases) {
     ASSERT_EQ(dos.deviceInfo(c.name, info), 0) << c.name;
@@ -255,6 +261,46 @@ TEST_F(DosFiles, StandardOutputAndErrorAreConvertedAtTheHostEdge) {
   dos.writeStderr("x");
   dos.setOutputRedirect(nullptr);
   EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{{2, "x"}}));
+}
+
+// Closed once whichever way its scope is left; an error is never closed;
+// a handle given up or moved is closed by its new owner only.
+TEST_F(DosFiles, AHandleClosesItselfOnceAtTheEndOfItsScope) {
+  m.writeFile('A', "F.TXT", "x");
+  int raw;
+  {
+    platform::DosHandle file(dos, openRead("A:\\F.TXT"));
+    ASSERT_TRUE(file.isOpen());
+    raw = file.handle();
+  }
+  EXPECT_EQ(dos.close(raw), -DOS_INVALID_HANDLE);
+
+  platform::DosHandle missing(dos, openRead("A:\\NONE.TXT"));
+  EXPECT_FALSE(missing.isOpen());
+  EXPECT_EQ(missing.handle(), -DOS_FILE_NOT_FOUND);
+  EXPECT_EQ(missing.close(), 0);
+
+  {
+    platform::DosHandle file(dos, openRead("A:\\F.TXT"));
+    EXPECT_EQ(file.close(), 0);
+    EXPECT_EQ(file.close(), 0);  // nothing left to close
+    EXPECT_EQ(file.handle(), -1);
+  }
+
+  {
+    platform::DosHandle file(dos, openRead("A:\\F.TXT"));
+    raw = file.release();
+  }
+  EXPECT_EQ(dos.close(raw), 0);  // still open after its scope: it was given up
+
+  {
+    platform::DosHandle first(dos, openRead("A:\\F.TXT"));
+    raw = first.handle();
+    platform::DosHandle second(std::move(first));
+    EXPECT_FALSE(first.isOpen());
+    EXPECT_EQ(second.handle(), raw);
+  }
+  EXPECT_EQ(dos.close(raw), -DOS_INVALID_HANDLE);
 }
 
 }  // namespace

@@ -84,9 +84,17 @@ TEST_F(DosPaths, LookupIgnoresCaseAndCutsNamesTo83) {
 
 TEST_F(DosPaths, OnlyNamesThatFit83AndCp932AreVisible) {
   const std::u8string visible[] = {u8"日本語.txt", u8"ok", u8"ｶﾀｶﾅ.doc", u8"表.txt"};
-  const std::u8string hidden[] = {u8"長い名前のファイル.txt", u8"emoji😀.txt", u8"longfilename.txt",
-                                  u8"a b.txt", u8".hidden", u8"x.tar.gz", u8"trail.", u8"ext.long",
-                                  u8"¥.txt", u8"a+b.txt", u8"x.日本"};
+  const std::u8string hidden[] = {u8"長い名前のファイル.txt",
+                                  u8"emoji😀.txt",
+                                  u8"longfilename.txt",
+                                  u8"a b.txt",
+                                  u8".hidden",
+                                  u8"x.tar.gz",
+                                  u8"trail.",
+                                  u8"ext.long",
+                                  u8"¥.txt",
+                                  u8"a+b.txt",
+                                  u8"x.日本"};
   for (const auto& n : visible) m.writeFile('A', utf8(n), "v");
   for (const auto& n : hidden) m.writeFile('A', utf8(n), "h");
   std::vector<std::string> want = {"OK", "TXT", "ｶﾀｶﾅ.DOC", "日本語.TXT", "表.TXT"};

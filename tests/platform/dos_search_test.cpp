@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/dos_time.h"
+#include "platform/dos/dos_time.h"
 #include "support/test_machine.h"
 
 using namespace platform;
@@ -52,8 +52,10 @@ TEST_F(DosSearch, WildcardsMatchInTheFcbForm) {
       {"A:\\DIR\\*.M*", 0, {"ZKV.MEN"}},
       {"a:\\dir\\zkv.men", 0, {"ZKV.MEN"}},
       {"A:\\DIR\\CONFIG.SY", 0, {}},
-      {"A:\\DIR\\*.*", ATTR_DIRECTORY, {".", "..", "A.B", "AUTOEXEC.BAT", "CONFIG.SYS", "CONFIG.WIN", "README",
-                                        "SUB.EXT", "SUBDIR", "ZKV.BIN", "ZKV.MEN"}},
+      {"A:\\DIR\\*.*",
+       ATTR_DIRECTORY,
+       {".", "..", "A.B", "AUTOEXEC.BAT", "CONFIG.SYS", "CONFIG.WIN", "README", "SUB.EXT", "SUBDIR", "ZKV.BIN",
+        "ZKV.MEN"}},
       {"A:\\DIR\\SUB*.*", 0x12, {"SUB.EXT", "SUBDIR"}},
       {"A:\\DIR\\..", ATTR_DIRECTORY, {".."}},
       {"A:\\DIR\\..", 0, {}},
@@ -146,10 +148,10 @@ TEST(DosSearchListing, ChangesRightAfterASearchShowInTheNext) {
     Names want;  // "NAME size", after the change
   } cases[] = {
       {"nothing", [](zztest::TestMachine&) {}, {"A.B 3", "README 6", "SUB 0"}},
-      {"a file created", [](zztest::TestMachine& m) { m.writeFile('A', "DIR/NEW.TXT", "new"); },
+      {"a file created",
+       [](zztest::TestMachine& m) { m.writeFile('A', "DIR/NEW.TXT", "new"); },
        {"A.B 3", "NEW.TXT 3", "README 6", "SUB 0"}},
-      {"a file deleted", [](zztest::TestMachine& m) { fs::remove(m.hostPath('A', "DIR/README")); },
-       {"A.B 3", "SUB 0"}},
+      {"a file deleted", [](zztest::TestMachine& m) { fs::remove(m.hostPath('A', "DIR/README")); }, {"A.B 3", "SUB 0"}},
       {"a file renamed",
        [](zztest::TestMachine& m) { fs::rename(m.hostPath('A', "DIR/A.B"), m.hostPath('A', "DIR/C.D")); },
        {"C.D 3", "README 6", "SUB 0"}},
@@ -167,7 +169,8 @@ TEST(DosSearchListing, ChangesRightAfterASearchShowInTheNext) {
          m.setModificationTime('A', "", LONG_AGO);
        },
        {"OTHER 5"}},
-      {"a file written in place", [](zztest::TestMachine& m) { m.writeFile('A', "DIR/README", "longer text"); },
+      {"a file written in place",
+       [](zztest::TestMachine& m) { m.writeFile('A', "DIR/README", "longer text"); },
        {"A.B 3", "README 11", "SUB 0"}},
   };
   for (const Case& c : cases) {
@@ -200,8 +203,8 @@ TEST(DosSearchListing, SizesFromFourGibOnStopAtTheLargestDosSize) {
     sizes.emplace_back(f.size, f.hostSize);
   for (int r = m.dos().findFirst("A:\\BIG\\F*.*", 0x27, f); r == 0; r = m.dos().findNext(f))
     sizes.emplace_back(f.size, f.hostSize);
-  EXPECT_EQ(sizes, (std::vector<std::pair<uint32_t, uint64_t>>{{3000000000u, 3000000000u},
-                                                                {0xFFFFFFFFu, 5000000000u}}));
+  EXPECT_EQ(sizes,
+            (std::vector<std::pair<uint32_t, uint64_t>>{{3000000000u, 3000000000u}, {0xFFFFFFFFu, 5000000000u}}));
 }
 
 // A link's target may come and go without its directory changing.

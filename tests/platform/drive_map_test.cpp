@@ -1,7 +1,7 @@
 // ZIVIZUZ_DRIVES: the grammar, its errors and the default.
 #include <gtest/gtest.h>
 
-#include "platform/drive_map.h"
+#include "platform/dos/drive_map.h"
 #include "platform/host/posix_host.h"
 #include "support/test_machine.h"
 
@@ -61,15 +61,15 @@ TEST(DriveMap, ParsesKindsOptionsAndTargets) {
 
 TEST(DriveMap, MalformedValuesAreRefusedWithAMessage) {
   const char* bad[] = {
-      "A",               // no "="
-      "1=/x",            // not a letter
-      "A=",              // no directory
-      "A=/x:floppy",     // unknown option
-      "A=/x:2hd,2dd",    // two kinds
-      "A=/x:scsi9",      // unit out of range
-      "A=/x:scsi12",     // unit of two digits
+      "A",                 // no "="
+      "1=/x",              // not a letter
+      "A=",                // no directory
+      "A=/x:floppy",       // unknown option
+      "A=/x:2hd,2dd",      // two kinds
+      "A=/x:scsi9",        // unit out of range
+      "A=/x:scsi12",       // unit of two digits
       "A=/x:subst=TOOLS",  // not a DOS directory
-      "A=/x;A=/y",       // the same letter twice
+      "A=/x;A=/y",         // the same letter twice
       "A=/x:label=TWELVECHARSX",
   };
   for (const char* value : bad) {
@@ -90,7 +90,7 @@ TEST(DriveMap, LabelsAndDirectoriesAreMeasuredAndKeptAsDosHoldsThem) {
       {utf8(u8"A=/x:label=ドキュメン"), true},     // 5 kana: 10 bytes
       {utf8(u8"A=/x:label=ﾄﾞｷｭﾒﾝﾄ"), true},        // 7 half-width kana: 7 bytes
       {utf8(u8"A=/x:label=Aドキュメン"), true},    // 11 bytes
-      {utf8(u8"A=/x:label=😀"), false},            // no Shift-JIS form
+      {utf8(u8"A=/x:label=😀"), false},             // no Shift-JIS form
       {utf8(u8"A=/x:subst=C:\\😀"), false},
       {"A=/x:subst=C:\\" + std::string(63, 'D'), true},  // 66 bytes, as the current directory structure holds
       {"A=/x:subst=C:\\" + std::string(64, 'D'), false},
@@ -105,5 +105,5 @@ TEST(DriveMap, LabelsAndDirectoriesAreMeasuredAndKeptAsDosHoldsThem) {
       DriveMap::parse(utf8(u8"S=/s:subst=c:\\ドキュメント\\menu,label=ドキュメン"), "/cwd", host());
   ASSERT_TRUE(m);
   EXPECT_EQ(m->drive('S' - 'A')->target, "C:\\ドキュメント\\MENU");  // Shift-JIS, trail bytes not upper-cased
-  EXPECT_EQ(m->drive('S' - 'A')->label, utf8(u8"ドキュメン"));            // host bytes, as the host names it
+  EXPECT_EQ(m->drive('S' - 'A')->label, utf8(u8"ドキュメン"));       // host bytes, as the host names it
 }

@@ -22,15 +22,38 @@ TEST(HostPathArgument, OnlyFormsThatCannotBeAnOptionArePaths) {
   struct Case {
     const char* argument;
     bool isPath;
-  } cases[] = {
-      // The program's own forms.
-      {"/N", false}, {"/n", false}, {"/?", false}, {"/Quick", false}, {"/srv", false}, {"/N/Q", false},
-      {"/D/srv/pc98", false}, {"//srv/x", false}, {"/", false}, {"-N", false}, {"-x/y", false},
-      {"--help", false}, {"-ZKV_D20000000", false}, {"?/x", false}, {"C-/x", false}, {"c-", false},
-      {"A:/MENU/MY.MEN", false}, {"b:WIN", false}, {"WIN", false}, {"MY.MEN", false}, {"", false},
-      // Host paths.
-      {"/home/me/pc98/MENU/MY.MEN", true}, {"/srv/", true}, {"/ab/c", true}, {"./MY.MEN", true},
-      {"../X", true}, {"menu/my.men", true}, {"MENU/", true}, {"./-x", true}, {"./?", true}};
+  } cases[] = {// The program's own forms.
+               {"/N", false},
+               {"/n", false},
+               {"/?", false},
+               {"/Quick", false},
+               {"/srv", false},
+               {"/N/Q", false},
+               {"/D/srv/pc98", false},
+               {"//srv/x", false},
+               {"/", false},
+               {"-N", false},
+               {"-x/y", false},
+               {"--help", false},
+               {"-ZKV_D20000000", false},
+               {"?/x", false},
+               {"C-/x", false},
+               {"c-", false},
+               {"A:/MENU/MY.MEN", false},
+               {"b:WIN", false},
+               {"WIN", false},
+               {"MY.MEN", false},
+               {"", false},
+               // Host paths.
+               {"/home/me/pc98/MENU/MY.MEN", true},
+               {"/srv/", true},
+               {"/ab/c", true},
+               {"./MY.MEN", true},
+               {"../X", true},
+               {"menu/my.men", true},
+               {"MENU/", true},
+               {"./-x", true},
+               {"./?", true}};
   for (const Case& c : cases) EXPECT_EQ(isHostPathArgument(c.argument), c.isPath) << c.argument;
 }
 

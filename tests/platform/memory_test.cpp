@@ -1,8 +1,8 @@
 // The real-mode memory image: mapped regions and bounds.
 #include <gtest/gtest.h>
 
-#include "platform/memory.h"
-#include "platform/shared_image.h"
+#include "platform/memory/memory.h"
+#include "platform/memory/shared_image.h"
 
 using platform::FarPointer;
 using platform::MemoryImage;

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "platform/host/host_main.h"
-#include "platform/shared_image.h"
+#include "platform/memory/shared_image.h"
 #include "support/test_machine.h"
 
 using platform::host::PosixHost;
@@ -64,17 +64,17 @@ TEST(HostMain, FixedDrivesWithoutTheirFolderAreReported) {
   std::ofstream(dir / "file") << "x";
   const std::string d = dir.string();
   PosixHost host;
-  std::optional<platform::DriveMap> map = platform::DriveMap::parse(
-      "A=" + d + "/hdd;B=" + d + "/nofd:2hd;C=" + d + "/nohdd;D=" + d + "/file;E=" + d + "/noram:ram;Q=" + d +
-          "/nocd:cdrom",
-      d, host);
+  std::optional<platform::DriveMap> map =
+      platform::DriveMap::parse("A=" + d + "/hdd;B=" + d + "/nofd:2hd;C=" + d + "/nohdd;D=" + d + "/file;E=" + d +
+                                    "/noram:ram;Q=" + d + "/nocd:cdrom",
+                                d, host);
   ASSERT_TRUE(map);
-  EXPECT_EQ(platform::host::missingDriveFolders(*map),
-            (std::vector<std::string>{
-                "zivizuz: ZIVIZUZ_DRIVES: C: " + d + "/nohdd: " + std::strerror(ENOENT) + " (the drive is not ready)\n",
-                "zivizuz: ZIVIZUZ_DRIVES: D: " + d + "/file: " + std::strerror(ENOTDIR) + " (the drive is not ready)\n",
-                "zivizuz: ZIVIZUZ_DRIVES: E: " + d + "/noram: " + std::strerror(ENOENT) +
-                    " (the drive is not ready)\n"}));
+  EXPECT_EQ(
+      platform::host::missingDriveFolders(*map),
+      (std::vector<std::string>{
+          "zivizuz: ZIVIZUZ_DRIVES: C: " + d + "/nohdd: " + std::strerror(ENOENT) + " (the drive is not ready)\n",
+          "zivizuz: ZIVIZUZ_DRIVES: D: " + d + "/file: " + std::strerror(ENOTDIR) + " (the drive is not ready)\n",
+          "zivizuz: ZIVIZUZ_DRIVES: E: " + d + "/noram: " + std::strerror(ENOENT) + " (the drive is not ready)\n"}));
   fs::remove_all(dir);
 }
 

@@ -1,6 +1,6 @@
 // The Shift-JIS scans every layer shares: a trail byte 5Ch is no
 // backslash, and a cut never ends inside a double-byte character.
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 
 #include <gtest/gtest.h>
 

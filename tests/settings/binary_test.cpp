@@ -1,7 +1,7 @@
 // The records inside the built program file. (<chrono> cannot be used
 // here: its literals do not survive the Shift-JIS execution charset.)
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,8 +22,8 @@ const std::string BINARY = ZIVIZUZ_BINARY;
 TEST(BuiltBinary, EachTagOccursExactlyOnce) {
   std::string program = zztest::readWhole(BINARY);
   ASSERT_GT(program.size(), 10000u);
-  for (const uint8_t* r : {settings::builtinSettingsRecord(), settings::builtinZkvRecord(),
-                           settings::builtinWmtRecord()}) {
+  for (const uint8_t* r :
+       {settings::builtinSettingsRecord(), settings::builtinZkvRecord(), settings::builtinWmtRecord()}) {
     std::string tag = settings::tagOf(r, settings::TOOL_RECORD_SIZE);
     EXPECT_EQ(zztest::occurrences(program, tag), 1u) << tag;
   }

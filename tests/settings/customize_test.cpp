@@ -46,19 +46,18 @@ TEST_P(CustomizeFind, FindsTheFirstTagInTheRearmostBlockHoldingIt) {
 }
 
 // The last block of a 50000-byte file begins at 50000 - 10240 = 39760.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CustomizeFind,
-    testing::Values(FindCase{"second_block", 175000, {175000 - 13000}, 175000 - 13000, "ED0"},
-                    FindCase{"shorter_than_window", 3000, {100}, 100, "ED0"},
-                    FindCase{"straddles_block_boundary", 50000, {39760 - 5}, 39760 - 5, "ED0"},
-                    FindCase{"twice_in_last_block", 50000, {45000, 47000}, 45000, "ED0"},
-                    FindCase{"rearmost_block_wins", 50000, {1000, 45000}, 45000, "ED1"},
-                    FindCase{"at_file_start", 30000, {0}, 0, "ED0"},
-                    FindCase{"at_file_end", 20000, {20000 - 117}, 20000 - 117, "ED0"},
-                    FindCase{"file_is_the_record", 117, {0}, 0, "ED0"},
-                    FindCase{"absent", 30000, {}, -1, ""},
-                    FindCase{"file_shorter_than_record", 100, {0}, -1, ""}),
-    [](const testing::TestParamInfo<FindCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CustomizeFind,
+                         testing::Values(FindCase{"second_block", 175000, {175000 - 13000}, 175000 - 13000, "ED0"},
+                                         FindCase{"shorter_than_window", 3000, {100}, 100, "ED0"},
+                                         FindCase{"straddles_block_boundary", 50000, {39760 - 5}, 39760 - 5, "ED0"},
+                                         FindCase{"twice_in_last_block", 50000, {45000, 47000}, 45000, "ED0"},
+                                         FindCase{"rearmost_block_wins", 50000, {1000, 45000}, 45000, "ED1"},
+                                         FindCase{"at_file_start", 30000, {0}, 0, "ED0"},
+                                         FindCase{"at_file_end", 20000, {20000 - 117}, 20000 - 117, "ED0"},
+                                         FindCase{"file_is_the_record", 117, {0}, 0, "ED0"},
+                                         FindCase{"absent", 30000, {}, -1, ""},
+                                         FindCase{"file_shorter_than_record", 100, {0}, -1, ""}),
+                         [](const testing::TestParamInfo<FindCase>& i) { return std::string(i.param.name); });
 
 TEST_F(CustomizeTest, FindFailsForAMissingFileAndATagInAnotherCase) {
   EXPECT_EQ(settingsRecord(path).find(SEARCH_WINDOW), -1);

@@ -79,11 +79,9 @@ TEST_P(SetFieldText, CutsToTheFieldWithoutSplittingACharacterAndZeroFills) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetFieldText,
-                         testing::Values(SetTextCase{"VZ", "VZ"}, SetTextCase{"", ""},
-                                         SetTextCase{"ABCDEFG", "ABCDE"},
+                         testing::Values(SetTextCase{"VZ", "VZ"}, SetTextCase{"", ""}, SetTextCase{"ABCDEFG", "ABCDE"},
                                          // "ABCD" then a double-byte character: it would not fit.
-                                         SetTextCase{"ABCD\x83\x41", "ABCD"},
-                                         SetTextCase{"AB\x83\x41Z", "AB\x83\x41Z"},
+                                         SetTextCase{"ABCD\x83\x41", "ABCD"}, SetTextCase{"AB\x83\x41Z", "AB\x83\x41Z"},
                                          SetTextCase{"ABC\x83\x41", "ABC\x83\x41"}));
 
 TEST(CompareRecord, IgnoresTheCaseOfAsciiLettersOnly) {

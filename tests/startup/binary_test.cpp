@@ -4,12 +4,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/memory.h"
-#include "platform/shared_image.h"
+#include "loader/shared_block.h"
+#include "platform/memory/memory.h"
+#include "platform/memory/shared_image.h"
 #include "settings/records.h"
 #include "startup/expected_usage.h"
 #include "startup/run_program.h"
-#include "startup/shared_block.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -111,12 +111,12 @@ class BinaryUnderLoader : public Binary {
       uint16_t field, at;
       const uint8_t* record;
       size_t size;
-    } records[] = {{startup::block::SETTINGS_RECORD, 0x100, settings::builtinSettingsRecord(), 117},
-                   {startup::block::ZKV_RECORD, 0x200, settings::builtinZkvRecord(), 109},
-                   {startup::block::WMT_RECORD, 0x280, settings::builtinWmtRecord(), 109}};
+    } records[] = {{loader::block::SETTINGS_RECORD, 0x100, settings::builtinSettingsRecord(), 117},
+                   {loader::block::ZKV_RECORD, 0x200, settings::builtinZkvRecord(), 109},
+                   {loader::block::WMT_RECORD, 0x280, settings::builtinWmtRecord(), 109}};
     for (const auto& r : records) {
       std::memcpy(data + r.at, r.record, r.size);
-      startup::setBlockFar(data, r.field, {0x2000, r.at});
+      loader::setBlockFar(data, r.field, {0x2000, r.at});
     }
     std::string path = dir + "/image";
     imageFd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);  // inherited by the child

@@ -9,13 +9,14 @@ namespace zztest {
 
 // The banner's notice is our own wording; everything else is fixed.
 inline std::string expectedUsageUtf8(const std::string& banner) {
-  return "\n" + banner + "\n\n" +
-         utf8(u8" ZIVIZUZ {Option} {{Drive}{Directory}{File Name|拡張子}}\n") + std::string(58, '-') + "\n" +
-         utf8(u8" -N            ドライブの接続情報を表示しません。\n"
-              u8" -Q            ドライブの容量を割愛して高速表示します。\n"
-              u8" -D            ドライブの容量を表示します。\n"
-              u8" -C            ZKV の起動オプションに C& を付加します。\n"
-              u8" C-            ZKV の起動オプションの C& を抑止します。\n");
+  return "\n" + banner + "\n\n" + utf8(u8" ZIVIZUZ {Option} {{Drive}{Directory}{File Name|拡張子}}\n") +
+         std::string(58, '-') + "\n" +
+         utf8(
+             u8" -N            ドライブの接続情報を表示しません。\n"
+             u8" -Q            ドライブの容量を割愛して高速表示します。\n"
+             u8" -D            ドライブの容量を表示します。\n"
+             u8" -C            ZKV の起動オプションに C& を付加します。\n"
+             u8" C-            ZKV の起動オプションの C& を抑止します。\n");
 }
 
 // The banner line of a usage text: "ZIVIZUZ", three blanks, a one-line

@@ -3,15 +3,16 @@
 
 #include <cstring>
 
+#include "base/flags.h"
+#include "loader/shared_block.h"
 #include "settings/customize.h"
-#include "startup/flags.h"
-#include "startup/shared_block.h"
 #include "startup/startup_fixture.h"
 #include "startup/usage.h"
 
 namespace {
 
 using namespace startup;
+using namespace loader;
 using settings::fieldText;
 using settings::setFieldText;
 
@@ -73,7 +74,7 @@ TEST_F(LoaderTest, UsableBlockGivesTheLoadersRecordsAndTheLoadersFile) {
   EXPECT_EQ(s->settingsRecord, loaderSettings);
   EXPECT_EQ(s->bootToolRecord, loaderZkv);
   // The loader's show-drives option is off; ZKVEXT is not set.
-  EXPECT_EQ(s->flags, FLAG_DRIVE_QUICK | FLAG_EXT_OPTION);
+  EXPECT_EQ(s->flags, base::FLAG_DRIVE_QUICK | base::FLAG_EXT_OPTION);
   EXPECT_EQ(blockWord(s->block.bytes, block::CURSOR_ID), 7);  // the loader's block is left as it is
   EXPECT_EQ(fieldText(settings::builtinSettingsRecord(), settings::rec::EDITOR_NAME), "VZ");
 }
@@ -119,7 +120,7 @@ TEST_F(LoaderTest, ForeignTagLoadsTheBuiltinRecordsFromTheLoadersFile) {
   EXPECT_EQ(fieldText(settings::builtinSettingsRecord(), settings::rec::EDITOR_NAME), "FROMFILE");
   EXPECT_EQ(fieldText(settings::builtinZkvRecord(), settings::tool::EXT_VARIABLE), "FILEEXT");
   EXPECT_EQ(fieldText(settings::builtinWmtRecord(), settings::tool::COMMAND_NAME), "FILEBOOT");
-  EXPECT_EQ(s->flags, FLAG_SHOW_DRIVES | FLAG_DRIVE_QUICK | FLAG_EXT_OPTION);
+  EXPECT_EQ(s->flags, base::FLAG_SHOW_DRIVES | base::FLAG_DRIVE_QUICK | base::FLAG_EXT_OPTION);
 }
 
 TEST_F(LoaderTest, ForeignTagWithoutTheLoadersFileKeepsTheBuiltinValues) {
@@ -129,8 +130,7 @@ TEST_F(LoaderTest, ForeignTagWithoutTheLoadersFileKeepsTheBuiltinValues) {
   ASSERT_TRUE(s);
   EXPECT_FALSE(s->underLoader());
   EXPECT_EQ(s->programPath, "/opt/zz/ZIVIZUZ.COM");
-  EXPECT_EQ(std::vector<uint8_t>(settings::builtinSettingsRecord(), settings::builtinSettingsRecord() + 117),
-            before);
+  EXPECT_EQ(std::vector<uint8_t>(settings::builtinSettingsRecord(), settings::builtinSettingsRecord() + 117), before);
 }
 
 struct Unreachable {
@@ -150,14 +150,13 @@ TEST_P(LoaderUnreachable, RunsStandaloneAndIgnoresTheArgument) {
   EXPECT_FALSE(s->underLoader());
   EXPECT_EQ(s->programPath, program);
   EXPECT_EQ(s->settingsRecord, settings::builtinSettingsRecord());
-  EXPECT_EQ(s->flags, FLAG_SHOW_DRIVES | FLAG_DRIVE_QUICK | FLAG_EXT_OPTION);
+  EXPECT_EQ(s->flags, base::FLAG_SHOW_DRIVES | base::FLAG_DRIVE_QUICK | base::FLAG_EXT_OPTION);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LoaderUnreachable,
-    testing::Values(Unreachable{"nothing_mapped", "-ZKV_D12345678", SETTINGS_AT},
-                    Unreachable{"block_cut_by_region_end", "-ZKV_D200003A0", SETTINGS_AT},
-                    Unreachable{"record_cut_by_region_end", "-ZKV_D20000000", 0x3A0}),
-    [](const testing::TestParamInfo<Unreachable>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LoaderUnreachable,
+                         testing::Values(Unreachable{"nothing_mapped", "-ZKV_D12345678", SETTINGS_AT},
+                                         Unreachable{"block_cut_by_region_end", "-ZKV_D200003A0", SETTINGS_AT},
+                                         Unreachable{"record_cut_by_region_end", "-ZKV_D20000000", 0x3A0}),
+                         [](const testing::TestParamInfo<Unreachable>& i) { return std::string(i.param.name); });
 
 }  // namespace

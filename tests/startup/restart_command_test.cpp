@@ -1,16 +1,12 @@
-// The restart command in both forms, every blank counted, and the text
-// fields of the shared block it is handed over in.
+// The restart command in both forms, every blank counted.
 #include "startup/restart_command.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include "base/flags.h"
 #include "menu/entry_table.h"
 #include "settings/builtin_records_guard.h"
 #include "settings/records.h"
-#include "startup/flags.h"
-#include "startup/shared_block.h"
 
 namespace {
 
@@ -41,8 +37,7 @@ TEST_P(CommandForms, BuildsTheCommandWithEveryBlank) {
   uint8_t* tool = f.restartType == 0 ? settings::builtinZkvRecord() : settings::builtinWmtRecord();
   settings::setFieldText(tool, settings::tool::COMMAND_OPTIONS, f.toolOptions);
   std::string extOption = settings::fieldText(tool, settings::tool::EXT_OPTION);
-  menu::ZkvOptionTBLDef table("", startup::FLAG_NO_DRIVES | startup::FLAG_NO_FILE | startup::FLAG_EXT_OPTION,
-                              extOption);
+  menu::ZkvOptionTBLDef table("", base::FLAG_NO_DRIVES | base::FLAG_NO_FILE | base::FLAG_EXT_OPTION, extOption);
   if (*f.menuLine) {
     ASSERT_TRUE(table.addMenuLine(menu::ENTRY_MENU, f.menuLine));
   } else {
@@ -74,23 +69,5 @@ INSTANTIATE_TEST_SUITE_P(
                     Form{"WmtHardDisk", 1, "", "C:", MENU, "", "Boot   "},
                     Form{"OtherRestartTypeTakesTheWmtForm", 2, "WIN Windows\n", "WIN", MENU, "",
                          "Boot A:\\MENU\\WIN  "}));
-
-TEST(BlockText, TakesAtMost79BytesAndNeverWritesPastTheField) {
-  uint8_t block[startup::SHARED_BLOCK_SIZE];
-  std::memset(block, 0xAA, sizeof block);
-  const settings::Field f = startup::block::COMMAND;
-  EXPECT_TRUE(startup::putBlockText(block, f, std::string(79, 'x')));
-  EXPECT_EQ(settings::fieldText(block, f), std::string(79, 'x'));
-  EXPECT_EQ(block[f.offset + 79], 0);
-  EXPECT_EQ(block[f.offset + 80], 0xAA);  // the next field
-
-  EXPECT_TRUE(startup::putBlockText(block, f, "ZKV A: "));
-  EXPECT_EQ(settings::fieldText(block, f), "ZKV A: ");
-  EXPECT_EQ(block[f.offset + 8], 0);  // the rest is zero again
-
-  EXPECT_FALSE(startup::putBlockText(block, f, std::string(80, 'y')));
-  EXPECT_EQ(settings::fieldText(block, f), "ZKV A: ");
-  EXPECT_EQ(block[f.offset + 80], 0xAA);
-}
 
 }  // namespace

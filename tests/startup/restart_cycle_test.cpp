@@ -8,10 +8,10 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/dos_tables.h"
+#include "loader/shared_block.h"
+#include "platform/machine/dos_table_layout.h"
 #include "settings/records.h"
 #include "startup/restart_command.h"
-#include "startup/shared_block.h"
 #include "startup/startup_fixture.h"
 #include "support/screen_harness.h"
 #include "support/scripted_keyboard.h"
@@ -23,14 +23,14 @@ namespace {
 
 using settings::setFieldText;
 namespace rec = settings::rec;
-namespace block = startup::block;
+namespace block = loader::block;
 
 class Cycle : public zztest::StartupTest {
  protected:
   Cycle() { setOptions(0, 0, 0); }  // no drive rows unless a test asks for them
   ~Cycle() override {
     ui::resetWindowState();
-    windows::resetLaunchContext();
+    windows::resetRunContext();
     windows::resetSettingsMenu();
   }
 
@@ -172,8 +172,8 @@ TEST_F(Cycle, MetacharactersInTheMenuReachTheBootToolAsPlainWords) {
   EXPECT_EQ(runToEnd({"WIN"}), 252);
   ASSERT_EQ(runs().size(), 1u);
   EXPECT_EQ(runs()[0].program, "ZKV");
-  EXPECT_EQ(runs()[0].args, (std::vector<std::string>{"DIR=\\", "A:WIN,6.2;ls", "C&", ";", "rm", "-rf", "x", "|",
-                                                      "cat", "&", "y", ">", "z", "$(id)", "`id`", "'q'"}));
+  EXPECT_EQ(runs()[0].args, (std::vector<std::string>{"DIR=\\", "A:WIN,6.2;ls", "C&", ";", "rm", "-rf", "x", "|", "cat",
+                                                      "&", "y", ">", "z", "$(id)", "`id`", "'q'"}));
 }
 
 // The menu grammar keeps a tab inside a word, and so does the command
@@ -267,8 +267,9 @@ TEST_F(Cycle, AUtf8MenuFileIsNamedAsSuchUnderTheMenu) {
   for (bool utf8 : {true, false}) {
     SCOPED_TRACE(utf8);
     withScreen();
-    m.writeFile('A', "ZKV.MEN", std::string("\xEF\xBB\xBF* comment\r\nSTD @S ") +
-                                    (utf8 ? "\xE6\xA8\x99\xE6\xBA\x96" : "標準") + "\r\n");
+    m.writeFile(
+        'A', "ZKV.MEN",
+        std::string("\xEF\xBB\xBF* comment\r\nSTD @S ") + (utf8 ? "\xE6\xA8\x99\xE6\xBA\x96" : "標準") + "\r\n");
     keys->then([&] {
       EXPECT_EQ(screen->contains(notice), utf8) << screen->dump();
       EXPECT_FALSE(screen->contains(u8"comment"));
@@ -331,10 +332,10 @@ class UnderLoader : public Cycle {
     m.writeFile('A', "MENU/ZKV.MEN", "STD @S Standard\r\nWIN @W Windows\r\nDOS @D DOS\r\n");
   }
 
-  void setFar(uint16_t field, uint16_t offset) { startup::setBlockFar(image, field, {SEGMENT, offset}); }
-  void setMenuPathField(const std::string& path) { ASSERT_TRUE(startup::putBlockText(image, block::MENU_PATH, path)); }
+  void setFar(uint16_t field, uint16_t offset) { loader::setBlockFar(image, field, {SEGMENT, offset}); }
+  void setMenuPathField(const std::string& path) { ASSERT_TRUE(loader::putBlockText(image, block::MENU_PATH, path)); }
   std::string field(settings::Field f) { return settings::fieldText(image, f); }
-  uint16_t word(uint16_t offset) { return startup::blockWord(image, offset); }
+  uint16_t word(uint16_t offset) { return loader::blockWord(image, offset); }
 
   int runUnderLoader(std::vector<std::string> more = {}) {
     more.insert(more.begin(), {"-ZKV_D20000000", "-VER300"});
@@ -362,7 +363,7 @@ TEST_F(UnderLoader, RememberedPathIsShownAndTheArgumentIgnored) {
 
 TEST_F(UnderLoader, CursorIdFieldPlacesTheCursorAndIsCleared) {
   withScreen();
-  startup::setBlockWord(image, block::CURSOR_ID, 2);
+  loader::setBlockWord(image, block::CURSOR_ID, 2);
   keys->key(platform::HostKey::enter);
   EXPECT_EQ(runUnderLoader(), 0);
   EXPECT_EQ(field(block::COMMAND), "ZKV DIR=\\MENU A:DOS C&");
@@ -374,7 +375,7 @@ TEST_F(UnderLoader, ReopenFieldOpensTheBootDriveMenuAtOnceAndIsCleared) {
   platform::buildDosTables(m);
   loaderSettings[rec::SHOW_DRIVES] = 1;
   loaderSettings[rec::DRIVE_WINDOW] = 1;
-  startup::setBlockWord(image, block::REOPEN, 1);
+  loader::setBlockWord(image, block::REOPEN, 1);
   keys->key(platform::HostKey::enter);  // the first drive of the boot-drive menu
   EXPECT_EQ(runUnderLoader(), 0);
   EXPECT_EQ(field(block::COMMAND), "ZKV A: ");
@@ -407,7 +408,7 @@ TEST_P(LongCommand, IsRefusedNotCut) {
   withScreen();
   std::string option(GetParam() - 23, 'x');
   m.writeFile('A', "MENU/ZKV.MEN", "LNG @L @\"" + option + "\" Long\r\n");
-  startup::setBlockWord(image, block::CURSOR_ID, 0);
+  loader::setBlockWord(image, block::CURSOR_ID, 0);
   std::vector<uint8_t> after(image + block::REOPEN, image + 0x400);
   keys->type("l");
   EXPECT_EQ(runUnderLoader(), 255);

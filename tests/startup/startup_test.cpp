@@ -4,17 +4,18 @@
 
 #include <new>
 
-#include "platform/machine.h"
+#include "base/flags.h"
+#include "platform/machine/critical_error.h"
+#include "platform/machine/machine.h"
 #include "startup/arguments.h"
 #include "startup/expected_usage.h"
-#include "startup/failure_handlers.h"
-#include "startup/flags.h"
 #include "startup/startup_fixture.h"
 #include "startup/usage.h"
 
 namespace {
 
 using namespace startup;
+using namespace loader;
 
 struct FlagCase {
   const char* name;
@@ -39,8 +40,8 @@ TEST_P(FlagWord, ComesFromTheSettingsThenTheOptionsInOrder) {
   EXPECT_EQ(s->argumentIndex, c.argumentIndex);
 }
 
-constexpr uint16_t EXT = FLAG_EXT_OPTION, DETAIL = FLAG_DRIVE_DETAIL, QUICK = FLAG_DRIVE_QUICK,
-                   SHOW = FLAG_SHOW_DRIVES, LOGICAL = FLAG_LOGICAL_DRIVES;
+constexpr uint16_t EXT = base::FLAG_EXT_OPTION, DETAIL = base::FLAG_DRIVE_DETAIL, QUICK = base::FLAG_DRIVE_QUICK,
+                   SHOW = base::FLAG_SHOW_DRIVES, LOGICAL = base::FLAG_LOGICAL_DRIVES;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FlagWord,
@@ -64,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FlagCase{"show_off", 0, 0, 0, true, {}, QUICK, 0},
                     FlagCase{"lower_case_loader_option", 0, 0, 1, true, {"-zkv_d20000000"}, 0x000C, 0},
                     // Only the whole words are Linux requests; the rest stay ignored options.
-                    FlagCase{"near_linux_requests_ignored", 0, 0, 1, true, {"-H", "-help", "--helpme", "--ver"},
-                             0x000C, 0}),
+                    FlagCase{
+                        "near_linux_requests_ignored", 0, 0, 1, true, {"-H", "-help", "--helpme", "--ver"}, 0x000C, 0}),
     [](const testing::TestParamInfo<FlagCase>& i) { return std::string(i.param.name); });
 
 using Startup = zztest::StartupTest;
@@ -149,15 +150,15 @@ TEST(TextToNumber, ReadsDigitsOfItsBaseUntilAnythingElse) {
 
 TEST_F(Startup, CriticalErrorsOnlySetTheFlag) {
   ASSERT_TRUE(startUp({}));
-  clearCriticalErrorFlag();
+  platform::clearCriticalErrorFlag();
   m.setDriveReady('C', false);
   EXPECT_LT(m.dos().open("C:\\ZKV.MEN", platform::OpenMode::read), 0);
-  EXPECT_EQ(criticalErrorFlag(), 1);
-  clearCriticalErrorFlag();
-  EXPECT_EQ(criticalErrorFlag(), 0);
+  EXPECT_EQ(platform::criticalErrorFlag(), 1);
+  platform::clearCriticalErrorFlag();
+  EXPECT_EQ(platform::criticalErrorFlag(), 0);
   m.setDriveReady('C', true);
   EXPECT_LT(m.dos().open("C:\\ZKV.MEN", platform::OpenMode::read), 0);  // missing, but ready
-  EXPECT_EQ(criticalErrorFlag(), 0);
+  EXPECT_EQ(platform::criticalErrorFlag(), 0);
 }
 
 TEST_F(Startup, OutOfMemoryPrintsTheMessageAndEndsWith255) {

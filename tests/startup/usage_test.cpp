@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/version.h"
 #include "startup/expected_usage.h"
-#include "startup/version.h"
 #include "support/test_machine.h"
 
 namespace {
 
-TEST(Version, TextIsFormattedFromThreeZeroAndC) { EXPECT_EQ(startup::versionText(), " Ver3.00c "); }
+TEST(Version, TextIsFormattedFromThreeZeroAndC) { EXPECT_EQ(base::versionText(), " Ver3.00c "); }
 
 TEST(Usage, ReadsInUtf8ExactlyAsFixedAroundOurOwnNotice) {
   zztest::TestMachine m;

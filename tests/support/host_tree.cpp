@@ -47,8 +47,8 @@ std::string describeTree(const std::string& dir) {
     struct stat st;
     if (lstat(p.c_str(), &st) != 0) continue;
     std::ostringstream line;
-    line << p.lexically_relative(dir).string() << " mode=" << std::oct << st.st_mode << std::dec << " size=" << st.st_size
-         << " mtime=" << st.st_mtim.tv_sec << "." << st.st_mtim.tv_nsec;
+    line << p.lexically_relative(dir).string() << " mode=" << std::oct << st.st_mode << std::dec
+         << " size=" << st.st_size << " mtime=" << st.st_mtim.tv_sec << "." << st.st_mtim.tv_nsec;
     if (S_ISREG(st.st_mode)) line << " content=" << std::hash<std::string>{}(contentOf(p));
     if (S_ISLNK(st.st_mode)) line << " target=" << fs::read_symlink(p, ec).string();
     lines.insert(line.str());

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console_model.h"
-#include "platform/glyphs.h"
-#include "platform/machine.h"
-#include "platform/machine_profile.h"
+#include "platform/console/console_model.h"
+#include "platform/console/glyphs.h"
+#include "platform/machine/machine.h"
+#include "platform/profile/machine_profile.h"
 #include "test_machine.h"  // utf8(u8"...")
 
 namespace zztest {

@@ -6,22 +6,23 @@
 #include <utility>
 
 #include "keyboard/keyboard.h"
+#include "ui/function_keys.h"
 
 namespace zztest {
 
 ScriptedKeyboard::ScriptedKeyboard(platform::Machine& machine, uint64_t dryLimit)
-    : machine_(machine),
-      bios_(std::make_shared<platform::KeyboardBios>(machine.profile().kind)),
-      dryLimit_(dryLimit),
+    : machine_(machine), bios_(std::make_shared<platform::KeyboardBios>(machine.profile().kind)), dryLimit_(dryLimit),
       waited_(pause_) {
   machine_.attachKeyboard(bios_);
   bios_->setIdleHook([this] { onIdle(); });
   keyboard::resetKeyboard();
+  ui::clearLabelStack();
 }
 
 ScriptedKeyboard::~ScriptedKeyboard() {
   bios_->setIdleHook(nullptr);
   keyboard::resetKeyboard();
+  ui::clearLabelStack();
 }
 
 ScriptedKeyboard& ScriptedKeyboard::key(platform::HostKey k, uint8_t modifiers) {

@@ -26,8 +26,8 @@
 #include <utility>
 #include <variant>
 
-#include "platform/keyboard_bios.h"
-#include "platform/machine.h"
+#include "platform/keyboard/keyboard_bios.h"
+#include "platform/machine/machine.h"
 
 namespace zztest {
 
@@ -52,7 +52,7 @@ class ScriptedKeyboard {
   // Host keys, through the one mapping the terminal uses.
   ScriptedKeyboard& key(platform::HostKey k, uint8_t modifiers = 0);
   ScriptedKeyboard& key(const platform::HostKeyStroke& stroke);
-  ScriptedKeyboard& function(int n, uint8_t modifiers = 0);  // PF1-PF10
+  ScriptedKeyboard& function(int n, uint8_t modifiers = 0);               // PF1-PF10
   ScriptedKeyboard& type(std::string_view ascii, uint8_t modifiers = 0);  // one key per byte
   // Keys in the machine's own terms.
   ScriptedKeyboard& ibm(uint16_t entry, uint8_t shiftFlags = 0);

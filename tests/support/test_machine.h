@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/host/posix_host.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace zztest {
 
@@ -41,8 +41,8 @@ class TestHost : public platform::host::PosixHost {
   // Programs asked to run; recorded, not run, unless reallyRun is set.
   std::vector<Run> runs;
   bool reallyRun = false;
-  int runStatus = 0;  // what a recorded run returns
-  int clears = 0;     // "cls" commands
+  int runStatus = 0;                 // what a recorded run returns
+  int clears = 0;                    // "cls" commands
   std::string workingDirectoryText;  // what workingDirectory() reports
   // Called before a drive opens or creates a file or lists or opens a
   // directory, with the call's name ("openFile", "createFile",

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/console_model.h"
-#include "platform/glyphs.h"
+#include "platform/console/console_model.h"
+#include "platform/console/glyphs.h"
 #include "platform/host/posix_host.h"
 #include "platform/host/terminal_caps.h"
 #include "platform/host/terminal_screen.h"
@@ -70,7 +70,9 @@ struct Drawing {
       std::string shown;
       for (int x = 1; x <= platform::ConsoleModel::COLUMNS; ++x) shown += vt.cell(x, y).text;
       if (shown != glyphs.renderRow(console.row(y))) {
-        if (why) *why = "row " + std::to_string(y) + " shows \"" + shown + "\" for \"" + glyphs.renderRow(console.row(y)) + "\"";
+        if (why)
+          *why =
+              "row " + std::to_string(y) + " shows \"" + shown + "\" for \"" + glyphs.renderRow(console.row(y)) + "\"";
         return false;
       }
       glyphs.rowGlyphs(console.row(y), row);

@@ -14,13 +14,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
 #include "platform/host/terminal_display.h"
 #include "platform/host/terminal_signals.h"
-#include "platform/keyboard_bios.h"
+#include "platform/keyboard/keyboard_bios.h"
 #include "pseudo_terminal.h"
-#include "virtual_terminal.h"
 #include "support/test_machine.h"
+#include "virtual_terminal.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ struct TerminalDisplayTest : ::testing::Test {
     keyboard = std::make_shared<KeyboardBios>(platform::MachineKind::ibm);
     machine.attachConsole(console);
     machine.attachKeyboard(keyboard);
-    display = std::make_unique<TerminalDisplay>(machine, machine.testHost(), platform::AmbiguousWidth::narrow,
-                                                platform::host::TerminalStreams{pty.terminal(), pty.terminal(),
-                                                                                "xterm-256color"});
+    display = std::make_unique<TerminalDisplay>(
+        machine, machine.testHost(), platform::AmbiguousWidth::narrow,
+        platform::host::TerminalStreams{pty.terminal(), pty.terminal(), "xterm-256color"});
     keyboard->setIdleHook([this] { display->idle(); });
     console->moveCursor(1, 1);
     console->writeText("HELLO TERMINAL");
@@ -170,9 +170,9 @@ constexpr double SLOWER = 1;
 // A display on the fixture's terminal: ZIVIZUZ_AMBIWIDTH as given, or
 // none (the terminal is asked).
 std::unique_ptr<TerminalDisplay> displayWith(TerminalDisplayTest& t, std::optional<platform::AmbiguousWidth> width) {
-  return std::make_unique<TerminalDisplay>(t.machine, t.machine.testHost(), width,
-                                           platform::host::TerminalStreams{t.pty.terminal(), t.pty.terminal(),
-                                                                           "xterm-256color"});
+  return std::make_unique<TerminalDisplay>(
+      t.machine, t.machine.testHost(), width,
+      platform::host::TerminalStreams{t.pty.terminal(), t.pty.terminal(), "xterm-256color"});
 }
 
 // The first screen: everything written from the start of the takeover.

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 #include <ncursesw/curses.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
+#include "platform/host/terminal_input.h"
 #include "platform/host/terminal_keys.h"
 #include "pseudo_terminal.h"
 
@@ -18,7 +19,9 @@ using platform::HostKeyStroke;
 using platform::HOST_ALT;
 using platform::HOST_CTRL;
 using platform::HOST_SHIFT;
+using platform::host::TerminalInput;
 using platform::host::TerminalKeys;
+using platform::host::TypedInput;
 
 // An ncurses screen on a pseudo-terminal, reading keys as the binding does.
 class KeyScreen {
@@ -50,18 +53,19 @@ class KeyScreen {
   // The keys the bytes make, in order.
   std::vector<HostKeyStroke> type(const std::string& bytes) {
     pty_.type(bytes);
-    std::vector<HostKeyStroke> keys;
+    // A code nothing stands for, and text, show as '?'.
+    const HostKeyStroke unknown = HostKeyStroke::text('?');
+    TerminalInput input([&](int code) { return std::optional(keys_.translateKeyCode(code).value_or(unknown)); });
     wtimeout(pad_, 200);  // the first key may take a moment to arrive
     wint_t ch;
     int r;
     while ((r = wget_wch(pad_, &ch)) != ERR) {
-      std::optional<HostKeyStroke> k = r == KEY_CODE_YES ? keys_.translateKeyCode(static_cast<int>(ch))
-                                                         : TerminalKeys::translateCharacter(static_cast<wchar_t>(ch));
-      if (k) keys.push_back(*k);
-      else keys.push_back(HostKeyStroke::text('?'));
+      input.feed({r, static_cast<uint32_t>(ch)});
       wtimeout(pad_, 0);
     }
     pty_.output();  // whatever ncurses wrote
+    std::vector<HostKeyStroke> keys;
+    for (const TypedInput& t : input.finish()) keys.push_back(t.key.value_or(unknown));
     return keys;
   }
 
@@ -132,8 +136,8 @@ TEST_P(TerminalKeysIn, EverySequenceBecomesItsKey) {
   for (const Case& c : CASES) {
     const std::vector<HostKeyStroke> keys = screen.type(c.bytes);
     ASSERT_EQ(keys.size(), 1u) << GetParam() << ": " << testing::PrintToString(std::string(c.bytes));
-    EXPECT_TRUE(same(keys[0], c.key)) << GetParam() << ": " << testing::PrintToString(std::string(c.bytes))
-                                       << " gave " << describe(keys[0]) << ", expected " << describe(c.key);
+    EXPECT_TRUE(same(keys[0], c.key)) << GetParam() << ": " << testing::PrintToString(std::string(c.bytes)) << " gave "
+                                      << describe(keys[0]) << ", expected " << describe(c.key);
   }
 }
 

@@ -28,13 +28,19 @@ using zztest::Drawing;
 // Frames and texts as the windows draw them: PC-9800 line characters of
 // both widths, Shift-JIS text, graphic codes.
 void drawWindowish(Drawing& d) {
-  d.write(3, 3, "\x86\x4F\x86\x43\x86\x43\x86\x53");                   // thin frame top
-  d.write(3, 4, "\x86\x45" "AB" "\x86\x45");                           // thin sides
-  d.write(3, 6, "\x86\xAE\x86\xA2\x86\xB2");                           // wide frame top
-  d.write(3, 7, "\x86\xA4" "メニュー" "\x86\xA4");                      // wide sides and text
+  d.write(3, 3, "\x86\x4F\x86\x43\x86\x43\x86\x53");  // thin frame top
+  d.write(3, 4,
+          "\x86\x45"
+          "AB"
+          "\x86\x45");                        // thin sides
+  d.write(3, 6, "\x86\xAE\x86\xA2\x86\xB2");  // wide frame top
+  d.write(3, 7,
+          "\x86\xA4"
+          "メニュー"
+          "\x86\xA4");  // wide sides and text
   d.write(10, 9, "漢字かな|END");
-  d.write(1, 11, "→←↑↓△▽※");                                            // padded symbols
-  d.write(70, 12, "右端まで字");                                         // ends at column 79
+  d.write(1, 11, "→←↑↓△▽※");      // padded symbols
+  d.write(70, 12, "右端まで字");  // ends at column 79
   d.console.setDoubleByte(false);
   d.write(1, 13, "\x95\x96\x9C\x9D\x9E\x9F");
   d.console.setDoubleByte(true);
@@ -55,7 +61,11 @@ TEST(TerminalScreen, CellsAfterAmbiguousGlyphsLandRightOnATerminalThatDrawsThemW
   // The terminal disagrees with the table about ambiguous widths: every
   // cell after such a glyph is still placed at its own column.
   Drawing d(PC98, AmbiguousWidth::narrow, TerminalCaps::ansi(), 80, 25, AmbiguousWidth::wide);
-  d.write(3, 4, "\x86\x45" "AB" "\x86\x45" "C");
+  d.write(3, 4,
+          "\x86\x45"
+          "AB"
+          "\x86\x45"
+          "C");
   d.write(1, 11, "→X");
   d.frame();
   EXPECT_EQ(d.vt.cell(4, 4).text, "A");
@@ -74,8 +84,8 @@ TEST(TerminalScreen, EveryFrameOfAModeHasOneStyle) {
     zztest::ScreenHarness harness(machine, *MachineProfile::parse(name));
     ui::setTextMode(-1);
     const ui::FrameCharacters& f = ui::frameChars();
-    const char* strings[] = {f.hLine,    f.vLine,        f.topLeft,       f.topRight,     f.bottomLeft,
-                             f.bottomRight, f.wideHLine, f.wideLeftSide,  f.wideRightSide, f.wideTopLeft,
+    const char* strings[] = {f.hLine,        f.vLine,          f.topLeft,        f.topRight,      f.bottomLeft,
+                             f.bottomRight,  f.wideHLine,      f.wideLeftSide,   f.wideRightSide, f.wideTopLeft,
                              f.wideTopRight, f.wideBottomLeft, f.wideBottomRight};
     ConsoleModel& con = harness.console();
     for (int i = 0; i < 13; ++i) {
@@ -109,7 +119,10 @@ TEST(TerminalScreen, NothingIsWrittenWhenNothingChanged) {
   // The same text written again, and a hidden cursor moved: nothing to show.
   d.console.setCursorVisible(false);
   d.frame();
-  d.write(3, 4, "\x86\x45" "AB" "\x86\x45");
+  d.write(3, 4,
+          "\x86\x45"
+          "AB"
+          "\x86\x45");
   d.console.moveCursor(5, 5);
   out.clear();
   d.screen.frame(d.console, out);
@@ -154,8 +167,8 @@ TEST(TerminalScreen, ABurstOfChangesReachesTheTerminalOnce) {
 
 TEST(TerminalScreen, ColoursBlinkAndReverseOfBothProfiles) {
   Drawing d98;
-  d98.write(1, 1, "R", 0x10C);   // PC-9800 red (console colour 12), blink
-  d98.write(2, 1, "V", 0x20E);   // yellow, reverse
+  d98.write(1, 1, "R", 0x10C);  // PC-9800 red (console colour 12), blink
+  d98.write(2, 1, "V", 0x20E);  // yellow, reverse
   d98.frame();
   EXPECT_EQ(d98.vt.cell(1, 1).foreground, 9);  // bright red
   EXPECT_TRUE(d98.vt.cell(1, 1).blink);

@@ -56,15 +56,15 @@ TerminalCaps oneLineAtATime() {
 }
 
 std::vector<Terminal> terminals() {
-  return {{"scroll region", TerminalCaps::ansi(), 80, 25},   {"lines only", withoutRegion(), 80, 25},
-          {"no scrolling", withoutScrolling(), 80, 25},      {"like tmux", likeTmux(), 80, 25},
-          {"one line at a time", oneLineAtATime(), 80, 25},  {"larger", TerminalCaps::ansi(), 100, 30},
+  return {{"scroll region", TerminalCaps::ansi(), 80, 25},  {"lines only", withoutRegion(), 80, 25},
+          {"no scrolling", withoutScrolling(), 80, 25},     {"like tmux", likeTmux(), 80, 25},
+          {"one line at a time", oneLineAtATime(), 80, 25}, {"larger", TerminalCaps::ansi(), 100, 30},
           {"larger, lines only", withoutRegion(), 100, 30}};
 }
 
 const char* const TEXTS[] = {
-    "ENTRY",   "  ",     "メニュー", "\x86\x45",         "\x86\xA4",   "\x86\xA2\x86\xA2", "漢字A",
-    "x",       "      ", "│",        "WIN  Windows 3.1", "▲",          "ｷｰ",               "--------",
+    "ENTRY",  "  ", "メニュー",         "\x86\x45", "\x86\xA4", "\x86\xA2\x86\xA2", "漢字A", "x",
+    "      ", "│",  "WIN  Windows 3.1", "▲",        "ｷｰ",       "--------",
 };
 const uint16_t PC98_ATTRIBUTES[] = {0x0F, 0x20F, 0x0E, 0x20E, 0x0C, 0x10F, 0x00, 0x0A};
 const uint16_t IBM_ATTRIBUTES[] = {0x07, 0x70, 0x1F, 0x0E, 0x4F, 0x00, 0x87, 0x2E};

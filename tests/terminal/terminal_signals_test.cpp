@@ -1,7 +1,7 @@
 // The signal half of the terminal binding: main-loop signals are only
 // noted, crash signals put the terminal back before the process dies.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>

@@ -184,24 +184,16 @@ void VirtualTerminal::csi(char privateMark, const std::string& params, char fina
       y_ = std::min(arg(0, 1), rows_);
       x_ = std::min(arg(1, 1), columns_);
       break;
-    case 'G':
-      x_ = std::min(arg(0, 1), columns_);
-      break;
-    case 'C':
-      x_ = std::min(x_ + arg(0, 1), columns_);
-      break;
+    case 'G': x_ = std::min(arg(0, 1), columns_); break;
+    case 'C': x_ = std::min(x_ + arg(0, 1), columns_); break;
     case 'r':
       top_ = std::clamp(arg(0, 1), 1, rows_);
       bottom_ = std::clamp(arg(1, rows_), 1, rows_);
       if (top_ >= bottom_) top_ = 1, bottom_ = rows_;
       x_ = y_ = 1;
       break;
-    case 'S':
-      scrollRows(top_, bottom_, arg(0, 1));
-      break;
-    case 'T':
-      scrollRows(top_, bottom_, -arg(0, 1));
-      break;
+    case 'S': scrollRows(top_, bottom_, arg(0, 1)); break;
+    case 'T': scrollRows(top_, bottom_, -arg(0, 1)); break;
     case 'L':
       // Lines inserted at the cursor push the rest of the region down.
       if (y_ >= top_ && y_ <= bottom_) scrollRows(y_, bottom_, -arg(0, 1));
@@ -211,9 +203,7 @@ void VirtualTerminal::csi(char privateMark, const std::string& params, char fina
       if (y_ >= top_ && y_ <= bottom_) scrollRows(y_, bottom_, arg(0, 1));
       x_ = 1;
       break;
-    case 'X':
-      clear(x_, y_, std::min(columns_, x_ + arg(0, 1) - 1), y_);
-      break;
+    case 'X': clear(x_, y_, std::min(columns_, x_ + arg(0, 1) - 1), y_); break;
     case 'b': {
       const std::string glyph = lastGlyph_;
       for (int i = 0; i < arg(0, 1); ++i) {
@@ -226,19 +216,14 @@ void VirtualTerminal::csi(char privateMark, const std::string& params, char fina
       if (arg(0, 0) == 2) clear(1, 1, columns_, rows_);
       else if (p.empty() || p[0] <= 0) clear(x_, y_, columns_, rows_);
       break;
-    case 'K':
-      clear(x_, y_, columns_, y_);
-      break;
+    case 'K': clear(x_, y_, columns_, y_); break;
     case 'm':
       for (int& v : p)
         if (v < 0) v = 0;
       sgr(p);
       break;
-    case 'q':
-      cursorShape_ = arg(0, 0);
-      break;
-    default:
-      break;
+    case 'q': cursorShape_ = arg(0, 0); break;
+    default: break;
   }
 }
 

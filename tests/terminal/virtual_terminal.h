@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/glyphs.h"
+#include "platform/console/glyphs.h"
 
 namespace zztest {
 
 struct VtCell {
-  std::string text = " ";  // the glyph starting here; "" for the right half of a wide glyph
+  std::string text = " ";                // the glyph starting here; "" for the right half of a wide glyph
   int foreground = -1, background = -1;  // ANSI numbers; -1 the default
   bool reverse = false, blink = false, bold = false;
 };
@@ -63,7 +63,7 @@ class VirtualTerminal {
   platform::AmbiguousWidth ambiguous_;
   bool xenl_;
   bool bce_ = true;
-  int top_ = 1, bottom_;  // scroll region
+  int top_ = 1, bottom_;         // scroll region
   std::string lastGlyph_ = " ";  // what REP repeats
   std::vector<VtCell> grid_;
   int x_ = 1, y_ = 1;

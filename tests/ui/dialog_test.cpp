@@ -7,7 +7,7 @@
 #include <string>
 
 #include "keyboard/key_codes.h"
-#include "platform/terminal_hooks.h"
+#include "platform/console/terminal_hooks.h"
 #include "ui/fit_text.h"
 #include "ui/menu_item.h"
 #include "window_rig.h"
@@ -29,20 +29,30 @@ TEST(FitText, MakesTheTextExactlyWidthColumnsWithoutSplittingACharacter) {
     bool narrowLines;
     const char* fitted;
   } cases[] = {
-      {"ABCDEFGH", 5, true, "ABCDE"},                  // long: the first five letters
-      {"AB", 5, true, "AB   "},                        // short: padded
-      {"ABC", 3, true, "ABC"},                         // exact
-      {"AB\x83", 3, true, "AB "},                      // a lone lead byte becomes a blank
+      {"ABCDEFGH", 5, true, "ABCDE"},  // long: the first five letters
+      {"AB", 5, true, "AB   "},        // short: padded
+      {"ABC", 3, true, "ABC"},         // exact
+      {"AB\x83", 3, true, "AB "},      // a lone lead byte becomes a blank
       {"AB\x83", 5, true, "AB   "},
-      {"\x83\x41\x83\x43", 3, true, "\x83\x41 "},      // アイ cut inside イ
+      {"\x83\x41\x83\x43", 3, true, "\x83\x41 "},  // アイ cut inside イ
       {"\x83\x41\x83\x43", 1, true, " "},
-      {"A\x8A\xBF\x8E\x9A", 4, true, "A\x8A\xBF "},    // 漢字 after one letter
+      {"A\x8A\xBF\x8E\x9A", 4, true, "A\x8A\xBF "},  // 漢字 after one letter
       {"\x8A\xBF\x8E\x9A", 5, true, "\x8A\xBF\x8E\x9A "},
-      {"\x86\x43\x86\x43" "AB", 4, true, "\x86\x43\x86\x43" "AB"},  // thin lines: one column each
-      {"\x86\x43\x86\x43" "AB", 4, false, "\x86\x43\x86\x43"},      // the IBM display: two
+      {"\x86\x43\x86\x43"
+       "AB",
+       4, true,
+       "\x86\x43\x86\x43"
+       "AB"},  // thin lines: one column each
+      {"\x86\x43\x86\x43"
+       "AB",
+       4, false, "\x86\x43\x86\x43"},  // the IBM display: two
       {"\x86\x4F\x86\x43\x86\x53", 5, true, "\x86\x4F\x86\x43\x86\x53  "},
-      {"\x86\xA2X", 2, true, "\x86\xA2"},              // wide line character: two columns
-      {"\x88\x86" "C", 3, true, "\x88\x86" "C"},      // trail byte 86h is not a thin line
+      {"\x86\xA2X", 2, true, "\x86\xA2"},  // wide line character: two columns
+      {"\x88\x86"
+       "C",
+       3, true,
+       "\x88\x86"
+       "C"},  // trail byte 86h is not a thin line
       {"ABC", 0, true, ""},
       {"", 3, true, "   "},
   };
@@ -170,8 +180,7 @@ TEST(DialogYesNo, GuardsAndCentringOfNarrowWindows) {
     int16_t left;  // window column of the yes button
   } cases[] = {
       {40, 7, -1, 2, 13}, {16, 5, 3, 2, 1}, {15, 5, 3, 2, 1},  // (13 - 16) / 2 rounds toward zero
-      {14, 5, 3, 0, 0},   {13, 5, 3, 0, 0}, {40, 7, 0, 0, 0},
-      {40, 7, 7, 0, 0},   {40, 7, 6, 2, 13}, {41, 7, 2, 2, 13},
+      {14, 5, 3, 0, 0},   {13, 5, 3, 0, 0}, {40, 7, 0, 0, 0}, {40, 7, 7, 0, 0}, {40, 7, 6, 2, 13}, {41, 7, 2, 2, 13},
   };
   for (const Case& c : cases) {
     ui::DialogMSG box(1, 1, c.width, c.height);
@@ -360,8 +369,8 @@ TEST(DialogGeometry, AWindowEndsOnTheLastWindowRow) {
     const char* profile;
     int16_t y, h, clipped;
   } cases[] = {
-      {"pc98", 20, 10, 5},        {"pc98", 20, 5, 5},  {"pc98", 1, 30, 24}, {"pc98-hires", 20, 10, 10},
-      {"pc98-hires", 25, 10, 6}, {"ibm", 20, 10, 4},  {"ibm-graphic", 20, 10, 5},
+      {"pc98", 20, 10, 5},       {"pc98", 20, 5, 5}, {"pc98", 1, 30, 24},        {"pc98-hires", 20, 10, 10},
+      {"pc98-hires", 25, 10, 6}, {"ibm", 20, 10, 4}, {"ibm-graphic", 20, 10, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.profile) + " y " + std::to_string(c.y));
@@ -449,7 +458,7 @@ TEST(DialogFrame, TitleIsCutToTheWindowAndCanBeRemoved) {
   EXPECT_EQ(box.titleColour, 2);
   box.setTitle("ABCDEFG");
   EXPECT_EQ(*box.title, "ABCDE");
-  EXPECT_EQ(box.titleStyle, 1);  // kept: -1
+  EXPECT_EQ(box.titleStyle, 1);                        // kept: -1
   box.setTitle("\x82\xA0\x82\xA2\x82\xA4", -1, 4, 2);  // あいう
   EXPECT_EQ(*box.title, "\x82\xA0\x82\xA2");
   EXPECT_EQ(box.titleColour, 4);

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "ui/edit_window.h"
 
 using ui::CharPart;
@@ -44,7 +44,7 @@ TEST(EditText, CharactersAreReadFromTheStartOfTheText) {
   EXPECT_EQ(ui::charPartAt(t, 3), CharPart::firstHalf);
   EXPECT_EQ(ui::charPartAt(t, 4), CharPart::secondHalf);
   EXPECT_EQ(ui::charPartAt(t, 5), CharPart::single);
-  EXPECT_EQ(ui::charPartAt(t, 6), CharPart::single);   // past the end
+  EXPECT_EQ(ui::charPartAt(t, 6), CharPart::single);  // past the end
   EXPECT_EQ(ui::charPartAt(t, -1), CharPart::single);
   // A lead byte without a trail byte after it stands alone.
   EXPECT_EQ(ui::charPartAt("\x88 ", 0), CharPart::single);

@@ -1,6 +1,6 @@
 // The form window on the headless screen: keys with probes of the screen,
-// the cursor and the edited texts in between; the confirmation, the filer
-// on a file-path field and storing the texts back.
+// the cursor and the edited texts in between; the confirmation, a
+// file-path field and storing the texts back.
 #include "ui/edit_window.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "drives/drive_survey.h"
-#include "platform/dos_tables.h"
 #include "ui/form_rig.h"
 
 using platform::HOST_SHIFT;
@@ -30,7 +28,8 @@ TEST(EditWindow, TypesInInsertModeAndOverwritesAfterIns) {
     FormRig f(profile);
     f.standardForm();
     f.rig.con().setCursorShape(platform::CURSOR_BLOCK);  // what the form finds
-    f.keys.then([&] {
+    f.keys
+        .then([&] {
           EXPECT_EQ(f.offsetIn(f.a), 3);  // just after "abc"
           EXPECT_TRUE(f.rig.con().cursorVisible());
           EXPECT_EQ(f.rig.con().cursorShape(), platform::CURSOR_UNDERLINE);
@@ -114,10 +113,11 @@ TEST(EditWindow, BackspaceAndDeleteTakeDoubleByteCharactersWhole) {
     FormRig f;
     ui::EditItem* field = f.field(8, 2, c.text, c.width);
     for (HostKey k : c.keys) f.keys.key(k);
-    f.keys.then([&] {
-           EXPECT_EQ(f.text(field), c.expected);
-           EXPECT_EQ(f.offsetIn(field), c.offset);
-         })
+    f.keys
+        .then([&] {
+          EXPECT_EQ(f.text(field), c.expected);
+          EXPECT_EQ(f.offsetIn(field), c.offset);
+        })
         .key(HostKey::escape);
     f.run();
   }
@@ -210,7 +210,8 @@ TEST(EditWindow, ADoubleByteCharacterThatDoesNotFitIsDropped) {
     FormRig f;
     ui::EditItem* field = f.field(8, 2, "abcd", 5);
     if (mode == HostKey::insert) f.keys.key(HostKey::insert);
-    f.keys.inputMethodText("漢")  // on the last column: no room for it
+    f.keys
+        .inputMethodText("漢")  // on the last column: no room for it
         .then([&] { EXPECT_EQ(f.text(field), "abcd "); })
         .type("x")  // a letter after it is typed as usual
         .then([&] { EXPECT_EQ(f.text(field), "abcdx"); })
@@ -227,10 +228,11 @@ TEST(EditWindow, KeysWithoutACharacterAreIgnored) {
   f.standardForm();
   // SHIFT+TAB, SHIFT+PF1, CTRL+HOME, ALT+F1, the Ctrl-Break entry.
   for (uint16_t code : {0x0F00, 0x5400, 0x7700, 0x6800, 0x0000}) f.keys.ibm(code);
-  f.keys.then([&] {
-         EXPECT_EQ(f.text(f.a), "abc       ");
-         EXPECT_EQ(f.offsetIn(f.a), 3);
-       })
+  f.keys
+      .then([&] {
+        EXPECT_EQ(f.text(f.a), "abc       ");
+        EXPECT_EQ(f.offsetIn(f.a), 3);
+      })
       .key(HostKey::escape);
   EXPECT_EQ(f.run(), -1);
 }
@@ -374,11 +376,12 @@ TEST(EditWindow, TheConfirmationAnswersTheForm) {
     });
     if (escape) f.keys.key(HostKey::escape);
     else f.keys.key(HostKey::tab).key(HostKey::enter);
-    f.keys.then([&] {
-           EXPECT_FALSE(f.rig.screen.contains(question));
-           EXPECT_EQ(f.offsetIn(f.b), 1);
-           EXPECT_TRUE(f.rig.con().cursorVisible());
-         })
+    f.keys
+        .then([&] {
+          EXPECT_FALSE(f.rig.screen.contains(question));
+          EXPECT_EQ(f.offsetIn(f.b), 1);
+          EXPECT_TRUE(f.rig.con().cursorVisible());
+        })
         .type("z")
         .then([&] { EXPECT_EQ(f.text(f.b), "XzY       "); })
         .key(HostKey::escape);
@@ -403,57 +406,17 @@ TEST(EditWindow, TheHookEndsTheForm) {
   }
 }
 
-// --- The filer on a file-path field ---
+// --- A file-path field ---
 
-struct FilerForm : FormRig {
-  FilerForm() {
-    rig.machine.writeFile('C', "ZKV/A.MEN", "a");
-    rig.machine.writeFile('C', "ZKV/B.MEN", "b");
-    platform::buildDosTables(rig.machine);
-    drives::resetDriveSurvey();
-    label(2, 2, "Menu");
-    path = field(8, 2, "C:\\ZKV\\*.MEN", 30, ui::FIELD_FILE_PATH);
-  }
-  ~FilerForm() { drives::resetDriveSurvey(); }
-  ui::EditItem* path;
-};
-
-TEST(EditWindow, ReturnOnAFilePathFieldPicksAFileWithTheFiler) {
-  FilerForm f;
-  const int filerRow = 1 + f.path->y + 1;  // originY + the field's row + 1
+// The form itself has no way to pick a path: RET confirms as on any field.
+TEST(EditWindow, ReturnOnAFilePathFieldConfirmsTheForm) {
+  FormRig f;
+  f.label(2, 2, "Menu");
+  f.field(8, 2, "C:\\ZKV\\*.MEN", 30, ui::FIELD_FILE_PATH);
   f.keys.key(HostKey::enter)
-      .then([&] {
-        EXPECT_NE(f.rig.screen.row(filerRow).find("<< C:\\ZKV\\*.MEN >>"), std::string::npos)
-            << f.rig.screen.dump();
-        EXPECT_EQ(f.rig.screen.textAt(13, filerRow, 1), utf8(u8"┌")) << f.rig.screen.dump();
-      })
-      .key(HostKey::down)
-      .key(HostKey::down)
-      .key(HostKey::enter)  // B.MEN, below the parent entry and A.MEN
-      .then([&] {
-        EXPECT_EQ(f.path->trimmedText(), "C:\\ZKV\\B.MEN");
-        EXPECT_EQ(f.shown(f.path), "C:\\ZKV\\B.MEN                  ");
-        EXPECT_EQ(f.offsetIn(f.path), 12);  // where it was before the filer
-        EXPECT_TRUE(f.rig.con().cursorVisible());
-      })
-      .key(HostKey::enter)  // now an existing file: no list, the confirmation
+      .then([&] { EXPECT_TRUE(f.rig.screen.contains(u8"この設定でよろしいですか？")) << f.rig.screen.dump(); })
       .key(HostKey::enter);
   EXPECT_EQ(f.run(), 1);
-  EXPECT_EQ(f.path->storeBack(1, -1), 0);
-  EXPECT_STREQ(f.buffers.front().data(), "C:\\ZKV\\B.MEN");
-}
-
-TEST(EditWindow, CancellingTheFilerLeavesTheField) {
-  FilerForm f;
-  f.keys.key(HostKey::enter)
-      .key(HostKey::escape)
-      .then([&] {
-        EXPECT_EQ(f.path->trimmedText(), "C:\\ZKV\\*.MEN");
-        EXPECT_EQ(f.offsetIn(f.path), 12);
-        EXPECT_EQ(ui::openWindows(), 1);
-      })
-      .key(HostKey::escape);
-  EXPECT_EQ(f.run(), -1);
 }
 
 // --- Copies and storing back ---
@@ -461,7 +424,7 @@ TEST(EditWindow, CancellingTheFilerLeavesTheField) {
 TEST(EditWindow, CopiesKeepTheirBuffers) {
   FormRig f;
   char name[9] = "OLD";
-  ui::UI_LIST source;
+  base::UI_LIST source;
   source.add(new ui::MenuItem(2, 2, "Name", ui::ID_STATIC));
   source.add(new ui::EditItem(8, 2, name, ui::ID_EDIT, 8));
   f.form->addCopies(source);

@@ -26,22 +26,27 @@ inline void countingHelp() {
   platform::machine().console().moveCursor(1, 1);  // as a help window would leave it
 }
 
-class Form : public ui::EditWindow {
+// A form of class Base (ui::EditWindow or one derived from it) at the
+// tests' place, whose keys go to the hook the test may set.
+template <class Base>
+class HookedForm : public Base {
  public:
-  Form() : EditWindow(FORM_X, FORM_Y, FORM_W, FORM_H, 0, 1, countingHelp) {}
+  HookedForm() : Base(FORM_X, FORM_Y, FORM_W, FORM_H, 0, 1, countingHelp) {}
   int16_t filterEvent(keyboard::InputEvent& event) override {
     return hook && event.kind == keyboard::EVENT_KEY ? hook(event) : 0;
   }
   std::function<int16_t(keyboard::InputEvent&)> hook;
 };
+using Form = HookedForm<ui::EditWindow>;
 
-struct FormRig {
-  explicit FormRig(const char* profile = "pc98") : rig(profile), keys(rig.keys) {
+template <class FormClass>
+struct BasicFormRig {
+  explicit BasicFormRig(const char* profile = "pc98") : rig(profile), keys(rig.keys) {
     keys.pauseBeforeFirst();
-    form = std::make_unique<Form>();
+    form = std::make_unique<FormClass>();
     helpCalls = 0;
   }
-  ~FormRig() { form.reset(); }
+  ~BasicFormRig() { form.reset(); }
 
   ui::MenuItem* label(int16_t x, int16_t y, const char* text) {
     auto* item = new ui::MenuItem(x, y, text, ui::ID_STATIC);
@@ -90,8 +95,9 @@ struct FormRig {
   // key-repeat damping.
   zztest::ScriptedKeyboard& keys;
   std::deque<std::array<char, 81>> buffers;
-  std::unique_ptr<Form> form;
+  std::unique_ptr<FormClass> form;
   ui::EditItem *a = nullptr, *b = nullptr, *c = nullptr;
 };
+using FormRig = BasicFormRig<Form>;
 
 }  // namespace formtest

@@ -97,7 +97,7 @@ TEST(MenuWindowPaging, InitialIdFarAwayEndsExactlyAsPagingPageByPage) {
           m.initialId = int16_t(100 + line);
           m.run();
           Result res{r.cells(), {}, m.currentId, m.previousId};
-          for (ui::UI_ELEMENT* e = m.items.head(); e != nullptr; e = e->next())
+          for (base::UI_ELEMENT* e = m.items.head(); e != nullptr; e = e->next())
             res.rows.push_back(static_cast<ui::MenuItem*>(e)->y);
           results.push_back(std::move(res));
         }

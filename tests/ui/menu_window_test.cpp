@@ -116,7 +116,7 @@ TEST_F(MenuWindowTest, LayoutPutsLinesOnePerRowAtTheInnerWidth) {
   ui::MenuWindow m(WX, WY, WW, 20, ui::MENU_LAYOUT);
   m.addItem(new ui::MenuItem(9, 9, "AB", 1));
   m.addItem(new ui::MenuItem(9, 9, "a text far longer than the inside of the window", 2));
-  ui::UI_LIST sources;
+  base::UI_LIST sources;
   sources.add(new ui::MenuItem(5, 5, "narrow", 3, 10));
   sources.add(new ui::MenuItem(5, 5, "wide one", 4, 40));
   m.addCopies(sources);
@@ -143,7 +143,7 @@ TEST_F(MenuWindowTest, LayoutPutsLinesOnePerRowAtTheInnerWidth) {
 TEST_F(MenuWindowTest, WithoutLayoutItemsKeepTheirPlaceAndWidth) {
   ui::MenuWindow m(WX, WY, WW, WH, 0);
   m.addItem(new ui::MenuItem(4, 7, "AB", 1));
-  ui::UI_LIST sources;
+  base::UI_LIST sources;
   sources.add(new ui::MenuItem(5, 3, "wide one", 4, 40));
   m.addCopies(sources);
   EXPECT_EQ((std::vector<int>{m.itemAt(0)->x, m.itemAt(0)->y, m.itemAt(0)->width}), (std::vector<int>{4, 7, 2}));
@@ -443,8 +443,8 @@ TEST_F(MenuWindowTest, TheHookDecidesBeforeTheKeys) {
   } cases[] = {
       {ui::FILTER_ACCEPT, 102, true},  // the current line is chosen
       {ui::FILTER_CANCEL, -1, false},
-      {-7, -7, false},                 // below -2: returned as it is
-      {1, 103, true},                  // handled: the key is ignored, RET follows
+      {-7, -7, false},  // below -2: returned as it is
+      {1, 103, true},   // handled: the key is ignored, RET follows
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);

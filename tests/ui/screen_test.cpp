@@ -51,9 +51,9 @@ TEST(ScreenAttributes, ColourAndStyleToConsoleAttribute) {
     int16_t colour, style;
     uint16_t pc98, ibm;
   } cases[] = {
-      {3, 2, 0x20E, 0x2E1},   {7, 0, 0x00F, 0x00F},   {0, 0, 0x000, 0x000},   {1, 1, 0x10C, 0x10C},
-      {2, 0, 0x00A, 0x00A},   {4, 3, 0x309, 0x396},   {5, 2, 0x20D, 0x2D2},   {6, 0, 0x00B, 0x00B},
-      {12, 0, 0x00C, 0x00C},  {7, 0x400, 0x40F, 0x40F}, {0, 2, 0x200, 0x20F},
+      {3, 2, 0x20E, 0x2E1},  {7, 0, 0x00F, 0x00F},     {0, 0, 0x000, 0x000}, {1, 1, 0x10C, 0x10C},
+      {2, 0, 0x00A, 0x00A},  {4, 3, 0x309, 0x396},     {5, 2, 0x20D, 0x2D2}, {6, 0, 0x00B, 0x00B},
+      {12, 0, 0x00C, 0x00C}, {7, 0x400, 0x40F, 0x40F}, {0, 2, 0x200, 0x20F},
   };
   platform::MachineProfile pc98 = profileOf("pc98"), ibm = profileOf("ibm");
   for (const Case& c : cases) {
@@ -108,9 +108,9 @@ TEST_F(Screen, FrameCharacterSetsOfTheThreeCases) {
     EXPECT_STREQ(ui::frameChars().hLine, "");  // empty until the first setTextMode
     ui::setTextMode(-1);
     const ui::FrameCharacters& f = ui::frameChars();
-    const char* got[13] = {f.hLine, f.vLine, f.topLeft, f.topRight, f.bottomLeft, f.bottomRight, f.wideHLine,
-                           f.wideLeftSide, f.wideRightSide, f.wideTopLeft, f.wideTopRight, f.wideBottomLeft,
-                           f.wideBottomRight};
+    const char* got[13] = {f.hLine,        f.vLine,          f.topLeft,        f.topRight,      f.bottomLeft,
+                           f.bottomRight,  f.wideHLine,      f.wideLeftSide,   f.wideRightSide, f.wideTopLeft,
+                           f.wideTopRight, f.wideBottomLeft, f.wideBottomRight};
     for (int i = 0; i < 13; ++i) EXPECT_STREQ(got[i], c.entries[i]) << c.profile << " entry " << i;
   }
 }

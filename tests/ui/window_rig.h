@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
 #include "support/screen_harness.h"
 #include "support/scripted_keyboard.h"
 #include "support/test_machine.h"
@@ -20,8 +20,7 @@ inline platform::MachineProfile profileNamed(const char* name) { return *platfor
 inline constexpr const char* ALL_PROFILES[] = {"pc98", "pc98-hires", "ibm", "ibm-graphic"};
 
 struct WindowRig {
-  explicit WindowRig(const char* profile)
-      : screen(machine, profileNamed(profile)), keys(machine) {
+  explicit WindowRig(const char* profile) : screen(machine, profileNamed(profile)), keys(machine) {
     ui::resetWindowState();
   }
   ~WindowRig() { ui::resetWindowState(); }

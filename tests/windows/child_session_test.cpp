@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal_hooks.h"
+#include "platform/console/terminal_hooks.h"
 #include "ui/dialog.h"
 #include "ui/window_rig.h"
 #include "windows/child_program.h"

@@ -164,13 +164,13 @@ TEST_F(DriveMenuTest, UnderTheLoaderPf7EndsBothMenusAndTheNextStartReopens) {
     auto m = rig.menu(true);
     rig.keys.key(HostKey::enter).key(HostKey::down).function(7).key(HostKey::enter);
     EXPECT_EQ(rig.run(*m), windows::RUN_LOADER_EDITOR);
-    EXPECT_EQ(settings::fieldText(rig.block.data(), startup::block::COMMAND), "VZ C:\\AUTOEXEC.BAT C:\\CONFIG.SYS");
-    EXPECT_EQ(rig.blockWord(startup::block::REOPEN), 1);
-    EXPECT_EQ(rig.blockWord(startup::block::CURSOR_ID), 0);  // the boot-drive menu leaves it
+    EXPECT_EQ(settings::fieldText(rig.block.data(), loader::block::COMMAND), "VZ C:\\AUTOEXEC.BAT C:\\CONFIG.SYS");
+    EXPECT_EQ(rig.blockWord(loader::block::REOPEN), 1);
+    EXPECT_EQ(rig.blockWord(loader::block::CURSOR_ID), 0);  // the boot-drive menu leaves it
   }
   // The next start, as the restart cycle sets it up from the block.
   auto m = rig.menu(true);
-  m->reopenDriveMenu = static_cast<int16_t>(rig.blockWord(startup::block::REOPEN));
+  m->reopenDriveMenu = static_cast<int16_t>(rig.blockWord(loader::block::REOPEN));
   m->initialId = 1;
   rig.keys.then([&] {
     EXPECT_TRUE(driveMenuShown());  // open before any key

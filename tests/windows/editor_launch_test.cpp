@@ -14,11 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/flags.h"
+#include "loader/shared_block.h"
 #include "menu/entry_table.h"
 #include "menu/menu_entry.h"
 #include "settings/records.h"
-#include "startup/flags.h"
-#include "startup/shared_block.h"
+#include "startup/loader_link.h"
 #include "ui/window_rig.h"
 
 using platform::HostKey;
@@ -28,9 +29,7 @@ namespace {
 
 // A restart-menu row: the item with its entry as userData.
 struct Row {
-  Row(uint16_t type, std::string_view extension) : entry(type, "", "", extension, "", "") {
-    item.userData = &entry;
-  }
+  Row(uint16_t type, std::string_view extension) : entry(type, "", "", extension, "", "") { item.userData = &entry; }
   menu::ZkvOptionTBL entry;
   ui::MenuItem item{1, 1, "row", 0};
 };
@@ -48,21 +47,19 @@ struct Launch {
   explicit Launch(const char* profile = "pc98") : rig(profile), keys(rig.keys) {
     keys.setPause(0);
     settings::copyRecord(record.data(), settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
-    windows::setLaunchContext({record.data(), nullptr});
+    windows::setRunContext({record.data()});
   }
   ~Launch() {
     EXPECT_EQ(keys.remaining(), 0u) << "keys or probes left over";
-    windows::resetLaunchContext();
+    windows::resetRunContext();
   }
 
   void setEditor(std::string_view name, std::string_view lineOption = " -") {
     settings::setFieldText(record.data(), settings::rec::EDITOR_NAME, name);
     settings::setFieldText(record.data(), settings::rec::EDITOR_LINE_OPTION, lineOption);
   }
-  void underLoader() { windows::setLaunchContext({record.data(), block.data()}); }
-  std::string commandField() const {
-    return settings::fieldText(block.data(), startup::block::COMMAND);
-  }
+  void underLoader() { windows::setRunContext({record.data(), nullptr, nullptr, nullptr, &link}); }
+  std::string commandField() const { return settings::fieldText(block.data(), loader::block::COMMAND); }
   zztest::TestHost& host() { return rig.machine.testHost(); }
   // Shift-JIS bytes of n cells from screen column x of row y.
   std::string bytesAt(int x, int y, int n) const {
@@ -87,7 +84,8 @@ struct Launch {
   // after it), so a probe looks at the first poll after the step before.
   zztest::ScriptedKeyboard& keys;
   std::array<uint8_t, settings::SETTINGS_RECORD_SIZE> record{};
-  std::array<uint8_t, startup::SHARED_BLOCK_SIZE> block{};
+  std::array<uint8_t, loader::SHARED_BLOCK_SIZE> block{};
+  startup::SharedBlockLink link{block.data()};  // the restart cycle's, over the block
 };
 
 // The window a launch runs from, framed on the screen.
@@ -184,7 +182,7 @@ TEST(EditorLaunch, TheEntryConfirmationShowsBothFilesAndRunsTheEditorOnYes) {
       ASSERT_TRUE(yes.has_value());
       EXPECT_EQ(yes->y, 12);
       EXPECT_EQ(l.rig.screen.attribute(yes->x, 12), l.rig.reverseWhite());  // preselected
-      EXPECT_NE(l.bytesAt(23, 5, 1), " ");  // the frame's corners
+      EXPECT_NE(l.bytesAt(23, 5, 1), " ");                                  // the frame's corners
       EXPECT_NE(l.bytesAt(56, 14, 1), " ");
       EXPECT_EQ(l.bytesAt(57, 14, 1), " ");
     });
@@ -197,9 +195,8 @@ TEST(EditorLaunch, TheEntryConfirmationShowsBothFilesAndRunsTheEditorOnYes) {
     if (c.result == windows::LAUNCH_RAN) {
       ASSERT_EQ(l.host().runs.size(), 1u);
       EXPECT_EQ(l.host().runs[0].program, "VZ");
-      EXPECT_EQ(l.host().runs[0].args,
-                (std::vector<std::string>{l.rig.machine.hostPath('A', "AUTOEXEC.ABC"),
-                                          l.rig.machine.hostPath('A', "CONFIG.ABC")}));
+      EXPECT_EQ(l.host().runs[0].args, (std::vector<std::string>{l.rig.machine.hostPath('A', "AUTOEXEC.ABC"),
+                                                                 l.rig.machine.hostPath('A', "CONFIG.ABC")}));
     } else {
       EXPECT_TRUE(l.host().runs.empty());
     }
@@ -229,7 +226,7 @@ TEST(EditorLaunch, TheMenuFileConfirmationIsAsWideAsThePath) {
     int column;  // of the box
     std::string shown;
   } cases[] = {
-      {MENU, 23, MENU},                                    // at least 20 columns of text
+      {MENU, 23, MENU},  // at least 20 columns of text
       {"A:\\VERYLONGDIRECTORY\\SUBDIR\\ZKV.MEN", 15, "A:\\VERYLONGDIRECTORY\\SUBDIR\\ZKV.MEN"},  // 36 + 14 = 50
       // Wider than the screen: the box is kept on it and the path keeps
       // its end in the 66 columns the box has for it.
@@ -260,7 +257,8 @@ TEST(EditorLaunch, HelpInTheConfirmationShowsTheEditorPage) {
   Launch l;
   Row abc(menu::ENTRY_MENU, "ABC");
   Window w;
-  l.keys.key(HostKey::end)  // HELP
+  l.keys
+      .key(HostKey::end)  // HELP
       .then([&] {
         for (auto [row, text] : {std::pair{14, "表示されているファイルでエディタを起動します"},
                                  std::pair{15, "     使用するエディタのコマンド名は 「PF5 設定」"},
@@ -289,7 +287,7 @@ TEST(EditorLaunch, WithoutConfirmationTheEditorRunsAtOnce) {
 TEST(EditorLaunch, ATabInTheExtensionAddsNoEditorArgument) {
   Launch l;
   l.setEditor("VZ");
-  menu::ZkvOptionTBLDef table("", startup::FLAG_NO_DRIVES | startup::FLAG_NO_FILE, "");
+  menu::ZkvOptionTBLDef table("", base::FLAG_NO_DRIVES | base::FLAG_NO_FILE, "");
   ASSERT_TRUE(table.addMenuLine(menu::ENTRY_MENU, "ABC\t+!sh @A Title\n"));
   ui::MenuItem item(1, 1, "row", 0);
   item.userData = table.firstEntry();
@@ -437,26 +435,6 @@ TEST(RunChild, GivesTheChildsStatus) {
   EXPECT_EQ(l.host().runs.back().program, "VZ");
 }
 
-TEST(RunChild, TheShellIsComspecThenShellThenBinSh) {
-  struct Case {
-    const char* comspec;  // null: not set
-    const char* shell;
-    const char* used;
-  } cases[] = {
-      {"C:\\COMMAND.COM", "/bin/bash", "C:\\COMMAND.COM"},
-      {nullptr, "/bin/bash", "/bin/bash"},
-      {"", "/bin/zsh", "/bin/zsh"},  // set but empty names nothing
-      {nullptr, nullptr, "/bin/sh"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.used);
-    Launch l;
-    if (c.comspec) l.host().env["COMSPEC"] = c.comspec;
-    if (c.shell) l.host().env["SHELL"] = c.shell;
-    EXPECT_EQ(windows::shellCommand(), c.used);
-  }
-}
-
 TEST(EditorLaunch, TheCursorIsShownWhileTheEditorRuns) {
   Launch l;
   Window w;
@@ -488,12 +466,11 @@ TEST(EditorLaunch, UnderTheLoaderTheCommandGoesIntoTheSharedBlock) {
     Launch l;
     l.setEditor("VZ");
     l.underLoader();
-    settings::setFieldText(l.block.data(), startup::block::COMMAND, "OLD");
+    settings::setFieldText(l.block.data(), loader::block::COMMAND, "OLD");
     Row abc(menu::ENTRY_MENU, "ABC");
     Window w;
     if (c.answer != HostKey::character) l.keys.key(c.answer);
-    EXPECT_EQ(windows::launchEditor(c.confirm, w.window, MENU, MENU_DIR, c.onMenuFile ? nullptr : &abc.item),
-              c.result);
+    EXPECT_EQ(windows::launchEditor(c.confirm, w.window, MENU, MENU_DIR, c.onMenuFile ? nullptr : &abc.item), c.result);
     EXPECT_EQ(l.commandField(), c.field);
     EXPECT_TRUE(l.host().runs.empty());
     EXPECT_EQ(l.host().clears, 0);
@@ -506,7 +483,7 @@ TEST(EditorLaunch, ACommandLongerThanTheFieldIsRefusedNotCut) {
     Launch l;
     l.setEditor("VZ");
     l.underLoader();
-    settings::setFieldText(l.block.data(), startup::block::COMMAND, "OLD");
+    settings::setFieldText(l.block.data(), loader::block::COMMAND, "OLD");
     const std::string path = "A:\\" + std::string(length - 3 - 3 - 4, 'D') + ".MEN";  // "VZ " + path
     ASSERT_EQ(3 + path.size(), length);
     const bool fits = length <= 79;
@@ -523,7 +500,7 @@ TEST(EditorLaunch, ACommandLongerThanTheFieldIsRefusedNotCut) {
               fits ? windows::LAUNCH_TO_LOADER : windows::LAUNCH_DECLINED);
     EXPECT_EQ(l.commandField(), fits ? "VZ " + path : std::string("OLD"));
     if (fits) {
-      EXPECT_EQ(l.block[startup::block::COMMAND.offset + 79], 0);
+      EXPECT_EQ(l.block[loader::block::COMMAND.offset + 79], 0);
     }
     EXPECT_EQ(l.keys.remaining(), 0u);
     EXPECT_TRUE(l.host().runs.empty());

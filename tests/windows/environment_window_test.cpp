@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "keyboard/function_keys.h"
 #include "settings/records.h"
+#include "ui/function_keys.h"
 #include "windows/settings_rig.h"
 
 using platform::HostKey;
@@ -120,7 +120,7 @@ TEST(EnvironmentWindow, TheLabelLineShowsOnlyFilerWhileItIsOpen) {
     const std::vector<uint16_t> menuColours = colours();
     rig.keys.then([&] {
       std::string line = rig.screen.row(labelRow);
-      EXPECT_EQ(line.substr(size_t(keyboard::labelLineColumn(1)), 5), "Filer") << line;
+      EXPECT_EQ(line.substr(size_t(ui::labelLineColumn(1)), 5), "Filer") << line;
       EXPECT_EQ(line.find(utf8(u8"起動")), std::string::npos) << line;
       EXPECT_EQ(line.find(utf8(u8"終了")), std::string::npos) << line;
       EXPECT_EQ(colours(), menuColours);
@@ -150,7 +150,7 @@ TEST(EnvironmentWindow, Pf2PicksTheMenuFileWithTheFiler) {
     EXPECT_EQ(rig.field(DIRECTORY), padded("\\MENU\\"));
     EXPECT_EQ(rig.field(NAME), padded("BOOT.MEN"));
     // The cursor is back in the focused field, shown.
-    EXPECT_EQ(rig.machine.console().cursorY(), 3);  // the first field's row in the form
+    EXPECT_EQ(rig.machine.console().cursorY(), 3);                  // the first field's row in the form
     EXPECT_EQ(rig.machine.console().cursorScreenX(), FIELD_X + 3);  // after "ZKV"
     EXPECT_TRUE(rig.machine.console().cursorVisible());
   });
@@ -205,7 +205,8 @@ TEST(EnvironmentWindow, HelpShowsItsPage) {
     EnvRig rig(profile);
     rig.keys.key(HostKey::end);
     rig.keys.then([&] {
-      EXPECT_EQ(rig.where(u8"      再起動ｺﾏﾝﾄﾞ名  再起動ソフトの名称です。ﾄﾞﾗｲﾌﾞやﾃﾞｨﾚｸﾄﾘ名まで含めると"), (ScreenPos{4, 3}));
+      EXPECT_EQ(rig.where(u8"      再起動ｺﾏﾝﾄﾞ名  再起動ソフトの名称です。ﾄﾞﾗｲﾌﾞやﾃﾞｨﾚｸﾄﾘ名まで含めると"),
+                (ScreenPos{4, 3}));
       EXPECT_EQ(rig.where(u8"ﾒﾆｭ-ﾌｧｲﾙ格納ﾃﾞｨﾚｸﾄﾘ  ﾃﾞｨﾚｸﾄﾘの指定なしに本ｿﾌﾄを起動したときのﾃﾞﾌｫﾙﾄﾃﾞｨﾚｸﾄﾘ").y, 17);
     });
     // Back in the form, its cursor shows again after the first field's text.

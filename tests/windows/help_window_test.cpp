@@ -1,6 +1,6 @@
 // Help pages on the headless screen: paging with the cursor and ROLL
 // keys, closing with any other key, the option value page.
-#include "windows/help_window.h"
+#include "windows/help_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "filer/filer_help.h"
 #include "keyboard/key_codes.h"
 #include "ui/menu_window.h"
 #include "ui/window_rig.h"
@@ -25,8 +26,8 @@ std::string helpText(int n) {
 
 // The restart menu's page with 22 numbered lines: line i at column 3, row
 // i + 2 of a 22-row window at column 2, row 2.
-windows::HelpPage restartPage() {
-  windows::HelpPage page = windows::restartMenuHelpPage();
+ui::HelpPage restartPage() {
+  ui::HelpPage page = windows::restartMenuHelpPage();
   for (int i = 0; i < 22; ++i) page.line(3, static_cast<int16_t>(i + 2), helpText(i + 1));
   return page;
 }
@@ -49,7 +50,9 @@ class HelpWindowTest : public ::testing::Test {
     for (int n = from; n <= to; ++n) v.push_back(n);
     return v;
   }
-  uint16_t attr(int16_t colour, int16_t style = 0) { return ui::consoleAttribute(rig.machine.profile(), colour, style); }
+  uint16_t attr(int16_t colour, int16_t style = 0) {
+    return ui::consoleAttribute(rig.machine.profile(), colour, style);
+  }
   int16_t runWith(ui::MenuWindow& w, HostKey k) {
     rig.keys.key(k);
     int16_t r = w.run();
@@ -65,7 +68,7 @@ TEST_F(HelpWindowTest, RestartPageShowsTwentyLinesAndPagesToTheLastTwo) {
     HostKey forward, back;
   } pairs[] = {{HostKey::down, HostKey::up}, {HostKey::pageDown, HostKey::pageUp}};
   for (const Keys& k : pairs) {
-    auto w = windows::makeHelpWindow(restartPage());
+    auto w = ui::makeHelpWindow(restartPage());
     EXPECT_EQ(w->height, 22);
     runWith(*w, HostKey::escape);
     EXPECT_EQ(shownOn(3, 22), numbers(1, 20));
@@ -87,12 +90,12 @@ TEST_F(HelpWindowTest, RestartPageShowsTwentyLinesAndPagesToTheLastTwo) {
 }
 
 TEST_F(HelpWindowTest, NoLineIsHighlightedAndTheCursorIsHidden) {
-  auto w = windows::makeHelpWindow(restartPage());
+  auto w = ui::makeHelpWindow(restartPage());
   ui::cursorOn();  // as a form under the page leaves it
   ASSERT_TRUE(rig.con().cursorVisible());
   runWith(*w, HostKey::escape);
   for (int y = 3; y <= 22; ++y) EXPECT_EQ(rig.screen.attribute(4, y), attr(ui::COLOUR_WHITE)) << y;
-  EXPECT_EQ(rig.screen.attribute(3, 2), attr(windows::HELP_COLOUR));  // the frame in yellow
+  EXPECT_EQ(rig.screen.attribute(3, 2), attr(ui::HELP_COLOUR));  // the frame in yellow
   EXPECT_FALSE(rig.con().cursorVisible());
 }
 
@@ -103,19 +106,19 @@ TEST_F(HelpWindowTest, AnyOtherKeyClosesThePageAndLeavesTheWindowUnderIt) {
   const auto before = rig.cells();
   for (HostKey k : {HostKey::escape, HostKey::enter, HostKey::end, HostKey::left, HostKey::home, HostKey::f1}) {
     rig.keys.key(k);
-    windows::showHelp(restartPage());
+    ui::showHelp(restartPage());
     EXPECT_EQ(rig.keys.remaining(), 0u);
     EXPECT_TRUE(rig.cells() == before) << "key " << static_cast<int>(k);
   }
   rig.keys.type("a");
-  windows::showHelp(restartPage());
+  ui::showHelp(restartPage());
   EXPECT_EQ(rig.keys.remaining(), 0u);
 }
 
 TEST_F(HelpWindowTest, APageThatFitsDoesNotMove) {
-  windows::HelpPage page = windows::settingsMenuHelpPage();
+  ui::HelpPage page = windows::settingsMenuHelpPage();
   for (int16_t row : {3, 5, 7, 8, 9}) page.line(3, row, helpText(row));
-  auto w = windows::makeHelpWindow(page);
+  auto w = ui::makeHelpWindow(page);
   runWith(*w, HostKey::escape);
   const auto first = rig.cells();
   rig.keys.key(HostKey::down).key(HostKey::pageDown).key(HostKey::up);
@@ -125,7 +128,7 @@ TEST_F(HelpWindowTest, APageThatFitsDoesNotMove) {
 }
 
 TEST_F(HelpWindowTest, OptionValuePageLeavesOutAnEmptyLine) {
-  auto w = windows::makeHelpWindow(windows::optionValueHelpPage("", "Second line"));
+  auto w = ui::makeHelpWindow(windows::optionValueHelpPage("", "Second line"));
   ASSERT_EQ(w->items.count(), 1);
   EXPECT_EQ(w->itemAt(0)->id, ui::ID_STATIC);
   EXPECT_EQ(w->itemAt(0)->y, 5);
@@ -136,25 +139,25 @@ TEST_F(HelpWindowTest, OptionValuePageLeavesOutAnEmptyLine) {
   EXPECT_EQ(rig.screen.cell(2, 12).byte, 0x9C);
   EXPECT_EQ(rig.screen.cell(2, 18).byte, 0x9E);
 
-  auto both = windows::makeHelpWindow(windows::optionValueHelpPage("First", "Second"));
+  auto both = ui::makeHelpWindow(windows::optionValueHelpPage("First", "Second"));
   EXPECT_EQ(both->items.count(), 2);
 }
 
 TEST_F(HelpWindowTest, PageFramesFollowTheWindowRows) {
   struct Want {
-    windows::HelpPage page;
+    ui::HelpPage page;
     int16_t x, y, w, h;
   } want[] = {
-      {windows::restartMenuHelpPage(), 2, 2, 78, 22}, {windows::menuFileHelpPage(), 2, 2, 78, 22},
+      {windows::restartMenuHelpPage(), 2, 2, 78, 22},  {windows::menuFileHelpPage(), 2, 2, 78, 22},
       {windows::settingsMenuHelpPage(), 2, 6, 78, 11}, {windows::environmentHelpPage(), 2, 2, 78, 22},
-      {windows::optionsHelpPage(), 30, 7, 48, 16},    {windows::editorHelpPage(), 11, 12, 60, 8},
-      {windows::filerHelpPage(), 2, 2, 78, 8},
+      {windows::optionsHelpPage(), 30, 7, 48, 16},     {windows::editorHelpPage(), 11, 12, 60, 8},
+      {filer::filerHelpPage(), 2, 2, 78, 8},
   };
   for (const Want& x : want) {
     EXPECT_EQ((std::vector<int>{x.page.x, x.page.y, x.page.width, x.page.height}),
               (std::vector<int>{x.x, x.y, x.w, x.h}));
   }
-  windows::HelpPage editor = windows::editorHelpPage().column(4, 3, {"one", "two"});
+  ui::HelpPage editor = windows::editorHelpPage().column(4, 3, {"one", "two"});
   ASSERT_EQ(editor.lines.size(), 2u);
   EXPECT_EQ(editor.lines[1].y, 4);
   EXPECT_EQ(editor.lines[1].text, "two");
@@ -166,9 +169,9 @@ class HelpWindowIbmTest : public HelpWindowTest {
 };
 
 TEST_F(HelpWindowIbmTest, TheFrameIsTheProfilesOwn) {
-  windows::HelpPage page = windows::restartMenuHelpPage();  // 21 rows: 23 window rows
+  ui::HelpPage page = windows::restartMenuHelpPage();  // 21 rows: 23 window rows
   for (int i = 0; i < 22; ++i) page.line(3, static_cast<int16_t>(i + 2), helpText(i + 1));
-  auto w = windows::makeHelpWindow(page);
+  auto w = ui::makeHelpWindow(page);
   EXPECT_EQ(w->height, 21);
   runWith(*w, HostKey::escape);
   EXPECT_FALSE(w->graphicFrame);

@@ -68,8 +68,11 @@ TEST(MenuFileChange, StartTexts) {
     const char* drive;
     const char* directory;
     const char* start;
-  } cases[] = {{"A", "\\MENU", "A:\\MENU\\"}, {"C", "\\ZKV\\", "C:\\ZKV\\"}, {"", "", "A:\\"},
-               {"", "MENU", "A:MENU\\"},       {"C", "", "C:\\"}};
+  } cases[] = {{"A", "\\MENU", "A:\\MENU\\"},
+               {"C", "\\ZKV\\", "C:\\ZKV\\"},
+               {"", "", "A:\\"},
+               {"", "MENU", "A:MENU\\"},
+               {"C", "", "C:\\"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
     ChangeRig rig;

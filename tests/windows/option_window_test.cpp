@@ -40,8 +40,10 @@ TEST(OptionWindow, EachMachineShowsItsRows) {
   struct Case {
     const char* profile;
     std::vector<int> rows;  // indexes into NAMES, in order
-  } cases[] = {{"pc98", {0, 1, 2, 3, 4, 6, 7}}, {"pc98-hires", {0, 1, 2, 3, 4, 6, 7}},
-               {"ibm", {0, 3, 4, 5, 6, 7}}, {"ibm-graphic", {0, 3, 4, 5, 6, 7}}};
+  } cases[] = {{"pc98", {0, 1, 2, 3, 4, 6, 7}},
+               {"pc98-hires", {0, 1, 2, 3, 4, 6, 7}},
+               {"ibm", {0, 3, 4, 5, 6, 7}},
+               {"ibm-graphic", {0, 3, 4, 5, 6, 7}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.profile);
     OptionRig rig(c.profile);

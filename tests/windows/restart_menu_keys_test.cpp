@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/sjis.h"
+#include "platform/text/sjis.h"
 #include "windows/restart_menu.h"
 #include "windows/restart_menu_rig.h"
 
@@ -78,8 +78,8 @@ TEST(RestartMenuKeys, KeyCharactersStartTheFirstEntryThatHasThem) {
     char key;
     uint16_t ibmEntry;  // 0: typed as a plain key
     int16_t row;        // window row returned; 0: nothing happens
-  } cases[] = {{'a', 0, 3}, {'b', 0, 3}, {'c', 0, 4}, {'7', 0, 5}, {'x', 0, 0},
-               {'A', 0x1E41, 3}, {'B', 0x3042, 3}, {'C', 0x2E43, 4}};
+  } cases[] = {{'a', 0, 3}, {'b', 0, 3},      {'c', 0, 4},      {'7', 0, 5},
+               {'x', 0, 0}, {'A', 0x1E41, 3}, {'B', 0x3042, 3}, {'C', 0x2E43, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     MenuRig rig(c.ibmEntry != 0 ? "ibm" : "pc98");
@@ -335,9 +335,7 @@ TEST(RestartMenuKeys, HelpShowsThePageAndLeavesTheMenuAsItWas) {
       EXPECT_EQ(rig.rowOf(u8"PF10　確認なしでメニュ－選択画面を中止します"), 0);  // line 22: below
     });
     rig.keys.key(HostKey::down);
-    rig.keys.then([&] {
-      EXPECT_EQ(rig.rowOf(u8"PF10　確認なしでメニュ－選択画面を中止します"), rows - 2);
-    });
+    rig.keys.then([&] { EXPECT_EQ(rig.rowOf(u8"PF10　確認なしでメニュ－選択画面を中止します"), rows - 2); });
     rig.keys.type("q");  // any other key closes the page
     rig.keys.then([&] { EXPECT_EQ(rig.screen.text(), before); });
     rig.keys.function(10);

@@ -17,9 +17,7 @@ using zztest::MenuRig;
 
 namespace {
 
-std::string commandField(const MenuRig& rig) {
-  return settings::fieldText(rig.block.data(), startup::block::COMMAND);
-}
+std::string commandField(const MenuRig& rig) { return settings::fieldText(rig.block.data(), loader::block::COMMAND); }
 
 class EditorKeys : public ::testing::Test {
  protected:
@@ -52,7 +50,7 @@ TEST_F(EditorKeys, UnderTheLoaderTheCommandGoesToTheBlock) {
     c.keys(rig.keys);
     EXPECT_EQ(rig.run(*m), windows::RUN_LOADER_EDITOR);
     EXPECT_EQ(commandField(rig), c.command);
-    EXPECT_EQ(rig.blockWord(startup::block::CURSOR_ID), 1);  // the row to come back to
+    EXPECT_EQ(rig.blockWord(loader::block::CURSOR_ID), 1);  // the row to come back to
     EXPECT_TRUE(rig.machine.testHost().runs.empty());
   }
 }
@@ -95,8 +93,8 @@ TEST_F(EditorKeys, StandaloneTheEditorRunsAndTheMenuComesBack) {
   rig.keys.then([&] {
     ASSERT_EQ(rig.machine.testHost().runs.size(), 1u);
     EXPECT_EQ(rig.machine.testHost().runs[0].program, "VZ");
-    EXPECT_EQ(rig.screen.text(), before);  // labels, rows and the cursor on the same row
-    EXPECT_EQ(rig.blockWord(startup::block::CURSOR_ID), 0);  // standalone: no block written
+    EXPECT_EQ(rig.screen.text(), before);                   // labels, rows and the cursor on the same row
+    EXPECT_EQ(rig.blockWord(loader::block::CURSOR_ID), 0);  // standalone: no block written
   });
   rig.keys.key(HostKey::enter);
   EXPECT_EQ(rig.run(*m), 3);
@@ -147,7 +145,7 @@ TEST(EditorAndShell, ShellAsksThenRunsOrHandsOverToTheLoader) {
     EXPECT_EQ(r.run(*m), loader ? windows::RUN_LOADER_SHELL : windows::RUN_QUIT);
     if (loader) {
       EXPECT_TRUE(r.machine.testHost().runs.empty());
-      EXPECT_EQ(r.blockWord(startup::block::CURSOR_ID), 1);
+      EXPECT_EQ(r.blockWord(loader::block::CURSOR_ID), 1);
     }
   }
 }

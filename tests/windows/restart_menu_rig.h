@@ -11,9 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "loader/shared_block.h"
 #include "menu/menu_entry.h"
 #include "settings/records.h"
-#include "startup/shared_block.h"
+#include "startup/loader_link.h"
 #include "support/screen_harness.h"
 #include "support/scripted_keyboard.h"
 #include "support/test_machine.h"
@@ -40,19 +41,19 @@ struct MenuRig {
     keys.pauseBeforeFirst();
     ui::resetWindowState();
     settings::copyRecord(record.data(), settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
-    windows::setLaunchContext({record.data(), nullptr});
+    windows::setRunContext({record.data()});
   }
   ~MenuRig() {
-    windows::resetLaunchContext();
+    windows::resetRunContext();
     ui::resetWindowState();
   }
 
   void setOption(uint16_t offset, bool on) { record[offset] = on ? 1 : 0; }
   // Runs as if started by the resident loader, with its block.
-  void underLoader() { windows::setLaunchContext({record.data(), block.data()}); }
-  uint16_t blockWord(uint16_t offset) const { return startup::blockWord(block.data(), offset); }
+  void underLoader() { windows::setRunContext({record.data(), nullptr, nullptr, nullptr, &link}); }
+  uint16_t blockWord(uint16_t offset) const { return loader::blockWord(block.data(), offset); }
 
-  menu::ZkvOptionTBL& add(ui::UI_LIST& list, uint16_t type, std::string_view keyChars, std::string_view extension,
+  menu::ZkvOptionTBL& add(base::UI_LIST& list, uint16_t type, std::string_view keyChars, std::string_view extension,
                           std::string_view title) {
     auto* e = new menu::ZkvOptionTBL(type, keyChars, "", extension, "", title);
     list.add(e);
@@ -71,8 +72,8 @@ struct MenuRig {
   }
   // The boot-drive-menu row at the head of the entries.
   void driveMenuEntry() {
-    entries.insertBefore(entries.head(), new menu::ZkvOptionTBL(menu::ENTRY_DRIVE_MENU, "", "", "", "",
-                                                                "起動ドライブ・メニュー"));
+    entries.insertBefore(entries.head(),
+                         new menu::ZkvOptionTBL(menu::ENTRY_DRIVE_MENU, "", "", "", "", "起動ドライブ・メニュー"));
   }
 
   // Built and filled as the restart cycle does: drives first when they
@@ -107,9 +108,10 @@ struct MenuRig {
   ScreenHarness screen;
   ProbeKeys keys;
   std::array<uint8_t, settings::SETTINGS_RECORD_SIZE> record{};
-  std::array<uint8_t, startup::SHARED_BLOCK_SIZE> block{};
+  std::array<uint8_t, loader::SHARED_BLOCK_SIZE> block{};
+  startup::SharedBlockLink link{block.data()};  // the restart cycle's, over the block
   std::string path = "A:\\ZKV\\ZKV.MEN";
-  ui::UI_LIST drives, entries;
+  base::UI_LIST drives, entries;
 };
 
 }  // namespace zztest

@@ -160,7 +160,7 @@ TEST(RestartMenuWindow, RowColoursHiddenEntriesAndTheBootDriveRow) {
     EXPECT_EQ(rig.screen.attribute(3, 2), rig.attr(ui::COLOUR_WHITE));  // the marker keeps white
     EXPECT_EQ(rig.screen.attribute(6, 3), rig.attr(ui::COLOUR_WHITE));  // plain
     EXPECT_EQ(rig.screen.attribute(4, 3), rig.attr(ui::COLOUR_WHITE));  // no key characters
-    EXPECT_EQ(cursorRow(rig, 6), 4);                                     // on the multi-file row
+    EXPECT_EQ(cursorRow(rig, 6), 4);                                    // on the multi-file row
   }
   MenuRig rig("pc98");
   menu::ZkvOptionTBL& multi = rig.entry("", "M", "Multi");
@@ -176,7 +176,10 @@ TEST(RestartMenuWindow, InitialIdPagesUntilItsRowIsVisible) {
   struct Case {
     int16_t initialId;
     std::string title;  // of the row RET chooses
-  } cases[] = {{30, entryTitle(31)}, {39, entryTitle(40)}, {3, entryTitle(4)}, {77, entryTitle(1)},
+  } cases[] = {{30, entryTitle(31)},
+               {39, entryTitle(40)},
+               {3, entryTitle(4)},
+               {77, entryTitle(1)},
                {ui::ID_STATIC, entryTitle(1)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.initialId);
@@ -261,7 +264,8 @@ TEST(RestartMenuWindow, EmptyMenuIsTwoFrameLines) {
 TEST(RestartMenuWindow, RowsPastEightThousandAreLeftOutAndTheTitleSaysSo) {
   MenuRig rig("pc98");
   rig.driveEntries("AC");
-  for (int i = 1; i <= 8200; ++i) rig.entry(i == 6001 ? "K" : "", "E" + std::to_string(i), "Entry " + std::to_string(i));
+  for (int i = 1; i <= 8200; ++i)
+    rig.entry(i == 6001 ? "K" : "", "E" + std::to_string(i), "Entry " + std::to_string(i));
   auto m = rig.menu();
   EXPECT_EQ(m->rowCount(), windows::MAX_ROWS);
   EXPECT_TRUE(m->rowsLeftOut());

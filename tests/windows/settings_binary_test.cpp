@@ -63,8 +63,8 @@ TEST(SettingsInTheProgram, SavedSettingsHoldAtTheNextStart) {
   // Started again with a configuration named on the command line, the copy
   // builds its restart command from the saved record.
   fs::create_directory(rig.machine.root('A') + "/run");
-  zztest::ProgramResult r =
-      zztest::runProgram(rig.copy, {"WIN"}, rig.machine.root('A') + "/run", {{"ZIVIZUZ_DRIVES", "A=" + rig.machine.root('C')}});
+  zztest::ProgramResult r = zztest::runProgram(rig.copy, {"WIN"}, rig.machine.root('A') + "/run",
+                                               {{"ZIVIZUZ_DRIVES", "A=" + rig.machine.root('C')}});
   EXPECT_EQ(r.status, 252);
   EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "ZKVX DIR=\\ A:WIN Q&");
 }

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "drives/drive_survey.h"
-#include "platform/dos_tables.h"
+#include "platform/machine/dos_table_layout.h"
 #include "settings/customize.h"
 #include "settings/records.h"
 #include "windows/restart_menu_rig.h"
@@ -60,8 +60,7 @@ struct SettingsRig : zztest::MenuRig {
     liveZkv = builtinZkv();
     liveWmt = builtinWmt();
     currentTool = liveZkv.data();
-    windows::setLiveRecords({liveSettings.data(), liveZkv.data(), liveWmt.data(), &currentTool});
-    windows::setLaunchContext({liveSettings.data(), nullptr});
+    windows::setRunContext({liveSettings.data(), liveZkv.data(), liveWmt.data(), &currentTool});
     storeProgram(liveSettings, liveZkv, liveWmt);
   }
   ~SettingsRig() {
@@ -69,8 +68,8 @@ struct SettingsRig : zztest::MenuRig {
     drives::resetDriveSurvey();
   }
 
-  void storeProgram(const Settings& s, const Tool& zkv, const Tool& wmt, bool withSettings = true,
-                    bool withZkv = true, bool withWmt = true) {
+  void storeProgram(const Settings& s, const Tool& zkv, const Tool& wmt, bool withSettings = true, bool withZkv = true,
+                    bool withWmt = true) {
     machine.writeFile('A', PROGRAM_REL, programImage(s, zkv, wmt, withSettings, withZkv, withWmt));
   }
   // The record as the program file holds it now.

@@ -37,8 +37,8 @@ class UniqueFd {
 // A drive's root folder held open.
 struct DriveRoot {
   UniqueFd fd;
-  std::string hostRoot;               // as mapped
-  std::optional<std::string> real;    // its real path, found when an absolute link needs it
+  std::string hostRoot;             // as mapped
+  std::optional<std::string> real;  // its real path, found when an absolute link needs it
   bool useOpenat2 = true;
 };
 

@@ -19,7 +19,8 @@ bool CursorReportReader::feed(const InputUnit& unit) {
     return false;
   }
   const bool digit = unit.kind == OK && unit.code >= '0' && unit.code <= '9';
-  if (started_.size() == 1 ? isChar(unit, '[') : digit || (isChar(unit, ';') && numbers_.find(';') == std::string::npos)) {
+  if (started_.size() == 1 ? isChar(unit, '[')
+                           : digit || (isChar(unit, ';') && numbers_.find(';') == std::string::npos)) {
     started_.push_back(unit);
     if (started_.size() > 2) numbers_ += static_cast<char>(unit.code);
     return false;

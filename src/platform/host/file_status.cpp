@@ -17,8 +17,8 @@ constexpr int64_t NS = 1000000000;
 bool userMayWrite(const struct stat& st, const ProcessCredentials& who) {
   if (who.user == 0) return (st.st_mode & 0222) != 0;
   if (st.st_uid == who.user) return (st.st_mode & S_IWUSR) != 0;
-  bool inGroup = st.st_gid == who.group ||
-                 std::find(who.groups.begin(), who.groups.end(), st.st_gid) != who.groups.end();
+  bool inGroup =
+      st.st_gid == who.group || std::find(who.groups.begin(), who.groups.end(), st.st_gid) != who.groups.end();
   if (inGroup) return (st.st_mode & S_IWGRP) != 0;
   return (st.st_mode & S_IWOTH) != 0;
 }

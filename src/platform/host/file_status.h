@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/host_services.h"
+#include "platform/dos/host_services.h"
 
 namespace platform::host {
 

@@ -16,13 +16,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/console_model.h"
-#include "platform/dos_tables.h"
+#include "platform/console/console_model.h"
 #include "platform/host/host_path_arguments.h"
 #include "platform/host/terminal_display.h"
-#include "platform/keyboard_bios.h"
-#include "platform/machine.h"
-#include "platform/shared_image.h"
+#include "platform/keyboard/keyboard_bios.h"
+#include "platform/machine/dos_table_layout.h"
+#include "platform/machine/machine.h"
+#include "platform/memory/shared_image.h"
 
 namespace platform::host {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/drive_map.h"
+#include "platform/dos/drive_map.h"
 #include "platform/host/posix_host.h"
-#include "platform/memory.h"
+#include "platform/memory/memory.h"
 
 namespace platform::host {
 

@@ -3,8 +3,8 @@
 
 #include <sys/stat.h>
 
-#include "platform/dos_names.h"
-#include "platform/sjis.h"
+#include "platform/dos/dos_names.h"
+#include "platform/text/sjis.h"
 
 namespace platform::host {
 
@@ -46,8 +46,8 @@ std::optional<std::string> visibleName(HostServices& host, const std::string& fo
   // rather than guessing which of the two DOS would open.
   std::string other = namesake(host, folder, hostName, *dosName);
   if (!other.empty()) {
-    error = "DOS cannot tell \"" + hostName + "\" from \"" + other + "\" (both are " +
-            host.fromShiftJis(*dosName) + ")";
+    error =
+        "DOS cannot tell \"" + hostName + "\" from \"" + other + "\" (both are " + host.fromShiftJis(*dosName) + ")";
     return std::nullopt;
   }
   return dosName;

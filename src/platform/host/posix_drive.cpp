@@ -101,7 +101,8 @@ class PosixDrive : public HostDrive {
       if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
       unsigned char type = e->d_type;
       struct stat st;
-      if (type == DT_UNKNOWN) type = fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? IFTODT(st.st_mode) : 0;
+      if (type == DT_UNKNOWN)
+        type = fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? IFTODT(st.st_mode) : 0;
       if (type == DT_REG || type == DT_DIR) {
         out.push_back({e->d_name, type == DT_DIR});
       } else if (type == DT_LNK) {

@@ -14,15 +14,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <csignal>
 #include <ctime>
 #include <vector>
 
 #include "platform/host/posix_drive.h"
-#include "platform/sjis.h"
-#include "platform/utf8.h"
+#include "platform/text/sjis.h"
+#include "platform/text/utf8.h"
 
 extern char** environ;
 
@@ -186,13 +186,9 @@ std::optional<std::string> PosixHost::toShiftJis(std::string_view hostText) {
   return convert(toSjis_, hostText, false, false);
 }
 
-std::string PosixHost::toShiftJisLossy(std::string_view hostText) {
-  return *convert(toSjis_, hostText, true, false);
-}
+std::string PosixHost::toShiftJisLossy(std::string_view hostText) { return *convert(toSjis_, hostText, true, false); }
 
-std::string PosixHost::fromShiftJis(std::string_view sjisText) {
-  return *convert(fromSjis_, sjisText, true, true);
-}
+std::string PosixHost::fromShiftJis(std::string_view sjisText) { return *convert(fromSjis_, sjisText, true, true); }
 
 std::optional<std::string> PosixHost::environment(const std::string& name) {
   const char* v = std::getenv(name.c_str());

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/host_services.h"
+#include "platform/dos/host_services.h"
 
 namespace platform::host {
 

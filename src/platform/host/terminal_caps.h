@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
 
 namespace platform::host {
 
@@ -25,29 +25,29 @@ struct TerminalCaps {
   std::string clear;       // clear: blank screen, cursor home
   std::string resetStyle;  // sgr0
   std::string bold, blink, reverse;
-  std::string hideCursor, showCursor;   // civis, cnorm
-  std::string noWrap, wrap;             // rmam, smam (often missing)
-  std::string cursorShape;              // Ss with a DECSCUSR number (may be empty)
-  std::string cursorShapeReset;         // Se
-  std::string exitAltScreen;            // rmcup
-  std::string keypadLocal;              // rmkx
-  std::string carriageReturn;           // cr
+  std::string hideCursor, showCursor;  // civis, cnorm
+  std::string noWrap, wrap;            // rmam, smam (often missing)
+  std::string cursorShape;             // Ss with a DECSCUSR number (may be empty)
+  std::string cursorShapeReset;        // Se
+  std::string exitAltScreen;           // rmcup
+  std::string keypadLocal;             // rmkx
+  std::string carriageReturn;          // cr
   // Formats (tiparm), empty where the terminal lacks them.
-  std::string cupFormat;                // cup
-  std::string columnFormat;             // hpa
-  std::string rightFormat;              // cuf
-  std::string scrollRegionFormat;       // csr
-  std::string scrollUp, scrollDown;     // ind (at the region's bottom), ri (at its top)
-  std::string scrollUpFormat, scrollDownFormat;  // indn, rin
-  std::string deleteLine, insertLine;   // dl1, il1
+  std::string cupFormat;                             // cup
+  std::string columnFormat;                          // hpa
+  std::string rightFormat;                           // cuf
+  std::string scrollRegionFormat;                    // csr
+  std::string scrollUp, scrollDown;                  // ind (at the region's bottom), ri (at its top)
+  std::string scrollUpFormat, scrollDownFormat;      // indn, rin
+  std::string deleteLine, insertLine;                // dl1, il1
   std::string deleteLinesFormat, insertLinesFormat;  // dl, il
-  std::string eraseFormat;              // ech
-  std::string repeatFormat;             // rep
-  bool ansiCup = true;                  // cup, hpa and cuf are the ANSI sequences
-  bool ansiSgr = true;                  // colours and attributes are ANSI SGR numbers
-  bool autoMargin = true;               // am
-  bool eatNewlineGlitch = true;         // xenl: the last column leaves the cursor there
-  bool backColourErase = true;          // bce: erasing paints the current background
+  std::string eraseFormat;                           // ech
+  std::string repeatFormat;                          // rep
+  bool ansiCup = true;                               // cup, hpa and cuf are the ANSI sequences
+  bool ansiSgr = true;                               // colours and attributes are ANSI SGR numbers
+  bool autoMargin = true;                            // am
+  bool eatNewlineGlitch = true;                      // xenl: the last column leaves the cursor there
+  bool backColourErase = true;                       // bce: erasing paints the current background
   int colours = 8;
   // setaf / setab for the ANSI colour numbers 0-15.
   std::array<std::string, 16> foreground, background;

@@ -15,10 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/console_model.h"
+#include "platform/console/console_model.h"
 #include "platform/host/posix_host.h"
+#include "platform/host/terminal_input.h"
 #include "platform/host/terminal_signals.h"
-#include "platform/keyboard_bios.h"
+#include "platform/keyboard/keyboard_bios.h"
 
 namespace platform::host {
 
@@ -126,8 +127,8 @@ void TerminalDisplay::setUp() {
 // The glyphs for the width found; the cells after box-drawing glyphs need
 // no explicit move, as their width is known (or taken as narrow).
 void TerminalDisplay::makeScreenModel() {
-  glyphs_.emplace(machine_.profile(), mode_, [this](std::string_view sjis) { return host_.fromShiftJis(sjis); },
-                  true);
+  glyphs_.emplace(
+      machine_.profile(), mode_, [this](std::string_view sjis) { return host_.fromShiftJis(sjis); }, true);
   screenModel_ = std::make_unique<TerminalScreen>(caps_, *glyphs_);
 }
 
@@ -357,64 +358,28 @@ std::vector<InputUnit> TerminalDisplay::typedInput() {
 }
 
 int TerminalDisplay::readInput() {
-  KeyboardBios& keyboard = machine_.keyboard();
-  int count = 0;
-  bool escape = false;  // a lone ESC, unless a character follows at once
-  std::string text;
-  auto pressEscape = [&] {
-    if (escape) keyboard.press(HostKeyStroke::of(HostKey::escape));
-    escape = false;
-  };
-  auto press = [&](const HostKeyStroke& k) {
-    deliverText(text);
-    pressEscape();
-    keyboard.press(k);
-  };
-  const std::vector<InputUnit> typed = typedInput();
-  for (const InputUnit& u : typed) {
-    const int r = u.kind;
-    const wint_t ch = static_cast<wint_t>(u.code);
-    ++count;
-    if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
+  TerminalInput input([this](int code) { return keys_.translateKeyCode(code); });
+  const std::vector<InputUnit> units = typedInput();
+  for (const InputUnit& u : units) {
+    if (u.kind == KEY_CODE_YES && u.code == KEY_RESIZE) {
       querySize();
       continue;
     }
     // A report is never typed, whether or not it is taken.
     if (std::optional<MouseReport> report; takeMouseUnit(u, report)) {
-      if (report) {
-        deliverText(text);
-        pressEscape();
-        keyboard.pressMouse(*report);
-      }
+      if (report) input.mouse(*report);
       continue;
     }
     // Nothing acts unseen: keys typed while the screen cannot be shown are dropped.
-    if (showsTooSmall()) continue;
-    if (r == KEY_CODE_YES) {
-      if (auto k = keys_.translateKeyCode(static_cast<int>(ch))) press(*k);
-      continue;
-    }
-    if (ch >= 0x80) {
-      pressEscape();
-      text += utf8Encode(static_cast<char32_t>(ch));
-      continue;
-    }
-    if (ch == 0x1B && !escape) {
-      deliverText(text);
-      escape = true;
-      continue;
-    }
-    if (escape && ch >= 0x20 && ch < 0x7F) {
-      // ESC and a character together: the character with Alt (GRPH).
-      escape = false;
-      press(HostKeyStroke::text(static_cast<char>(ch), HOST_ALT));
-      continue;
-    }
-    if (auto k = TerminalKeys::translateCharacter(static_cast<wchar_t>(ch))) press(*k);
+    if (!showsTooSmall()) input.feed(u);
   }
-  deliverText(text);
-  pressEscape();
-  return count;
+  KeyboardBios& keyboard = machine_.keyboard();
+  for (TypedInput& t : input.finish()) {
+    if (t.key) keyboard.press(*t.key);
+    else if (t.mouse) keyboard.pressMouse(*t.mouse);
+    else deliverText(t.text);
+  }
+  return static_cast<int>(units.size());
 }
 
 // The prefix ncurses decoded, then the characters of the report; a report

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/glyphs.h"
+#include "platform/console/glyphs.h"
+#include "platform/console/terminal_hooks.h"
 #include "platform/host/cursor_report.h"
 #include "platform/host/terminal_caps.h"
 #include "platform/host/terminal_keys.h"
 #include "platform/host/terminal_mouse.h"
 #include "platform/host/terminal_screen.h"
-#include "platform/machine.h"
-#include "platform/terminal_hooks.h"
+#include "platform/machine/machine.h"
 
 struct screen;
 struct _win_st;

@@ -36,16 +36,15 @@ struct Named {
 
 // Keys of the form ESC [ 1 ; m X.
 constexpr Named CSI_LETTER_KEYS[] = {
-    {"A", K::up}, {"B", K::down}, {"C", K::right}, {"D", K::left}, {"H", K::home}, {"F", K::end},
-    {"P", K::f1}, {"Q", K::f2}, {"R", K::f3}, {"S", K::f4},
+    {"A", K::up},  {"B", K::down}, {"C", K::right}, {"D", K::left}, {"H", K::home},
+    {"F", K::end}, {"P", K::f1},   {"Q", K::f2},    {"R", K::f3},   {"S", K::f4},
 };
 
 // Keys of the form ESC [ n ~ and ESC [ n ; m ~.
 constexpr Named CSI_TILDE_KEYS[] = {
-    {"1", K::home}, {"2", K::insert}, {"3", K::del}, {"4", K::end}, {"5", K::pageUp},
-    {"6", K::pageDown}, {"7", K::home}, {"8", K::end}, {"11", K::f1}, {"12", K::f2},
-    {"13", K::f3}, {"14", K::f4}, {"15", K::f5}, {"17", K::f6}, {"18", K::f7},
-    {"19", K::f8}, {"20", K::f9}, {"21", K::f10},
+    {"1", K::home}, {"2", K::insert}, {"3", K::del}, {"4", K::end}, {"5", K::pageUp}, {"6", K::pageDown},
+    {"7", K::home}, {"8", K::end},    {"11", K::f1}, {"12", K::f2}, {"13", K::f3},    {"14", K::f4},
+    {"15", K::f5},  {"17", K::f6},    {"18", K::f7}, {"19", K::f8}, {"20", K::f9},    {"21", K::f10},
 };
 
 // Keys with a character code in modifyOtherKeys (ESC [ 27 ; m ; c ~) and
@@ -103,10 +102,16 @@ std::optional<HostKeyStroke> standardKey(int code) {
     case KEY_DOWN: return key(K::down);
     case KEY_LEFT: return key(K::left);
     case KEY_RIGHT: return key(K::right);
-    case KEY_HOME: case KEY_FIND: case KEY_A1: return key(K::home);
-    case KEY_END: case KEY_SELECT: case KEY_C1: return key(K::end);
-    case KEY_PPAGE: case KEY_A3: return key(K::pageUp);
-    case KEY_NPAGE: case KEY_C3: return key(K::pageDown);
+    case KEY_HOME:
+    case KEY_FIND:
+    case KEY_A1: return key(K::home);
+    case KEY_END:
+    case KEY_SELECT:
+    case KEY_C1: return key(K::end);
+    case KEY_PPAGE:
+    case KEY_A3: return key(K::pageUp);
+    case KEY_NPAGE:
+    case KEY_C3: return key(K::pageDown);
     case KEY_IC: return key(K::insert);
     case KEY_DC: return key(K::del);
     case KEY_BACKSPACE: return key(K::backspace);
@@ -160,11 +165,6 @@ void TerminalKeys::registerFallbacks() {
 std::optional<HostKeyStroke> TerminalKeys::translateKeyCode(int code) const {
   if (auto it = bound_.find(code); it != bound_.end()) return it->second;
   return standardKey(code);
-}
-
-std::optional<HostKeyStroke> TerminalKeys::translateCharacter(wchar_t c) {
-  if (c <= 0 || c >= 0x80) return std::nullopt;
-  return HostKeyStroke::text(static_cast<char>(c));
 }
 
 }  // namespace platform::host

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/keyboard_bios.h"
+#include "platform/keyboard/keyboard_bios.h"
 
 namespace platform::host {
 
@@ -28,11 +28,9 @@ class TerminalKeys {
   // already knew.
   void registerFallbacks();
 
-  // A key code of wget_wch (KEY_CODE_YES).
+  // A key code of wget_wch (KEY_CODE_YES); the characters are
+  // TerminalInput's.
   std::optional<HostKeyStroke> translateKeyCode(int code) const;
-  // An ASCII character of wget_wch (Alt+key, an ESC before it, is the
-  // caller's to see).
-  static std::optional<HostKeyStroke> translateCharacter(wchar_t c);
   // The code given for ESC [ <, which begins a mouse report in the SGR
   // form; the rest of the report follows as characters.
   bool isMousePrefix(int code) const { return mousePrefix_ != 0 && code == mousePrefix_; }

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/keyboard_bios.h"
+#include "platform/keyboard/keyboard_bios.h"
 
 namespace platform::host {
 

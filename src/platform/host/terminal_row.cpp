@@ -54,14 +54,15 @@ void TerminalScreen::drawRow(const ConsoleModel& model, int y, std::string& out)
   const auto firstIt = std::find(changed_.begin(), changed_.end(), 1);
   if (firstIt == changed_.end()) return;
   const size_t first = static_cast<size_t>(firstIt - changed_.begin());
-  const size_t last = changed_.size() - 1 - static_cast<size_t>(std::find(changed_.rbegin(), changed_.rend(), 1) -
-                                                                 changed_.rbegin());
+  const size_t last =
+      changed_.size() - 1 - static_cast<size_t>(std::find(changed_.rbegin(), changed_.rend(), 1) - changed_.rbegin());
   // Short unchanged stretches are cheaper to write again than to jump.
   for (size_t i = first + 1; i < last; ++i) {
     if (changed_[i]) continue;
     size_t j = i;
     while (!changed_[j]) ++j;
-    if (worthRewriting(i, j, y, cells)) std::fill(changed_.begin() + static_cast<long>(i), changed_.begin() + static_cast<long>(j), 1);
+    if (worthRewriting(i, j, y, cells))
+      std::fill(changed_.begin() + static_cast<long>(i), changed_.begin() + static_cast<long>(j), 1);
     i = j;
   }
   for (size_t i = first; i <= last;) {

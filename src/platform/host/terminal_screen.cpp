@@ -4,8 +4,7 @@
 
 namespace platform::host {
 
-TerminalScreen::TerminalScreen(const TerminalCaps& caps, const GlyphTable& glyphs)
-    : caps_(caps), glyphs_(glyphs) {
+TerminalScreen::TerminalScreen(const TerminalCaps& caps, const GlyphTable& glyphs) : caps_(caps), glyphs_(glyphs) {
   blankLooks_.fill(NO_LOOK);
 }
 
@@ -115,9 +114,9 @@ void TerminalScreen::drawCursor(const ConsoleModel& model, std::string& out) {
 }
 
 void TerminalScreen::showMessage(const ConsoleModel& model, std::string& out) {
-  const std::string text = "The terminal is too small: ZIVIZUZ needs " + std::to_string(ConsoleModel::COLUMNS) +
-                           "x" + std::to_string(model.rows()) + ", this one is " + std::to_string(columns_) +
-                           "x" + std::to_string(rows_) + ". Please enlarge it.";
+  const std::string text = "The terminal is too small: ZIVIZUZ needs " + std::to_string(ConsoleModel::COLUMNS) + "x" +
+                           std::to_string(model.rows()) + ", this one is " + std::to_string(columns_) + "x" +
+                           std::to_string(rows_) + ". Please enlarge it.";
   out += caps_.resetStyle;
   out += caps_.clear;
   out += caps_.hideCursor;

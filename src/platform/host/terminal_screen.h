@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_model.h"
-#include "platform/glyphs.h"
+#include "platform/console/console_model.h"
+#include "platform/console/glyphs.h"
 #include "platform/host/terminal_caps.h"
 
 namespace platform::host {

@@ -49,7 +49,7 @@ void TerminalScreen::scrollLikeModel(const ConsoleModel& model, const std::vecto
 // lines move towards. A list scrolls and then draws its cursor bar on
 // that row, which the terminal still shows nearly right where it is.
 std::optional<ScrollRecord> TerminalScreen::bestBand(const ConsoleModel& model, const ScrollRecord& s,
-                                                      const Cell& entering) const {
+                                                     const Cell& entering) const {
   std::optional<ScrollRecord> best;
   int bestSaved = SCROLL_GAIN_AT_LEAST - 1;
   ScrollRecord shorter = s;

@@ -1,0 +1,194 @@
+// The PC-9800 console's key definitions and its function-key label line.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/console/console_model.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint8_t LABEL_MARK = 0xFE;
+constexpr uint16_t PC98_REVERSE_WHITE = 0x20F;
+constexpr int EDIT_BLOCK_OFFSET = KEYDEF_FUNCTION_KEYS * KEYDEF_RECORD;  // 320
+
+struct FunctionKeyDefault {
+  const char* label;  // five bytes
+  const char* sends;
+};
+
+// The DOS's own definitions: the line-editing keys on f·1-f·10, and a few
+// everyday commands on SHIFT+f·1-f·10.
+constexpr FunctionKeyDefault FUNCTION_DEFAULTS[KEYDEF_FUNCTION_KEYS] = {
+    {" C1  ", "\x1bS"},
+    {" CU  ", "\x1bT"},
+    {" CA  ", "\x1bU"},
+    {" S1  ", "\x1bV"},
+    {" SU  ", "\x1bW"},
+    {"VOID ",
+     "\x1b"
+     "E"},
+    {"NWL  ", "\x1bJ"},
+    {"INS  ", "\x1bP"},
+    {"REP  ", "\x1bQ"},
+    {" ^Z  ", "\x1bZ"},
+    {"dir a", "dir a:\r"},
+    {"dir b", "dir b:\r"},
+    {"copy ", "copy "},
+    {"del  ", "del "},
+    {"ren  ", "ren "},
+    {"chkds", "chkdsk\r"},
+    {"type ", "type "},
+    {"date ", "date\r"},
+    {"time ", "time\r"},
+    {"cls  ", "cls\r"},
+};
+
+// ROLL UP, ROLL DOWN, INS, DEL, up, left, right, down, HOME CLR, HELP,
+// SHIFT+HOME CLR.
+constexpr const char* EDIT_DEFAULTS[KEYDEF_EDIT_KEYS] = {
+    "", "", "\x1bP", "\x7f", "\x0b", "\x08", "\x0c", "\x0a", "\x1a", "", "\x1e",
+};
+
+void copyString(uint8_t* to, size_t room, const char* from) {
+  size_t n = std::min(std::strlen(from), room);
+  std::memcpy(to, from, n);
+}
+
+}  // namespace
+
+int labelColumn(int index) { return 4 + index * 7 + (index >= 5 ? 5 : 0); }
+
+void ConsoleModel::resetKeyDefinitions() {
+  keyBlock_.fill(0);
+  ctrlKeys_.fill(0);
+  for (int i = 0; i < KEYDEF_FUNCTION_KEYS; ++i) {
+    uint8_t* r = keyBlock_.data() + i * KEYDEF_RECORD;
+    r[0] = LABEL_MARK;
+    copyString(r + 1, 5, FUNCTION_DEFAULTS[i].label);
+    copyString(r + 6, 9, FUNCTION_DEFAULTS[i].sends);
+  }
+  for (int i = 0; i < KEYDEF_EDIT_KEYS; ++i) {
+    copyString(keyBlock_.data() + EDIT_BLOCK_OFFSET + i * KEYDEF_EDIT_RECORD, 5, EDIT_DEFAULTS[i]);
+  }
+  ctrlKeyMode_ = 1;
+  drawLabelLine();
+}
+
+int ConsoleModel::keyDefinitionSize(int keyNumber) const {
+  if (!profile_.isPc98()) return -1;
+  if (keyNumber == KEYNUM_ALL) return KEYDEF_BLOCK;
+  if (keyNumber >= KEYNUM_F1 && keyNumber < KEYNUM_EDIT_FIRST) return KEYDEF_RECORD;
+  if (keyNumber >= KEYNUM_EDIT_FIRST && keyNumber < KEYNUM_EDIT_FIRST + KEYDEF_EDIT_KEYS) return KEYDEF_EDIT_RECORD;
+  if (keyNumber >= KEYNUM_CTRL_F1 && keyNumber < KEYNUM_CTRL_F1 + 10) return KEYDEF_RECORD;
+  return -1;
+}
+
+std::span<const uint8_t> ConsoleModel::keyRecord(int keyNumber) const {
+  int size = keyDefinitionSize(keyNumber);
+  if (size < 0) return {};
+  std::span<const uint8_t> block(keyBlock_);
+  if (keyNumber == KEYNUM_ALL) return block;
+  if (keyNumber < KEYNUM_EDIT_FIRST) return block.subspan((keyNumber - KEYNUM_F1) * KEYDEF_RECORD, KEYDEF_RECORD);
+  if (keyNumber < KEYNUM_CTRL_F1)
+    return block.subspan(EDIT_BLOCK_OFFSET + (keyNumber - KEYNUM_EDIT_FIRST) * KEYDEF_EDIT_RECORD, KEYDEF_EDIT_RECORD);
+  return std::span<const uint8_t>(ctrlKeys_).subspan((keyNumber - KEYNUM_CTRL_F1) * KEYDEF_RECORD, KEYDEF_RECORD);
+}
+
+std::span<uint8_t> ConsoleModel::keyRecord(int keyNumber) {
+  std::span<const uint8_t> r = std::as_const(*this).keyRecord(keyNumber);
+  return std::span<uint8_t>(const_cast<uint8_t*>(r.data()), r.size());
+}
+
+int ConsoleModel::readKeyDefinition(int keyNumber, std::span<uint8_t> out) const {
+  std::span<const uint8_t> r = keyRecord(keyNumber);
+  if (r.empty() || out.size() < r.size()) return -1;
+  std::copy(r.begin(), r.end(), out.begin());
+  return static_cast<int>(r.size());
+}
+
+int ConsoleModel::writeKeyDefinition(int keyNumber, std::span<const uint8_t> in) {
+  std::span<uint8_t> r = keyRecord(keyNumber);
+  if (r.empty() || in.size() < r.size()) return -1;
+  std::copy_n(in.begin(), r.size(), r.begin());
+  if (keyNumber <= 10) drawLabelLine();  // the block or one of f·1-f·10
+  return static_cast<int>(r.size());
+}
+
+std::string ConsoleModel::keySends(int keyNumber) const {
+  if (keyNumber == KEYNUM_ALL) return {};
+  std::span<const uint8_t> r = keyRecord(keyNumber);
+  if (r.empty()) return {};
+  if (r.size() == KEYDEF_RECORD && r[0] == LABEL_MARK) r = r.subspan(6);
+  auto end = std::find(r.begin(), r.end(), 0);
+  return std::string(r.begin(), end);
+}
+
+int ConsoleModel::keyNumberForScan(uint8_t scan) {
+  if (scan >= 0x62 && scan <= 0x6B) return KEYNUM_F1 + (scan - 0x62);
+  if (scan >= 0x82 && scan <= 0x8B) return KEYNUM_SHIFT_F1 + (scan - 0x82);
+  if (scan >= 0x92 && scan <= 0x9B) return KEYNUM_CTRL_F1 + (scan - 0x92);
+  if (scan >= 0x36 && scan <= 0x3F) return KEYNUM_EDIT_FIRST + (scan - 0x36);
+  if (scan == 0xAE) return KEYNUM_EDIT_FIRST + EDIT_SHIFT_HOME_CLR;
+  return -1;
+}
+
+std::optional<std::string> ConsoleModel::keySendsForScan(uint8_t scan) const {
+  int key = keyNumberForScan(scan);
+  if (key < 0 || keyDefinitionSize(key) < 0) return std::nullopt;
+  return keySends(key);
+}
+
+void ConsoleModel::setLabelLineVisible(bool on) {
+  if (!profile_.isPc98() || on == labelLine_) return;
+  labelLine_ = on;
+  if (on) {
+    // The last row leaves the text area; the window and cursor stay inside.
+    window_.bottom = std::min(window_.bottom, textRows());
+    window_.top = std::min(window_.top, window_.bottom);
+    setCursorRaw(curX_, std::min(curY_, textRows()));
+    savedY_ = std::min(savedY_, textRows());
+    drawLabelLine();
+  } else {
+    fill(Rect{1, rows_, COLUMNS, rows_}, Cell{0x20, CellKind::single, defaultAttribute()});
+  }
+}
+
+// Ten reverse-video blocks on the last row, from the labels of f·1-f·10.
+// A key without a label shows the start of what it sends.
+void ConsoleModel::drawLabelLine() {
+  if (!profile_.isPc98() || !labelLine_) return;
+  fill(Rect{1, rows_, COLUMNS, rows_}, Cell{0x20, CellKind::single, defaultAttribute()});
+  int saveX = curX_, saveY = curY_;
+  bool saveWrap = wrapPending_, saveDouble = doubleByte_;
+  uint16_t saveAttribute = attribute_;
+  uint64_t saveCursorVersion = cursorVersion_;
+  attribute_ = PC98_REVERSE_WHITE;
+  doubleByte_ = true;
+  for (int i = 0; i < 10; ++i) {
+    const uint8_t* r = keyBlock_.data() + i * KEYDEF_RECORD;
+    std::string label(5, ' ');
+    const uint8_t* source = r[0] == LABEL_MARK ? r + 1 : r;
+    for (int k = 0; k < 5; ++k) {
+      uint8_t b = source[k];
+      if (b == 0 && r[0] != LABEL_MARK) break;
+      label[k] = b < 0x20 ? ' ' : static_cast<char>(b);
+    }
+    int col = labelColumn(i);
+    put(col, rows_, blank());
+    curX_ = col + 1;
+    curY_ = rows_;
+    wrapPending_ = false;
+    writeBytes(label, Region{Rect{col + 1, rows_, col + LABEL_BLOCK_WIDTH - 1, rows_}, false, false});
+  }
+  curX_ = saveX;
+  curY_ = saveY;
+  wrapPending_ = saveWrap;
+  doubleByte_ = saveDouble;
+  attribute_ = saveAttribute;
+  cursorVersion_ = saveCursorVersion;
+  touchRow(rows_);
+}
+
+}  // namespace platform

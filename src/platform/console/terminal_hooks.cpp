@@ -1,0 +1,39 @@
+#include "platform/console/terminal_hooks.h"
+
+namespace platform {
+
+namespace {
+Display* installed = nullptr;
+int childSessions = 0;
+}  // namespace
+
+void setDisplay(Display* d) { installed = d; }
+Display* display() { return installed; }
+
+void beginDisplay() {
+  if (installed) installed->begin();
+}
+
+void endDisplay() {
+  if (installed) installed->end();
+}
+
+void flushDisplay() {
+  if (installed) installed->flush();
+}
+
+void beginChildSession() {
+  if (!installed || !installed->active()) return;
+  ++childSessions;
+  installed->beginChild();
+}
+
+void endChildSession() {
+  if (childSessions == 0) return;
+  --childSessions;
+  if (installed) installed->endChild();
+}
+
+bool childSessionActive() { return childSessions > 0; }
+
+}  // namespace platform

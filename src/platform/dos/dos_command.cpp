@@ -1,0 +1,106 @@
+// The command processor: a command line becomes a program and its
+// arguments, split at blanks (20h) and run without any shell; and the
+// shell it runs when asked for one.
+#include <vector>
+
+#include "platform/dos/dos_impl.h"
+#include "platform/dos/dos_names.h"
+#include "platform/text/sjis.h"
+
+namespace platform {
+
+namespace {
+
+// Only 20h separates words, as the menu grammar counts blanks: a tab, CR
+// or LF there is part of a text, so it stays inside its word here too and
+// can never make an argument of its own. 20h is below 40h, so it never
+// occurs inside a double-byte character.
+std::vector<std::string> splitWords(std::string_view line) {
+  std::vector<std::string> words;
+  std::string cur;
+  for (char c : line) {
+    if (c == ' ') {
+      if (!cur.empty()) words.push_back(std::move(cur));
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) words.push_back(std::move(cur));
+  return words;
+}
+
+bool hasBackslash(std::string_view s) { return sjis::findLast(s, '\\') != std::string_view::npos; }
+
+bool isFile(const ResolvedPath& r) { return r.info && !r.info->isDirectory && r.path; }
+
+}  // namespace
+
+// An absolute DOS path on a mapped, ready drive as the host path it stands
+// for: existing names as the host spells them, the rest as given.
+std::optional<std::string> Dos::Impl::hostPathOfArgument(std::string_view word) {
+  Impl& d = *this;
+  int drive = sjis::asciiUpper(word[0]) - 'A';
+  const DriveMapping* m = d.drives.drive(drive);
+  if (!m || !d.host.isReadableDirectory(m->hostRoot)) return std::nullopt;
+  ResolvedPath r;
+  if (d.resolve(word, r) == 0 && r.path) return d.hostPathOf(r.drive, *r.path);
+  ParsedPath p = d.parse(word);
+  std::string path = m->hostRoot;
+  for (const std::string& c : p.dirs) path = joinHost(path, d.host.fromShiftJis(c));
+  return joinHost(path, d.host.fromShiftJis(p.last));
+}
+
+// A program named by a DOS path; without an extension the command
+// processor also tries .COM, .EXE and .BAT.
+std::optional<std::string> Dos::Impl::hostPathOfProgram(const std::string& word) {
+  Impl& d = *this;
+  ResolvedPath r;
+  if (d.resolve(word, r) != 0) return std::nullopt;
+  if (isFile(r)) return d.hostPathOf(r.drive, *r.path);
+  if (r.dosName.empty() || r.dosName.find('.') != std::string::npos) return std::nullopt;
+  for (const char* ext : {".COM", ".EXE", ".BAT"}) {
+    if (d.resolve(word + ext, r) == 0 && isFile(r)) return d.hostPathOf(r.drive, *r.path);
+  }
+  return std::nullopt;
+}
+
+int Dos::runCommand(std::string_view commandLine) {
+  Impl& d = *impl_;
+  std::vector<std::string> words = splitWords(commandLine);
+  if (words.empty()) return 0;
+  if (sjis::upper(words[0]) == "CLS") {
+    d.host.clearTerminal();
+    return 0;
+  }
+  std::vector<std::string> args;
+  for (size_t i = 1; i < words.size(); ++i) {
+    std::optional<std::string> hostPath;
+    if (dosname::isAbsolutePath(words[i])) hostPath = d.hostPathOfArgument(words[i]);
+    args.push_back(hostPath ? *hostPath : d.host.fromShiftJis(words[i]));
+  }
+  const std::string& first = words[0];
+  int status = -1;
+  if (first[0] != '/' && (dosname::hasDriveLetter(first) || hasBackslash(first))) {
+    if (std::optional<std::string> program = d.hostPathOfProgram(first)) status = d.host.runProgram(*program, args);
+  } else {
+    std::string program = d.host.fromShiftJis(first);
+    status = d.host.runProgram(program, args);
+    // DOS names are case-blind: ZKV also finds zkv on the PATH.
+    std::string lower = program;
+    for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    if (status == -1 && first[0] != '/' && lower != program) status = d.host.runProgram(lower, args);
+  }
+  if (status == -1) d.output(2, "Bad command or file name\n");
+  return status;
+}
+
+std::string Dos::shellCommand() const {
+  for (const char* name : {"COMSPEC", "SHELL"}) {
+    std::optional<std::string> value = environment(name);
+    if (value && !value->empty()) return *value;
+  }
+  return "/bin/sh";
+}
+
+}  // namespace platform

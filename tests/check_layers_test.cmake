@@ -1,0 +1,70 @@
+# The include check on small trees of its own: a sound one passes, and each
+# kind of break fails with its message.
+#
+#   cmake -DCHECK=<check_layers.cmake> -DWORK=<scratch folder> -P check_layers_test.cmake
+cmake_minimum_required(VERSION 3.20)
+
+# Writes a tree under WORK/<name>: the table, then each "path|text" file.
+function(make_tree name)
+  set(root ${WORK}/${name})
+  file(REMOVE_RECURSE ${root})
+  file(WRITE ${root}/src/layers.txt "windows\nui\nplatform/host binding\nplatform\n")
+  file(WRITE ${root}/src/main.cpp "#include \"platform/host/main.h\"\n#include \"windows/w.h\"\n")
+  file(WRITE ${root}/tools/tool.cpp "#include <unistd.h>\n#include \"platform/host/main.h\"\n")
+  file(WRITE ${root}/src/windows/w.h "#include \"ui/u.h\"\n#include \"platform/p.h\"\n")
+  file(WRITE ${root}/src/ui/u.h "#include <string>\n#include \"platform/p.h\"\n#include \"u2.h\"\n")
+  file(WRITE ${root}/src/platform/p.h "#include <cstdint>\n")
+  file(WRITE ${root}/src/platform/host/main.h "#include <unistd.h>\n#include \"platform/p.h\"\n")
+  foreach(spec IN LISTS ARGN)
+    string(FIND "${spec}" "|" bar)
+    string(SUBSTRING "${spec}" 0 ${bar} path)
+    math(EXPR start "${bar} + 1")
+    string(SUBSTRING "${spec}" ${start} -1 text)
+    file(WRITE ${root}/${path} "${text}\n")
+  endforeach()
+endfunction()
+
+set(failures "")
+# Runs the check on the tree; want is "" for a pass, else a text its
+# message must hold.
+function(expect name want)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${WORK}/${name}/src -DTOOLS=${WORK}/${name}/tools -P ${CHECK}
+                  RESULT_VARIABLE status ERROR_VARIABLE output OUTPUT_VARIABLE output)
+  string(REGEX REPLACE "[ \t\n]+" " " output "${output}")
+  if(want STREQUAL "")
+    if(NOT status EQUAL 0)
+      list(APPEND failures "${name}: should pass, but: ${output}")
+    endif()
+  elseif(status EQUAL 0)
+    list(APPEND failures "${name}: should fail with \"${want}\", but passes")
+  elseif(NOT output MATCHES "${want}")
+    list(APPEND failures "${name}: should fail with \"${want}\", but: ${output}")
+  endif()
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
+make_tree(sound)
+expect(sound "")
+
+make_tree(up "src/ui/u.cpp|#include \"windows/w.h\"")
+expect(up "src/ui/u.cpp: includes windows/w.h, which points up \\(windows is above ui\\)")
+
+make_tree(circle "src/platform/p.cpp|#include \"ui/u.h\"")
+expect(circle "round a circle: ui, platform")
+
+make_tree(binding "src/windows/w.cpp|#include \"platform/host/main.h\"")
+expect(binding "src/windows/w.cpp: includes platform/host/main.h, which only the programs may include")
+
+make_tree(unlisted "src/extra/e.cpp|#include \"platform/p.h\"")
+expect(unlisted "src/extra/e.cpp: the folder extra is not in the layer table")
+
+make_tree(relative "src/ui/u.cpp|#include \"../windows/w.h\"")
+expect(relative "includes \"../windows/w.h\": name the folder")
+
+make_tree(host_header "src/platform/q.cpp|#include <sys/stat.h>")
+expect(host_header "src/platform/q.cpp: includes the host header <sys/stat.h> outside platform/host")
+
+if(failures)
+  string(REPLACE ";" "\n" text "${failures}")
+  message(FATAL_ERROR "${text}")
+endif()

@@ -113,9 +113,9 @@ def programs(titles, folder):
     return p
 
 
-def bytes_per_move(name, spec, moves, before):
+def bytes_per_move(name, launch, moves, before):
     """Terminal bytes per cursor key: `before` keys first (not counted)."""
-    command, cwd, env, ready, _ = spec
+    command, cwd, env, ready, _ = launch
     log = os.path.join(SCRATCH, '%s-%d.log' % (name, len(before)))
     pane = Pane(command, cwd, env, pipe=log)
     try:
@@ -131,9 +131,9 @@ def bytes_per_move(name, spec, moves, before):
         pane.close()
 
 
-def idle(name, spec, seconds=10):
+def idle(name, launch, seconds=10):
     """Wake-ups a second and CPU share of the waiting program."""
-    command, cwd, env, ready, _ = spec
+    command, cwd, env, ready, _ = launch
     pane = Pane(command, cwd, env)
     try:
         pane.wait(ready)
@@ -153,9 +153,9 @@ def idle(name, spec, seconds=10):
         pane.close()
 
 
-def start_cpu(name, spec, runs=15):
+def start_cpu(name, launch, runs=15):
     """Median CPU (ms) of the whole process: start, first screen, exit."""
-    command, cwd, env, ready, exit_key = spec
+    command, cwd, env, ready, exit_key = launch
     samples = []
     for i in range(runs):
         out = os.path.join(SCRATCH, '%s-cpu-%d' % (name, i))
@@ -186,16 +186,16 @@ def main():
     results = {}
     # Down and up inside the visible rows: no scrolling.
     bounce = ['Down', 'Down', 'Down', 'Up', 'Up', 'Up'] * 4
-    for name, spec in programs(six, 'six').items():
-        results.setdefault(name, {})['move'] = bytes_per_move(name, spec, bounce, [])
+    for name, launch in programs(six, 'six').items():
+        results.setdefault(name, {})['move'] = bytes_per_move(name, launch, bounce, [])
     # To the last visible row first, then every Down scrolls by one line.
-    for name, spec in programs(many, 'many').items():
+    for name, launch in programs(many, 'many').items():
         rows = 24 if name == 'zivizuz' else 16
-        results[name]['scroll'] = bytes_per_move(name, spec, ['Down'] * 20, ['Down'] * rows)
-    for name, spec in programs(six, 'six').items():
-        results[name]['wakeups'], results[name]['idle_cpu'] = idle(name, spec)
-    for name, spec in programs(ten, 'ten').items():
-        results[name]['start_cpu'] = start_cpu(name, spec)
+        results[name]['scroll'] = bytes_per_move(name, launch, ['Down'] * 20, ['Down'] * rows)
+    for name, launch in programs(six, 'six').items():
+        results[name]['wakeups'], results[name]['idle_cpu'] = idle(name, launch)
+    for name, launch in programs(ten, 'ten').items():
+        results[name]['start_cpu'] = start_cpu(name, launch)
     print('TERM=%s' % TERM)
     print('| figure | ' + ' | '.join(results) + ' |')
     print('|---|' + '---|' * len(results))

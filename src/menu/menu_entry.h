@@ -40,7 +40,7 @@ class ZkvOptionTBL : public base::UI_ELEMENT {
   ZkvOptionTBL& operator=(const ZkvOptionTBL& other);
 
   // Entries come and go by the thousand on every pass of a large menu:
-  // they come from a pool (ui/block_pool.h).
+  // they come from a pool (base/block_pool.h).
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size);
 

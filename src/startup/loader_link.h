@@ -1,5 +1,6 @@
-// The windows' link to the resident loader: what they tell it goes into
-// the loader's shared block, read at the program's next start.
+// The link to the resident loader: what the windows and the restart cycle
+// tell it goes into the loader's shared block, read at the program's next
+// start.
 #pragma once
 #include <cstdint>
 #include <string_view>

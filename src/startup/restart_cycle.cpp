@@ -196,7 +196,7 @@ void RestartCycle::restart() {
 void RestartCycle::deliver(const std::string& command) {
   platform::Dos& dos = platform::machine().dos();
   if (underLoader_) {
-    if (!loader::putBlockText(state_.block.bytes, loader::block::COMMAND, command)) {
+    if (!loaderLink_.handOverCommand(command)) {
       dos.writeStderr(COMMAND_TOO_LONG_ERROR);
       endWith(EXIT_QUIT);
     }

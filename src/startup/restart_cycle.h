@@ -55,7 +55,8 @@ class RestartCycle {
   bool drivesInOwnWindow() const;
 
   StartupState& state_;
-  // What the windows hand the loader; used only under the loader.
+  // What the windows and the restart command hand the loader; used only
+  // under the loader.
   SharedBlockLink loaderLink_;
   std::string rememberedPath_;
   MenuPathParts parts_;

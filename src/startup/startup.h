@@ -9,12 +9,13 @@
 namespace startup {
 
 // args in Shift-JIS, args[0] the program file's host path (host bytes).
-// Never returns: every way
-// out ends the process through the machine with an exit status.
+// Never returns: every way out ends the process through the machine with
+// an exit status.
 [[noreturn]] void start(const std::vector<std::string>& args);
 
 // The start-up sequence up to the hand-over. Ends the process itself for
-// the usage text (255) and the loader version error (255).
+// the usage text (255), the version line (0) and the loader version error
+// (255).
 StartupState startUp(const std::vector<std::string>& args);
 
 }  // namespace startup

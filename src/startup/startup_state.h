@@ -10,7 +10,7 @@ namespace startup {
 
 struct StartupState {
   std::vector<std::string> arguments;  // Shift-JIS; [0] is the program's host path
-  uint16_t flags = 0;                  // FLAG_... (startup/flags.h)
+  uint16_t flags = 0;                  // FLAG_... (base/flags.h)
   uint16_t argumentIndex = 0;          // last positional argument, 0 for none
   bool versionRequest = false;         // --version was given
   std::string programPath;             // the file the settings go back into (host bytes)

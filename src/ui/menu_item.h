@@ -33,7 +33,7 @@ class MenuItem : public base::UI_ELEMENT {
   MenuItem& operator=(const MenuItem&) = delete;
 
   // A window of thousands of rows holds four items a row: they come from
-  // a pool (ui/block_pool.h).
+  // a pool (base/block_pool.h).
   static void* operator new(size_t size);
   static void operator delete(void* p, size_t size);
 

@@ -40,4 +40,8 @@ void tellMessage(int16_t x, int16_t y, int16_t w, int16_t h, int16_t colour, con
   box.run();
 }
 
+void tellRefusal(const std::string& text) {
+  tellMessage(21, 9, 40, 7, ui::COLOUR_YELLOW, {{4, 3, text, ui::COLOUR_RED}, {4, 5, PRESS_RET_TEXT}});
+}
+
 }  // namespace windows

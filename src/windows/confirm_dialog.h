@@ -53,5 +53,8 @@ int16_t askQuestion(int16_t x, int16_t y, int16_t w, int16_t h, int16_t colour, 
                     ui::HelpCallback help = nullptr);
 // A message: the same box without buttons, closed by RET or ESC.
 void tellMessage(int16_t x, int16_t y, int16_t w, int16_t h, int16_t colour, const std::vector<DialogText>& texts);
+// A refusal: the yellow message box at 21, 9, 40 x 7 with text in red on
+// row 3 and PRESS_RET_TEXT on row 5, both at column 4.
+void tellRefusal(const std::string& text);
 
 }  // namespace windows

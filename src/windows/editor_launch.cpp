@@ -69,8 +69,7 @@ int16_t askEditMenuFile(std::string_view menuPath) {
 }
 
 void tellCommandTooLong() {
-  tellMessage(21, 9, 40, 7, ui::COLOUR_YELLOW,
-              {{4, 3, "コマンドが長すぎます（79 文字まで）", ui::COLOUR_RED}, {4, 5, PRESS_RET_TEXT}});
+  tellRefusal("コマンドが長すぎます（79 文字まで）");
 }
 
 // --- the menu file's time stamp ------------------------------------------------

@@ -19,7 +19,7 @@ constexpr int16_t FIELD_FILER_X = 13;
 void tellPathTooLong(int16_t room) {
   char text[64];
   std::snprintf(text, sizeof text, "パス名が長すぎます（%d 文字まで）", room);
-  tellMessage(21, 9, 40, 7, ui::COLOUR_YELLOW, {{4, 3, text, ui::COLOUR_RED}, {4, 5, PRESS_RET_TEXT}});
+  tellRefusal(text);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,13 @@ class ProbeMenu : public ui::MenuWindow {
   std::vector<uint16_t> kinds;
   std::function<int16_t(keyboard::InputEvent&)> onKey;
 };
+
+// Lines 1..n with ids 101.., in the window above (flags MENU_LAYOUT: one
+// per row from window row 2).
+inline std::unique_ptr<ProbeMenu> probeMenu(int n, uint16_t flags = ui::MENU_LAYOUT, int16_t h = WH) {
+  auto m = std::make_unique<ProbeMenu>(WX, WY, WW, h, flags, WINDOW_STYLE, WINDOW_COLOUR);
+  for (int i = 1; i <= n; ++i) m->addItem(new ui::MenuItem(0, 0, lineText(i).c_str(), static_cast<int16_t>(100 + i)));
+  return m;
+}
 
 }  // namespace menutestlayout

@@ -27,11 +27,8 @@ class MenuWindowTest : public ::testing::Test {
  protected:
   explicit MenuWindowTest(const char* profile = "pc98") : rig(profile) {}
 
-  // Lines 1..n with ids 101.., laid out one per row.
   std::unique_ptr<ProbeMenu> menu(int n, uint16_t flags = ui::MENU_LAYOUT, int16_t h = WH) {
-    auto m = std::make_unique<ProbeMenu>(WX, WY, WW, h, flags, WINDOW_STYLE, WINDOW_COLOUR);
-    for (int i = 1; i <= n; ++i) m->addItem(new ui::MenuItem(0, 0, lineText(i).c_str(), static_cast<int16_t>(100 + i)));
-    return m;
+    return probeMenu(n, flags, h);
   }
 
   // Screen text at the start of window row r, and whether the bar is there.

@@ -33,12 +33,7 @@ constexpr int screenRow(int r) { return WY + r - 1; }
 struct ListMouse : ::testing::TestWithParam<const char*> {
   ListMouse() : rig(GetParam()) {}
 
-  // Lines 1..n with ids 101.., one per row from window row 2.
-  std::unique_ptr<ProbeMenu> menu(int n) {
-    auto m = std::make_unique<ProbeMenu>(WX, WY, WW, WH, ui::MENU_LAYOUT, WINDOW_STYLE, WINDOW_COLOUR);
-    for (int i = 1; i <= n; ++i) m->addItem(new ui::MenuItem(0, 0, lineText(i).c_str(), static_cast<int16_t>(100 + i)));
-    return m;
-  }
+  std::unique_ptr<ProbeMenu> menu(int n) { return probeMenu(n); }
   int barRow() {
     for (int r = 2; r <= 9; ++r)
       if (rig.screen.attribute(WX + 1, screenRow(r)) == rig.reverseWhite()) return r;

@@ -17,13 +17,6 @@ using zztest::utf8;
 
 namespace {
 
-int cursorRow(const MenuRig& rig, int lastRow = 24) {
-  for (int y = 2; y < lastRow; ++y) {
-    if (rig.screen.attribute(6, y) == rig.attr(ui::COLOUR_WHITE, ui::STYLE_REVERSE)) return y;
-  }
-  return 0;
-}
-
 std::string entryTitle(int n) { return "Entry " + std::to_string(n) + " "; }
 
 // --- quitting --------------------------------------------------------------------
@@ -110,7 +103,7 @@ TEST(RestartMenuKeys, AKeyCharacterBelowTheViewPagesToItsRow) {
   rig.keys.type("q");
   const int16_t r = rig.run(*m);
   EXPECT_EQ(rig.rowOf("Last"), r);
-  EXPECT_EQ(cursorRow(rig), r);
+  EXPECT_EQ(rig.cursorRow(), r);
   EXPECT_EQ(m->chosenEntry()->title(), "Last");
 }
 
@@ -143,12 +136,12 @@ class DriveNameMode : public ::testing::Test {
   void expectDrivesOnly() {
     for (int y = 5; y <= 6; ++y) EXPECT_EQ(rig.screen.attribute(10, y), rig.attr(ui::COLOUR_BLACK)) << y;
     for (int y = 2; y <= 4; ++y) EXPECT_EQ(rig.screen.attribute(10, y), rig.attr(ui::COLOUR_WHITE)) << y;
-    EXPECT_EQ(cursorRow(rig, 7), 0);
+    EXPECT_EQ(rig.cursorRow(7), 0);
   }
   void expectOwnColours(int cursor) {
     EXPECT_EQ(rig.screen.attribute(4, 5), rig.attr(ui::COLOUR_YELLOW, ui::STYLE_REVERSE));
     EXPECT_EQ(rig.screen.attribute(10, cursor == 2 ? 3 : 2), rig.attr(ui::COLOUR_MAGENTA));
-    EXPECT_EQ(cursorRow(rig, 7), cursor);
+    EXPECT_EQ(rig.cursorRow(7), cursor);
   }
   MenuRig rig{"pc98"};
 };
@@ -213,13 +206,13 @@ TEST(RestartMenuKeys, CursorWrapsAtBothEnds) {
     rig.keys.key(HostKey::up);  // first row: wraps to the last, at the bottom
     rig.keys.then([&] {
       EXPECT_EQ(rig.rowOf(entryTitle(40)), rows - 1);
-      EXPECT_EQ(cursorRow(rig, rows), rows - 1);
+      EXPECT_EQ(rig.cursorRow(rows), rows - 1);
       EXPECT_TRUE(rig.screen.contains(u8"▲"));
     });
     rig.keys.key(HostKey::down);  // last row: wraps to the first, at the top
     rig.keys.then([&] {
       EXPECT_EQ(rig.rowOf(entryTitle(1)), 2);
-      EXPECT_EQ(cursorRow(rig, rows), 2);
+      EXPECT_EQ(rig.cursorRow(rows), 2);
       EXPECT_FALSE(rig.screen.contains(u8"▲"));
     });
     rig.keys.key(HostKey::tab).key(HostKey::enter);
@@ -234,24 +227,24 @@ TEST(RestartMenuKeys, LineMovesScrollAndShiftJumps) {
   auto m = rig.menu();
   for (int i = 0; i < 22; ++i) rig.keys.key(HostKey::down);  // past the bottom row: one line scrolls
   rig.keys.then([&] {
-    EXPECT_EQ(cursorRow(rig), 23);
+    EXPECT_EQ(rig.cursorRow(), 23);
     EXPECT_EQ(rig.rowOf(entryTitle(23)), 23);
     EXPECT_EQ(rig.rowOf(entryTitle(2)), 2);
   });
   rig.keys.key(HostKey::up, HOST_SHIFT);  // to the top row
-  rig.keys.then([&] { EXPECT_EQ(cursorRow(rig), 2); });
+  rig.keys.then([&] { EXPECT_EQ(rig.cursorRow(), 2); });
   rig.keys.key(HostKey::up, HOST_SHIFT);  // already there: a page back
   rig.keys.then([&] {
     EXPECT_EQ(rig.rowOf(entryTitle(1)), 2);
-    EXPECT_EQ(cursorRow(rig), 2);
+    EXPECT_EQ(rig.cursorRow(), 2);
   });
   rig.keys.key(HostKey::down, HOST_SHIFT);  // to the bottom row
-  rig.keys.then([&] { EXPECT_EQ(cursorRow(rig), 23); });
+  rig.keys.then([&] { EXPECT_EQ(rig.cursorRow(), 23); });
   rig.keys.key(HostKey::down, HOST_SHIFT);  // already there: a page forward
   rig.keys.then([&] {
     EXPECT_EQ(rig.rowOf(entryTitle(19)), 2);  // the 18 rows hidden below came in
     EXPECT_EQ(rig.rowOf(entryTitle(40)), 23);
-    EXPECT_EQ(cursorRow(rig), 23);
+    EXPECT_EQ(rig.cursorRow(), 23);
   });
   rig.keys.key(HostKey::up);  // one row up, no scrolling
   rig.keys.key(HostKey::enter);
@@ -266,17 +259,17 @@ TEST(RestartMenuKeys, RollKeysPageAndHomeGoesBackToTheFirstRow) {
   rig.keys.key(HostKey::down).key(HostKey::down).key(HostKey::pageDown);  // ROLL UP
   rig.keys.then([&] {
     EXPECT_EQ(rig.rowOf(entryTitle(19)), 2);  // 18 rows hidden below came into view
-    EXPECT_EQ(cursorRow(rig), 4);
+    EXPECT_EQ(rig.cursorRow(), 4);
   });
   rig.keys.key(HostKey::pageUp);  // ROLL DOWN
   rig.keys.then([&] {
     EXPECT_EQ(rig.rowOf(entryTitle(1)), 2);
-    EXPECT_EQ(cursorRow(rig), 4);
+    EXPECT_EQ(rig.cursorRow(), 4);
   });
   rig.keys.key(HostKey::pageDown).key(HostKey::home);  // HOME CLR
   rig.keys.then([&] {
     EXPECT_EQ(rig.rowOf(entryTitle(1)), 2);
-    EXPECT_EQ(cursorRow(rig), 2);
+    EXPECT_EQ(rig.cursorRow(), 2);
   });
   rig.keys.key(HostKey::enter);
   EXPECT_EQ(rig.run(*m), 2);

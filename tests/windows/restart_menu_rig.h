@@ -102,6 +102,14 @@ struct MenuRig {
   }
   int rowOf(std::u8string_view text) const { return rowOf(std::string_view(utf8(text))); }
   std::string rowText(int y) const { return screen.row(y); }
+  // The screen row of the cursor bar (the text column in reverse white)
+  // above lastRow, 0 when no row shows it.
+  int cursorRow(int lastRow = 24) const {
+    for (int y = 2; y < lastRow; ++y) {
+      if (screen.attribute(6, y) == attr(ui::COLOUR_WHITE, ui::STYLE_REVERSE)) return y;
+    }
+    return 0;
+  }
 
   std::string profile;
   TestMachine machine;

@@ -17,15 +17,6 @@ namespace {
 
 constexpr std::u8string_view NOT_FOUND = u8"が見つかりません";
 
-// The screen row of the cursor bar (the text column in reverse white), 0
-// when no row shows it.
-int cursorRow(const MenuRig& rig, int lastRow) {
-  for (int y = 2; y < lastRow; ++y) {
-    if (rig.screen.attribute(6, y) == rig.attr(ui::COLOUR_WHITE, ui::STYLE_REVERSE)) return y;
-  }
-  return 0;
-}
-
 std::string entryTitle(int n) { return "Entry " + std::to_string(n) + " "; }
 
 TEST(RestartMenuWindow, FrameTitleVersionAndPathOnEveryProfile) {
@@ -94,7 +85,7 @@ TEST(RestartMenuWindow, FortyRowsFillTheScreenAndShowTheMarks) {
       EXPECT_EQ(rig.screen.find(u8"▲"), (zztest::ScreenPos{1, 1}));
       EXPECT_EQ(rig.screen.attribute(1, 1), rig.attr(ui::COLOUR_RED, ui::STYLE_REVERSE));
       EXPECT_FALSE(rig.screen.contains(u8"▼"));
-      EXPECT_EQ(cursorRow(rig, rows), 2);  // the cursor keeps its screen row
+      EXPECT_EQ(rig.cursorRow(rows), 2);  // the cursor keeps its screen row
     });
     rig.keys.function(10);
     EXPECT_EQ(rig.run(*m), windows::RUN_QUIT);
@@ -160,7 +151,7 @@ TEST(RestartMenuWindow, RowColoursHiddenEntriesAndTheBootDriveRow) {
     EXPECT_EQ(rig.screen.attribute(3, 2), rig.attr(ui::COLOUR_WHITE));  // the marker keeps white
     EXPECT_EQ(rig.screen.attribute(6, 3), rig.attr(ui::COLOUR_WHITE));  // plain
     EXPECT_EQ(rig.screen.attribute(4, 3), rig.attr(ui::COLOUR_WHITE));  // no key characters
-    EXPECT_EQ(cursorRow(rig, 6), 4);                                    // on the multi-file row
+    EXPECT_EQ(rig.cursorRow(6), 4);                                    // on the multi-file row
   }
   MenuRig rig("pc98");
   menu::ZkvOptionTBL& multi = rig.entry("", "M", "Multi");
@@ -190,7 +181,7 @@ TEST(RestartMenuWindow, InitialIdPagesUntilItsRowIsVisible) {
     int shownOn = 0;
     rig.keys.then([&] {
       shownOn = rig.rowOf(c.title);
-      EXPECT_EQ(cursorRow(rig, 24), shownOn);
+      EXPECT_EQ(rig.cursorRow(24), shownOn);
     });
     rig.keys.key(HostKey::enter);
     const int16_t r = rig.run(*m);
@@ -274,12 +265,12 @@ TEST(RestartMenuWindow, RowsPastEightThousandAreLeftOutAndTheTitleSaysSo) {
         EXPECT_TRUE(rig.screen.contains(u8" 行が多すぎます：先頭の8000行を表示 "));
         EXPECT_FALSE(rig.screen.contains(u8"起動する構成を選んでください"));
         EXPECT_EQ(rig.rowOf(entryTitle(1)), 4);  // after the two drive rows
-        EXPECT_EQ(cursorRow(rig, 24), 2);
+        EXPECT_EQ(rig.cursorRow(24), 2);
       })
       .key(HostKey::up)  // wraps to the last row shown
       .then([&] {
         EXPECT_EQ(rig.rowOf(entryTitle(7998)), 23);
-        EXPECT_EQ(cursorRow(rig, 24), 23);
+        EXPECT_EQ(rig.cursorRow(24), 23);
         EXPECT_EQ(rig.rowOf(entryTitle(7999)), 0);
         EXPECT_TRUE(rig.screen.contains(u8"▲"));
       })

@@ -18,13 +18,6 @@ namespace {
 
 namespace rec = settings::rec;
 
-// The restart menu's bar: its key column in reverse white.
-int barRow(const MenuRig& rig, int from = 2, int to = 24) {
-  for (int y = from; y < to; ++y)
-    if (rig.screen.attribute(6, y) == rig.attr(ui::COLOUR_WHITE, ui::STYLE_REVERSE)) return y;
-  return 0;
-}
-
 // Where a text shows, for a click on it.
 auto on(const MenuRig& rig, std::u8string_view text) {
   return [&rig, text] {
@@ -40,11 +33,11 @@ TEST(RestartMenuMouse, AClickMovesTheBarTheWheelStepsAndADoubleClickStarts) {
     MenuRig rig(profile);
     rig.numbered(5);  // rows 2-6, the bottom frame line on row 7
     auto m = rig.menu();
-    rig.keys.click(40, 4).then([&] { EXPECT_EQ(barRow(rig), 4); });
-    rig.keys.wheel(40, 4, false, 2).then([&] { EXPECT_EQ(barRow(rig), 6); });
-    rig.keys.wheel(40, 4, false).then([&] { EXPECT_EQ(barRow(rig), 2); });  // wraps as ↓ does
-    rig.keys.wheel(40, 4, true).then([&] { EXPECT_EQ(barRow(rig), 6); });
-    rig.keys.click(40, 1).click(40, 7).click(40, 12).then([&] { EXPECT_EQ(barRow(rig), 6); });
+    rig.keys.click(40, 4).then([&] { EXPECT_EQ(rig.cursorRow(), 4); });
+    rig.keys.wheel(40, 4, false, 2).then([&] { EXPECT_EQ(rig.cursorRow(), 6); });
+    rig.keys.wheel(40, 4, false).then([&] { EXPECT_EQ(rig.cursorRow(), 2); });  // wraps as ↓ does
+    rig.keys.wheel(40, 4, true).then([&] { EXPECT_EQ(rig.cursorRow(), 6); });
+    rig.keys.click(40, 1).click(40, 7).click(40, 12).then([&] { EXPECT_EQ(rig.cursorRow(), 6); });
     rig.keys.doubleClick(3, 3);
     EXPECT_EQ(rig.run(*m), 3);
     EXPECT_EQ(m->chosenEntry()->title(), "Entry 2");
@@ -79,7 +72,7 @@ TEST(RestartMenuMouse, AClickOnTheHelpPageClosesItAndOneBesideItDoesNot) {
     EXPECT_NE(rig.rowOf(u8"PF10　確認なしでメニュ－選択画面を中止します"), 0);
   });
   rig.keys.click(40, 10).then([&] { EXPECT_EQ(rig.screen.text(), before); });
-  rig.keys.click(40, 3).then([&] { EXPECT_EQ(barRow(rig), 3); });  // the menu takes clicks again
+  rig.keys.click(40, 3).then([&] { EXPECT_EQ(rig.cursorRow(), 3); });  // the menu takes clicks again
   rig.keys.function(10);
   EXPECT_EQ(rig.run(*m), windows::RUN_QUIT);
 }

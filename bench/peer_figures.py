@@ -8,7 +8,9 @@ in its own 80x25 tmux pane, the bytes taken from pipe-pane:
     row to row;
   - wake-ups per second and CPU while waiting for a key (10 s);
   - whole-process CPU from start to the first screen and out, 10 entries
-    (median of several runs).
+    (median of several runs);
+  - memory per menu entry: the growth of VmHWM from 1,000 to 8,000 entries
+    over the 7,000 entries between.
 
     bench/peer_figures.py [build-dir]
 
@@ -100,16 +102,27 @@ def menu_file(folder, titles):
     return drive
 
 
+def peer_command(name, folder, rows, items):
+    """A peer's command line; a long one goes through a script file, as
+    tmux takes no command of more than a few KiB."""
+    command = '%s --menu Pick 22 76 %d %s' % (name, rows, items)
+    if len(command) < 4000:
+        return command
+    script = os.path.join(SCRATCH, '%s-%s.sh' % (name, folder))
+    with open(script, 'w') as f:
+        f.write('exec ' + command + '\n')
+    return 'sh ' + shlex.quote(script)
+
+
 def programs(titles, folder):
     """name -> (command, cwd, env, text of the first screen, exit key)."""
     drive = menu_file(folder, titles)
     items = ' '.join('%d %s' % (i + 1, shlex.quote(t)) for i, t in enumerate(titles))
     rows = min(len(titles), 16)
     p = {'zivizuz': (shlex.quote(ZIVIZUZ) + ' -N', drive, {'ZIVIZUZ_DRIVES': 'A=' + drive}, 'Zelkova', 'F10')}
-    if shutil.which('dialog'):
-        p['dialog'] = ('dialog --menu Pick 22 76 %d %s' % (rows, items), SCRATCH, {}, 'Pick', 'Escape')
-    if shutil.which('whiptail'):
-        p['whiptail'] = ('whiptail --menu Pick 22 76 %d %s' % (rows, items), SCRATCH, {}, 'Pick', 'Escape')
+    for peer in ('dialog', 'whiptail'):
+        if shutil.which(peer):
+            p[peer] = (peer_command(peer, folder, rows, items), SCRATCH, {}, 'Pick', 'Escape')
     return p
 
 
@@ -149,6 +162,19 @@ def idle(name, launch, seconds=10):
         time.sleep(seconds)
         s1, c1 = sample()
         return (s1 - s0) / seconds, (c1 - c0) / os.sysconf('SC_CLK_TCK') / seconds * 100
+    finally:
+        pane.close()
+
+
+def high_water_kb(name, launch):
+    """VmHWM (kB) of the program showing its first screen."""
+    command, cwd, env, ready, _ = launch
+    pane = Pane(command, cwd, env)
+    try:
+        pane.wait(ready, secs=30)
+        time.sleep(0.5)
+        status = open('/proc/%s/status' % pane.pid()).read()
+        return next(int(l.split()[1]) for l in status.splitlines() if l.startswith('VmHWM'))
     finally:
         pane.close()
 
@@ -196,6 +222,11 @@ def main():
         results[name]['wakeups'], results[name]['idle_cpu'] = idle(name, launch)
     for name, launch in programs(ten, 'ten').items():
         results[name]['start_cpu'] = start_cpu(name, launch)
+    entries = lambda n: ['Configuration %04d for machine %s' % (i, 'ABCDEFGH'[i % 8] * (1 + i % 5)) for i in range(n)]
+    small, large = programs(entries(1000), 'k1'), programs(entries(8000), 'k8')
+    for name in results:
+        growth = high_water_kb(name, large[name]) - high_water_kb(name, small[name])
+        results[name]['memory'] = growth / 7000
     print('TERM=%s' % TERM)
     print('| figure | ' + ' | '.join(results) + ' |')
     print('|---|' + '---|' * len(results))
@@ -205,7 +236,8 @@ def main():
                             ('wakeups', 'wake-ups per second while waiting for a key (10 s)', '%.1f'),
                             ('idle_cpu', 'CPU while waiting for a key', '%.2f%%'),
                             ('start_cpu', 'whole-process CPU, 10 entries, start to first screen and exit (ms)',
-                             '%.1f')):
+                             '%.1f'),
+                            ('memory', 'memory per menu entry, 1,000 to 8,000 entries (VmHWM, kB)', '%.2f')):
         print('| %s | ' % label + ' | '.join(fmt % results[n][key] for n in results) + ' |')
     shutil.rmtree(SCRATCH, ignore_errors=True)
 

@@ -18,7 +18,6 @@ struct TerminalStyle {
   int foreground = -1, background = -1;
   bool blink = false, reverse = false, bold = false;
   bool operator==(const TerminalStyle&) const = default;
-  int key() const;  // a small number, unique per style
 };
 
 struct TerminalCaps {

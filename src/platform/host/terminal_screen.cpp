@@ -57,7 +57,6 @@ bool TerminalScreen::frame(ConsoleModel& model, std::string& out) {
   if (drew && hideWhileDrawing) cursorVisible_ = 0;
   drawCursor(model, out);
   drawnModelVersion_ = model.version();
-  drawnCursorVersion_ = model.cursorVersion();
   return out.size() != start;
 }
 

@@ -82,7 +82,6 @@ class TerminalScreen {
   std::vector<Cell> shown_;
   std::vector<uint64_t> drawnVersion_;  // row versions drawn
   uint64_t drawnModelVersion_ = 0;
-  uint64_t drawnCursorVersion_ = 0;
   // The terminal's state as we left it.
   TerminalStyle style_;
   bool styleKnown_ = false;

@@ -54,6 +54,10 @@ struct TerminalCaps {
   static TerminalCaps fromTerminfo();
   static TerminalCaps ansi();
 
+  // Whether erased cells show the background just set (bce), or the only
+  // one there is (no colours); else the terminal's own.
+  bool erasesInSetBackground() const { return backColourErase || colours < 8; }
+
   // The style a cell's look takes on this terminal: the DOS palette with
   // both colours set, bright colours bold where only eight exist.
   TerminalStyle styleOf(const CellAppearance& a) const;

@@ -13,6 +13,8 @@
 #include <deque>
 #include <vector>
 
+#include "platform/dos/drive_map.h"
+
 namespace platform::host {
 
 namespace {
@@ -65,12 +67,7 @@ const std::string* rootRealPath(DriveRoot& root) {
 std::optional<std::string_view> insideRoot(DriveRoot& root, std::string_view target) {
   const std::string* real = rootRealPath(root);
   if (!real) return std::nullopt;
-  if (*real == "/") return target.substr(1);
-  if (target == *real) return std::string_view();
-  if (target.size() > real->size() && target.starts_with(*real) && target[real->size()] == '/') {
-    return target.substr(real->size() + 1);
-  }
-  return std::nullopt;
+  return pathBelowFolder(target, *real);
 }
 
 int fail(int error) {

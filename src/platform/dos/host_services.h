@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -92,6 +93,14 @@ inline std::string joinDrivePath(std::string_view dir, std::string_view name) {
   if (!path.empty()) path += '/';
   path += name;
   return path;
+}
+
+// A HostDrive path's directory and its last component ("" and the path
+// at the root).
+inline std::pair<std::string_view, std::string_view> splitDrivePath(std::string_view path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {std::string_view(), path};
+  return {path.substr(0, slash), path.substr(slash + 1)};
 }
 
 struct LocalDateTime {

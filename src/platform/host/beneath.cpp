@@ -153,10 +153,4 @@ int openBeneath(DriveRoot& root, std::string_view path, int flags) {
   return walkBeneath(root, path, flags);
 }
 
-std::pair<std::string_view, std::string_view> splitLast(std::string_view path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string_view::npos) return {std::string_view(), path};
-  return {path.substr(0, slash), path.substr(slash + 1)};
-}
-
 }  // namespace platform::host

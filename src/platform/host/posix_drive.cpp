@@ -58,7 +58,7 @@ std::optional<HostFileInfo> entryInfo(DriveRoot& root, int dirFd, std::string_vi
 // The directory that holds path's last component: the root itself, or one
 // opened into holder. -1 when it cannot be opened or the name is no entry.
 int openParent(DriveRoot& root, std::string_view path, UniqueFd& holder, std::string_view& dir, std::string& name) {
-  auto [parent, last] = splitLast(path);
+  auto [parent, last] = splitDrivePath(path);
   if (!isPlainName(last)) return -1;
   dir = parent;
   name = last;

@@ -103,6 +103,9 @@ inline std::pair<std::string_view, std::string_view> splitDrivePath(std::string_
   return {path.substr(0, slash), path.substr(slash + 1)};
 }
 
+// Nanoseconds in a second: the host's times are counted in them.
+constexpr int64_t NS = 1000000000;
+
 struct LocalDateTime {
   int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };

@@ -17,8 +17,6 @@ namespace platform::host {
 
 namespace {
 
-constexpr int64_t NS = 1000000000;
-
 // A directory's last change must lie this far back before what was read of
 // it may be kept: timestamps have a granularity (two seconds on FAT), and a
 // change within the same tick would leave them as they were.

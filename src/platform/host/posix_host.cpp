@@ -30,8 +30,6 @@ namespace platform::host {
 
 namespace {
 
-constexpr int64_t NS = 1000000000;
-
 iconv_t asIconv(void* cd) { return static_cast<iconv_t>(cd); }
 // iconv_open gives (iconv_t)-1 when it cannot convert between the two.
 bool isOpen(void* cd) { return cd != reinterpret_cast<void*>(-1); }

@@ -2,12 +2,10 @@
 #include "platform/host/posix_host.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +14,6 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <vector>
 

@@ -14,7 +14,6 @@ namespace {
 constexpr int FIRST_FILE_HANDLE = 5;
 constexpr int MAX_HANDLES = 255;
 constexpr size_t BUFFER_SIZE = 16384;
-constexpr int64_t NS = 1000000000;
 constexpr char END_OF_TEXT = 0x1A;  // Ctrl-Z ends a DOS text file
 
 uint16_t deviceBits(const std::string& name) {

@@ -19,11 +19,9 @@ namespace platform {
 constexpr size_t MAX_DIRECTORY = 63;
 
 // Host paths: a name inside a directory ("/" included), and the directory
-// that holds a path (its parent, "/" at the top). driveParent: the same for
-// a path of a drive (HostDrive), "" at the root.
+// that holds a path (its parent, "/" at the top).
 std::string joinHost(std::string_view dir, std::string_view name);
 std::string hostParent(const std::string& hostPath);
-std::string driveParent(const std::string& drivePath);
 // A DOS directory ("MENU\SUB", empty at the root) with one more component.
 std::string joinDos(const std::string& dir, std::string_view name);
 

@@ -21,11 +21,6 @@ std::string hostParent(const std::string& hostPath) {
   return hostPath.substr(0, std::max<size_t>(1, hostPath.rfind('/')));
 }
 
-std::string driveParent(const std::string& drivePath) {
-  size_t slash = drivePath.rfind('/');
-  return slash == std::string::npos ? std::string() : drivePath.substr(0, slash);
-}
-
 std::string joinDos(const std::string& dir, std::string_view name) {
   return dir.empty() ? std::string(name) : dir + "\\" + std::string(name);
 }

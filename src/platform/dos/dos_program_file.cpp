@@ -27,7 +27,7 @@ int Dos::Impl::checkWritableHostFile(const std::string& realPath) {
     const DriveMapping* m = drives.drive(d);
     if (!m || !m->readOnly) continue;
     std::optional<std::string> root = host.realPath(m->hostRoot);
-    if (root && isInsideFolder(realPath, *root)) return critical(DOS_WRITE_PROTECTED);
+    if (root && pathBelowFolder(realPath, *root)) return critical(DOS_WRITE_PROTECTED);
   }
   return 0;
 }

@@ -70,7 +70,8 @@ int Dos::findFirst(std::string_view pattern, uint8_t attributes, FindData& found
     if (!atRoot && maskAccepts(attributes, ATTR_DIRECTORY)) {
       for (const char* dot : {".", ".."}) {
         if (dosname::fcbMatches(*fcb, *dosname::toFcb(dot, false))) {
-          state->candidates.push_back({dot, std::string(dot) == "." ? dir : driveParent(dir), ATTR_DIRECTORY});
+          std::string_view path = std::string_view(dot) == "." ? std::string_view(dir) : splitDrivePath(dir).first;
+          state->candidates.push_back({dot, std::string(path), ATTR_DIRECTORY});
         }
       }
     }

@@ -5,8 +5,6 @@ namespace platform {
 
 namespace {
 
-constexpr int64_t NS = 1000000000;
-
 int64_t floorSeconds(int64_t ns) { return ns >= 0 ? ns / NS : -((-ns + NS - 1) / NS); }
 
 }  // namespace

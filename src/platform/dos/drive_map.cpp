@@ -169,26 +169,31 @@ void DriveMap::remove(int index) {
   if (index >= 0 && index < int(drives_.size())) drives_[index].reset();
 }
 
-bool isInsideFolder(std::string_view path, std::string_view folder) {
-  if (folder == "/") return true;
-  return path == folder || (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
+std::optional<std::string_view> pathBelowFolder(std::string_view path, std::string_view folder) {
+  if (folder == "/") return path.substr(std::min<size_t>(1, path.size()));
+  if (path == folder) return std::string_view();
+  if (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/') {
+    return path.substr(folder.size() + 1);
+  }
+  return std::nullopt;
 }
 
 std::optional<HostPlace> DriveMap::place(HostServices& host, const std::string& hostPath) const {
   std::optional<std::string> real = host.realPath(hostPath);
   if (!real) return std::nullopt;
   HostPlace best;
-  std::string bestRoot;
+  size_t bestRootSize = 0;
   for (int d = 0; d <= lastDrive(); ++d) {
     if (!drives_[d]) continue;
     std::optional<std::string> root = host.realPath(drives_[d]->hostRoot);
-    if (root && isInsideFolder(*real, *root) && (best.drive < 0 || root->size() > bestRoot.size())) {
+    if (!root || (best.drive >= 0 && root->size() <= bestRootSize)) continue;
+    if (std::optional<std::string_view> below = pathBelowFolder(*real, *root)) {
       best.drive = d;
-      bestRoot = *root;
+      best.rest = std::string(*below);
+      bestRootSize = root->size();
     }
   }
   if (best.drive < 0) return std::nullopt;
-  best.rest = real->substr(std::min(real->size(), bestRoot == "/" ? 1 : bestRoot.size() + 1));
   best.path = std::move(*real);
   return best;
 }

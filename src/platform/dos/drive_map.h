@@ -23,9 +23,10 @@ namespace platform {
 
 class HostServices;
 
-// Whether path lies in folder or is folder itself (both resolved, without
-// a trailing slash except "/").
-bool isInsideFolder(std::string_view path, std::string_view folder);
+// What of path lies below folder ("MENU/ZKV.MEN", "" for folder itself);
+// nullopt when path lies outside it. Both are resolved absolute paths,
+// without a trailing slash except "/".
+std::optional<std::string_view> pathBelowFolder(std::string_view path, std::string_view folder);
 
 enum class DriveKind { sasi, scsi, fd2dd, fd2hd, ram, cdrom, net, nfs, subst, join };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -93,6 +94,17 @@ inline std::string joinDrivePath(std::string_view dir, std::string_view name) {
   path += name;
   return path;
 }
+
+// A HostDrive path's directory and its last component ("" and the path
+// at the root).
+inline std::pair<std::string_view, std::string_view> splitDrivePath(std::string_view path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {std::string_view(), path};
+  return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Nanoseconds in a second: the host's times are counted in them.
+constexpr int64_t NS = 1000000000;
 
 struct LocalDateTime {
   int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;

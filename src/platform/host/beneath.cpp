@@ -13,6 +13,8 @@
 #include <deque>
 #include <vector>
 
+#include "platform/dos/drive_map.h"
+
 namespace platform::host {
 
 namespace {
@@ -65,12 +67,7 @@ const std::string* rootRealPath(DriveRoot& root) {
 std::optional<std::string_view> insideRoot(DriveRoot& root, std::string_view target) {
   const std::string* real = rootRealPath(root);
   if (!real) return std::nullopt;
-  if (*real == "/") return target.substr(1);
-  if (target == *real) return std::string_view();
-  if (target.size() > real->size() && target.starts_with(*real) && target[real->size()] == '/') {
-    return target.substr(real->size() + 1);
-  }
-  return std::nullopt;
+  return pathBelowFolder(target, *real);
 }
 
 int fail(int error) {
@@ -154,12 +151,6 @@ int openBeneath(DriveRoot& root, std::string_view path, int flags) {
     if (errno != EXDEV && errno != ENOSYS && errno != EAGAIN) return -1;
   }
   return walkBeneath(root, path, flags);
-}
-
-std::pair<std::string_view, std::string_view> splitLast(std::string_view path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string_view::npos) return {std::string_view(), path};
-  return {path.substr(0, slash), path.substr(slash + 1)};
 }
 
 }  // namespace platform::host

@@ -51,7 +51,4 @@ bool kernelHasOpenat2();
 // would leave the root.
 int openBeneath(DriveRoot& root, std::string_view path, int flags);
 
-// A path's directory part and its last component ("" and path at the top).
-std::pair<std::string_view, std::string_view> splitLast(std::string_view path);
-
 }  // namespace platform::host

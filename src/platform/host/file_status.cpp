@@ -10,8 +10,6 @@ namespace platform::host {
 
 namespace {
 
-constexpr int64_t NS = 1000000000;
-
 // The read-only attribute follows the write permission bits, also for root
 // (who could write anyway), so that a chmod a-w file is read-only on DOS.
 bool userMayWrite(const struct stat& st, const ProcessCredentials& who) {

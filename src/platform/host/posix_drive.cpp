@@ -17,8 +17,6 @@ namespace platform::host {
 
 namespace {
 
-constexpr int64_t NS = 1000000000;
-
 // A directory's last change must lie this far back before what was read of
 // it may be kept: timestamps have a granularity (two seconds on FAT), and a
 // change within the same tick would leave them as they were.
@@ -36,6 +34,15 @@ bool isRegularOrDirectory(const struct stat& st) { return S_ISREG(st.st_mode) ||
 
 // A directory held open after it was deleted (the root, say) is gone.
 bool isDeletedDirectory(const struct stat& st) { return S_ISDIR(st.st_mode) && st.st_nlink == 0; }
+
+// Opens by open(flags); a file that may be written but not read still
+// opens for writing (write-only).
+template <typename Open>
+int openEvenWriteOnly(int flags, Open open) {
+  int fd = open(flags);
+  if (fd < 0 && (flags & O_RDWR) && errno == EACCES) fd = open((flags & ~O_RDWR) | O_WRONLY);
+  return fd;
+}
 
 // The entry name of the directory dirFd, which dir names from the root: a
 // link as what it leads to beneath the root, read-only.
@@ -58,7 +65,7 @@ std::optional<HostFileInfo> entryInfo(DriveRoot& root, int dirFd, std::string_vi
 // The directory that holds path's last component: the root itself, or one
 // opened into holder. -1 when it cannot be opened or the name is no entry.
 int openParent(DriveRoot& root, std::string_view path, UniqueFd& holder, std::string_view& dir, std::string& name) {
-  auto [parent, last] = splitLast(path);
+  auto [parent, last] = splitDrivePath(path);
   if (!isPlainName(last)) return -1;
   dir = parent;
   name = last;
@@ -150,10 +157,7 @@ class PosixDrive : public HostDrive {
 
   int openFile(const std::string& path, bool write) override {
     int flags = (write ? O_RDWR | O_NOFOLLOW : O_RDONLY) | O_NONBLOCK;
-    int fd = openBeneath(*root_, path, flags);
-    // A file that may be written but not read still opens for writing.
-    if (fd < 0 && write && errno == EACCES) fd = openBeneath(*root_, path, (flags & ~O_RDWR) | O_WRONLY);
-    return regularFileOnly(fd);
+    return regularFileOnly(openEvenWriteOnly(flags, [&](int f) { return openBeneath(*root_, path, f); }));
   }
 
   int createFile(const std::string& path) override {
@@ -167,9 +171,7 @@ class PosixDrive : public HostDrive {
     struct stat st;
     if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) return -1;
     int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = openat(dir, name.c_str(), flags, 0666);
-    if (fd < 0 && errno == EACCES) fd = openat(dir, name.c_str(), (flags & ~O_RDWR) | O_WRONLY, 0666);
-    fd = regularFileOnly(fd);
+    int fd = regularFileOnly(openEvenWriteOnly(flags, [&](int f) { return openat(dir, name.c_str(), f, 0666); }));
     // Cut only once it is known to be a regular file.
     if (fd >= 0 && ftruncate(fd, 0) != 0) {
       ::close(fd);

@@ -2,12 +2,10 @@
 #include "platform/host/posix_host.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +14,6 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -29,8 +26,6 @@ extern char** environ;
 namespace platform::host {
 
 namespace {
-
-constexpr int64_t NS = 1000000000;
 
 iconv_t asIconv(void* cd) { return static_cast<iconv_t>(cd); }
 // iconv_open gives (iconv_t)-1 when it cannot convert between the two.

@@ -110,11 +110,6 @@ int ansiColour(int ibmColour) {
   return (ibmColour & 8) ? base + 8 : base;
 }
 
-int TerminalStyle::key() const {
-  return (foreground + 1) | (background + 1) << 5 | (blink ? 1 << 10 : 0) | (reverse ? 1 << 11 : 0) |
-         (bold ? 1 << 12 : 0);
-}
-
 void TerminalCaps::appendFormat(std::string& out, const std::string& format, int a, int b) {
   if (format.empty()) return;
   appendPadded(out, tiparm(format.c_str(), a, b));

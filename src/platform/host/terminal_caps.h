@@ -18,7 +18,6 @@ struct TerminalStyle {
   int foreground = -1, background = -1;
   bool blink = false, reverse = false, bold = false;
   bool operator==(const TerminalStyle&) const = default;
-  int key() const;  // a small number, unique per style
 };
 
 struct TerminalCaps {
@@ -54,6 +53,10 @@ struct TerminalCaps {
 
   static TerminalCaps fromTerminfo();
   static TerminalCaps ansi();
+
+  // Whether erased cells show the background just set (bce), or the only
+  // one there is (no colours); else the terminal's own.
+  bool erasesInSetBackground() const { return backColourErase || colours < 8; }
 
   // The style a cell's look takes on this terminal: the DOS palette with
   // both colours set, bright colours bold where only eight exist.

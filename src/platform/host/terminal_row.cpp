@@ -147,7 +147,7 @@ bool TerminalScreen::writeRepeated(size_t i, size_t count, size_t last, int y, s
   const bool blank = isBlank(g);
   std::string repeat, erase;
   caps_.appendRepeat(repeat, g.text[0], n);
-  const bool eraseFits = blank && !want.reverse && (caps_.backColourErase || caps_.colours < 8);
+  const bool eraseFits = blank && !want.reverse && caps_.erasesInSetBackground();
   if (eraseFits && caps_.appendErase(erase, n) && i + count <= last) {
     // The cursor stays: what follows needs a move.
     const Cursor after{g.column, y};

@@ -57,7 +57,6 @@ bool TerminalScreen::frame(ConsoleModel& model, std::string& out) {
   if (drew && hideWhileDrawing) cursorVisible_ = 0;
   drawCursor(model, out);
   drawnModelVersion_ = model.version();
-  drawnCursorVersion_ = model.cursorVersion();
   return out.size() != start;
 }
 
@@ -75,11 +74,12 @@ void TerminalScreen::fullRedraw(const ConsoleModel& model, std::string& out) {
   setStyle(styleOfCell(BLACK_BLANK), out);
   out += caps_.clear;
   cursor_ = {1, 1};
-  const bool erasedBlack = caps_.backColourErase || caps_.colours < 8;
-  shown_.assign(static_cast<size_t>(model.rows()) * ConsoleModel::COLUMNS, erasedBlack ? BLACK_BLANK : UNKNOWN_CELL);
+  shown_.assign(static_cast<size_t>(model.rows()) * ConsoleModel::COLUMNS, erasedCell());
   invalid_ = false;
   for (int y = 1; y <= model.rows(); ++y) drawRow(model, y, out);
 }
+
+Cell TerminalScreen::erasedCell() const { return caps_.erasesInSetBackground() ? BLACK_BLANK : UNKNOWN_CELL; }
 
 TerminalStyle TerminalScreen::styleOfCell(const Cell& c) const {
   // Only the low ten bits make up the look (colours, blink, reverse).

@@ -45,6 +45,8 @@ class TerminalScreen {
   void drawRow(const ConsoleModel& model, int y, std::string& out);
   void drawCursor(const ConsoleModel& model, std::string& out);
   void showMessage(const ConsoleModel& model, std::string& out);
+  // What a cell erased after the style was set black shows.
+  Cell erasedCell() const;
 
   // Row drawing (terminal_row.cpp).
   bool looksSame(const Cell& a, const Cell& b) const;
@@ -69,7 +71,7 @@ class TerminalScreen {
   bool emitRegionScroll(const ScrollRecord& s, std::string& out);
   bool emitLineScroll(const ScrollRecord& s, std::string& out);
   void shiftShown(const ScrollRecord& s, const Cell& entering);
-  Cell prepareBlankLines(std::string& out);
+  void prepareBlankLines(std::string& out);
 
   const TerminalCaps& caps_;
   const GlyphTable& glyphs_;
@@ -82,7 +84,6 @@ class TerminalScreen {
   std::vector<Cell> shown_;
   std::vector<uint64_t> drawnVersion_;  // row versions drawn
   uint64_t drawnModelVersion_ = 0;
-  uint64_t drawnCursorVersion_ = 0;
   // The terminal's state as we left it.
   TerminalStyle style_;
   bool styleKnown_ = false;

@@ -18,12 +18,20 @@ constexpr int SCROLL_GAIN_AT_LEAST = 24;
 // About what a cursor move to a changed stretch costs.
 constexpr int MOVE_BYTES = 6;
 
+// n lines by the capability for many, else one at a time.
+void appendLines(std::string& out, const std::string& one, const std::string& many, int n) {
+  if (!many.empty() && (n > 1 || one.empty())) {
+    TerminalCaps::appendFormat(out, many, n);
+  } else {
+    for (int i = 0; i < n; ++i) out += one;
+  }
+}
+
 }  // namespace
 
 void TerminalScreen::scrollLikeModel(const ConsoleModel& model, const std::vector<ScrollRecord>& scrolls,
                                      std::string& out) {
-  const bool erasesBlack = caps_.backColourErase || caps_.colours < 8;
-  const Cell entering = erasesBlack ? BLACK_BLANK : UNKNOWN_CELL;
+  const Cell entering = erasedCell();
   for (const ScrollRecord& record : scrolls) {
     if (record.bottom > model.rows() || record.bottom > rows_) continue;
     const std::optional<ScrollRecord> s = bestBand(model, record, entering);
@@ -32,10 +40,10 @@ void TerminalScreen::scrollLikeModel(const ConsoleModel& model, const std::vecto
     const Cursor cursor = cursor_;
     const bool styleWas = styleKnown_;
     const TerminalStyle style = style_;
-    const Cell blank = prepareBlankLines(bytes);
+    prepareBlankLines(bytes);
     if (emitRegionScroll(*s, bytes) || emitLineScroll(*s, bytes)) {
       out += bytes;
-      shiftShown(*s, blank);
+      shiftShown(*s, entering);
     } else {
       // Nothing the terminal can do: the state stays as it was.
       cursor_ = cursor;
@@ -94,11 +102,8 @@ int TerminalScreen::bytesSaved(const ConsoleModel& model, const ScrollRecord& s,
 
 // Lines that enter are blanked in the current background where the
 // terminal erases that way: black, so they match the model's blanks.
-Cell TerminalScreen::prepareBlankLines(std::string& out) {
-  if (caps_.colours < 8) return BLACK_BLANK;
-  if (!caps_.backColourErase) return UNKNOWN_CELL;
-  setStyle(styleOfCell(BLACK_BLANK), out);
-  return BLACK_BLANK;
+void TerminalScreen::prepareBlankLines(std::string& out) {
+  if (caps_.colours >= 8 && caps_.backColourErase) setStyle(styleOfCell(BLACK_BLANK), out);
 }
 
 bool TerminalScreen::emitRegionScroll(const ScrollRecord& s, std::string& out) {
@@ -110,11 +115,7 @@ bool TerminalScreen::emitRegionScroll(const ScrollRecord& s, std::string& out) {
   // Setting the region homes the cursor on most terminals.
   cursor_ = {};
   moveTo(up ? s.bottom : s.top, 1, out);
-  if (!many.empty() && (s.lines > 1 || one.empty())) {
-    TerminalCaps::appendFormat(out, many, s.lines);
-  } else {
-    for (int i = 0; i < s.lines; ++i) out += one;
-  }
+  appendLines(out, one, many, s.lines);
   caps_.appendScrollRegion(out, 1, rows_);
   cursor_ = {};
   return true;
@@ -127,11 +128,7 @@ bool TerminalScreen::emitLineScroll(const ScrollRecord& s, std::string& out) {
   const bool canInsert = !caps_.insertLine.empty() || !caps_.insertLinesFormat.empty();
   if (!canDelete || !canInsert) return false;
   auto lines = [&](const std::string& one, const std::string& many) {
-    if (!many.empty() && (s.lines > 1 || one.empty())) {
-      TerminalCaps::appendFormat(out, many, s.lines);
-    } else {
-      for (int i = 0; i < s.lines; ++i) out += one;
-    }
+    appendLines(out, one, many, s.lines);
     cursor_ = {};
   };
   const int inner = s.bottom - s.lines + 1;

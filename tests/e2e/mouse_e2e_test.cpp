@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/console/glyphs.h"
 #include "settings/records.h"
 #include "tmux_session.h"
 
@@ -29,23 +30,9 @@ constexpr int WAIT_MS = 10000;
 // The demo menu: the drive rows A: and B: on rows 2 and 3, then STD, WIN.
 constexpr int ROW_B = 3, ROW_STD = 4, ROW_WIN = 5;
 
-// Columns a text takes: CJK and full-width characters two, the rest one.
-int columnsOf(const std::string& utf8) {
-  int n = 0;
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    const std::string ch = utf8.substr(i, len);
-    const bool narrow = len < 3 || ch < "\xe2\xbf\xbf" || (ch >= "\xef\xbd\xa1" && ch <= "\xef\xbe\x9f");
-    n += narrow ? 1 : 2;
-    i += len;
-  }
-  return n;
-}
-
 // The cell where the text starts, (0, 0) when it is not shown.
 std::pair<int, int> cellOf(const Screen& s, const std::string& utf8) {
-  const int width = columnsOf(utf8);
+  const int width = platform::terminalWidth(utf8, platform::AmbiguousWidth::narrow);
   for (int y = 1; y <= s.rows(); ++y)
     for (int x = 1; x + width - 1 <= 80; ++x)
       if (s.text(x, y, width) == utf8) return {x, y};

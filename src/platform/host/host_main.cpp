@@ -8,8 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <langinfo.h>
-
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -52,8 +50,7 @@ int parseDescriptor(const char* text) {
 // the locale), and loading only it saves its other files at every start.
 void useUtf8Locale() {
   std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  if (codeset && std::strcmp(codeset, "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  useUtf8CharacterType();
 }
 
 // An argument that does not convert from the locale charset (Shift-JIS

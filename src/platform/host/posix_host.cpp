@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <clocale>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -45,6 +47,12 @@ size_t badCharLength(std::string_view in, bool fromSjis, bool utf8) {
 }
 
 }  // namespace
+
+void useUtf8CharacterType() {
+  const char* cs = nl_langinfo(CODESET);
+  if (cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0)) return;
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "en_US.UTF-8");
+}
 
 void writeAll(int fd, std::string_view text) {
   while (!text.empty()) {

@@ -1,6 +1,5 @@
 #include "platform/host/terminal_display.h"
 
-#include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <poll.h>
 #include <signal.h>
@@ -52,11 +51,6 @@ void failStart(Machine& machine, HostServices& host, const std::string& message)
   machine.exit(255);
 }
 
-bool localeIsUtf8() {
-  const char* cs = nl_langinfo(CODESET);
-  return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
-}
-
 void restoreAtExit() {
   if (installed) installed->restore();
 }
@@ -94,7 +88,7 @@ void TerminalDisplay::restore() {
 
 void TerminalDisplay::setUp() {
   savedLocale_ = std::setlocale(LC_CTYPE, nullptr);
-  if (!localeIsUtf8() && !std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "en_US.UTF-8");
+  useUtf8CharacterType();
   tcgetattr(streams_.input, &shellModes_);
   // Ours before ncurses starts, so that it installs none of its own.
   sig::installMainLoopHandlers();

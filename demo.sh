@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Builds zivizuz (when needed) and starts the restart menu on a scratch copy
 # of the demo drive in examples/demo, with the demo boot tools (ZKV, Boot)
-# and the VZ editor stand-in on PATH. The copy is removed afterwards, so the
-# demo files stay as they are.
+# and the VZ editor stand-in on PATH. The program runs from a copy in the
+# scratch folder too, so settings saved in the demo go into that copy and
+# never into the build. The scratch folder is removed afterwards, so the
+# demo files and the build stay as they are.
 #
 #   ./demo.sh [--loader] [--keep] [zivizuz options and arguments...]
 #     --loader  run under the stand-in resident loader ZIVIZUZ.COM
-#     --keep    keep the scratch drive and say where it is
-# ZIVIZUZ_BUILD names another build folder (default: build/).
+#     --keep    keep the scratch folder and say where it is
+# ZIVIZUZ_BUILD names another build folder (default: build/). Run through
+# sudo, it installs what is missing as root and builds and runs as the user
+# who called sudo.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")" && pwd)
+"$repo/.ci/packages.sh"
+. "$repo/.ci/user.sh"
+as_sudo_user "$repo/demo.sh" "$@"
+
 build=${ZIVIZUZ_BUILD:-$repo/build}
 loader=0 keep=0
 while [ $# -gt 0 ]; do
@@ -21,7 +29,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-"$repo/.ci/packages.sh"
+own_folder demo.sh "$build"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   echo "demo.sh: configuring the build in $build (the first build takes a few minutes)"
   gen=()
@@ -32,19 +40,23 @@ echo "demo.sh: building zivizuz in $build"
 cmake --build "$build" -j "$(nproc)" --target zivizuz zivizuz_loader
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zivizuz-demo.XXXXXX")
+program=$scratch/bin/zivizuz
+[ "$loader" = 1 ] && program=$scratch/bin/ZIVIZUZ.COM
 if [ "$keep" = 1 ]; then
-  trap 'echo "demo drives kept in $scratch"' EXIT
+  trap 'echo "demo.sh: the demo drives are kept in $scratch/A and $scratch/B"
+        echo "demo.sh: the program, with any settings saved in the demo, is $program"' EXIT
 else
   trap 'rm -rf "$scratch"' EXIT
 fi
 cp -R "$repo/examples/demo/drive" "$scratch/A"
 cp -R "$repo/examples/demo/floppy" "$scratch/B"
+# The loader starts the zivizuz beside it.
+mkdir "$scratch/bin"
+cp -p "$build/src/zivizuz" "$build/src/ZIVIZUZ.COM" "$scratch/bin/"
 
 export ZIVIZUZ_DRIVES="A=$scratch/A;B=$scratch/B:2hd"
 export PATH="$repo/examples/demo/bin:$PATH"
 cd "$scratch/A"
-program=$build/src/zivizuz
-[ "$loader" = 1 ] && program=$build/src/ZIVIZUZ.COM
 status=0
 "$program" "$@" || status=$?
 echo "zivizuz ended with status $status"

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages the build needs are installed, plus any
-# named as arguments (./test.sh adds tmux, .ci/run the CI tools):
+# Makes sure the Debian packages that ./demo.sh and ./test.sh need are
+# installed (one list for both, so a user is asked once), plus any named as
+# arguments (.ci/run adds the CI tools):
 #
 #   .ci/packages.sh [package...]
 #
 # Missing packages are installed with apt-get when this runs as root (or
-# through sudo). Otherwise it prints the one apt-get line to run and fails.
-# Without dpkg (not a Debian system) it checks nothing: the build then
-# reports what it lacks.
+# through sudo). Otherwise it prints the one apt-get line to run (with sudo
+# where there is sudo) and fails. Without dpkg (not a Debian system) it
+# checks nothing: the build then reports what it lacks.
 set -euo pipefail
+. "$(dirname "$0")/user.sh"
 
-packages=(cmake g++ pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev "$@")
+packages=(cmake g++ ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux "$@")
 
 command -v dpkg-query >/dev/null 2>&1 || exit 0
 missing=()
@@ -21,13 +23,14 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "Missing build packages: ${missing[*]}" >&2
-  echo "Install them with:" >&2
-  echo "  sudo apt-get install -y ${missing[*]}" >&2
-  echo "and run this again." >&2
+  {
+    echo "Missing packages: ${missing[*]}"
+    root_line "Install them" apt-get install -y "${missing[@]}"
+    echo "and run this again."
+  } >&2
   exit 1
 fi
-echo "Installing missing build packages: ${missing[*]}" >&2
+echo "Installing missing packages: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq "${missing[@]}"

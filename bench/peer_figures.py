@@ -5,10 +5,12 @@ in its own 80x25 tmux pane, the bytes taken from pipe-pane:
 
   - bytes per cursor move without scrolling, 6 entries;
   - bytes per cursor move that scrolls, 200 entries whose titles differ
-    row to row;
-  - wake-ups per second and CPU while waiting for a key (10 s);
+    row to row: moves 61 to 100 down, the same moves for every program;
+  - wake-ups per second and CPU while waiting for a key (10 s), summed
+    over every thread;
   - whole-process CPU from start to the first screen and out, 10 entries
-    (median of several runs);
+    (median of several runs), the child's own rusage (started with
+    posix_spawn, so no copy of the measuring interpreter is counted);
   - memory per menu entry: the growth of VmHWM from 1,000 to 8,000 entries
     over the 7,000 entries between.
 
@@ -20,7 +22,9 @@ xterm-256color.
 
 Needs tmux, and dialog and whiptail for the peers (Debian: apt-get install
 dialog whiptail); a peer that is not installed is left out. Not part of
-the tests: the figures depend on the machine and its load."""
+the tests: the figures depend on the machine and its load. Every wait
+ends on the program's own first screen (its first entry shown), and a
+screen that never comes stops the run with what the pane shows."""
 import os, shlex, shutil, statistics, subprocess, sys, tempfile, time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -28,14 +32,16 @@ BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'build')
 ZIVIZUZ = os.path.join(BUILD, 'src', 'zivizuz')
 TERM = os.environ.get('PEER_TERM', 'tmux-256color')
 SCRATCH = tempfile.mkdtemp(prefix='zivizuz-peers-')
+# The counted scroll moves: moves 61 to 100 down a list of 200.
+SCROLL_FROM, SCROLL_MOVES = 60, 40
 
-# Runs a command and reports its rusage (microsecond CPU) into a file.
+# Runs a command and reports its CPU (ms) into a file. posix_spawn starts
+# the child without a copy of this interpreter, so the child's rusage holds
+# the program's own work and almost none of the wrapper's.
 RUSAGE = os.path.join(SCRATCH, 'rusage.py')
 with open(RUSAGE, 'w') as f:
-    f.write('import os, sys\n'
-            'pid = os.fork()\n'
-            'if pid == 0:\n'
-            '    os.execvp(sys.argv[2], sys.argv[2:])\n'
+    f.write('import os, shutil, sys\n'
+            'pid = os.posix_spawn(shutil.which(sys.argv[2]), sys.argv[2:], os.environ)\n'
             '_, st, ru = os.wait4(pid, 0)\n'
             'open(sys.argv[1], "w").write("%f" % ((ru.ru_utime + ru.ru_stime) * 1000))\n')
 
@@ -71,12 +77,15 @@ class Pane:
         return subprocess.run(self.t + ['capture-pane', '-p'], capture_output=True, text=True).stdout
 
     def wait(self, text, secs=10.0):
+        """Until text is on the screen; fails the run when it never comes."""
         end = time.time() + secs
         while time.time() < end:
             if text in self.text():
-                return True
+                return
             time.sleep(0.02)
-        return False
+        screen = self.text()
+        self.close()
+        sys.exit('%r never showed on the screen:\n%s' % (text, screen))
 
     def dead(self):
         out = subprocess.run(self.t + ['display', '-p', '#{pane_dead}'], capture_output=True, text=True).stdout
@@ -115,14 +124,17 @@ def peer_command(name, folder, rows, items):
 
 
 def programs(titles, folder):
-    """name -> (command, cwd, env, text of the first screen, exit key)."""
+    """name -> (command, cwd, env, text of the first screen, exit key).
+    Each waits for its first entry, which every program shows on its own
+    first screen (whiptail leaves out the text above a long list)."""
     drive = menu_file(folder, titles)
     items = ' '.join('%d %s' % (i + 1, shlex.quote(t)) for i, t in enumerate(titles))
     rows = min(len(titles), 16)
-    p = {'zivizuz': (shlex.quote(ZIVIZUZ) + ' -N', drive, {'ZIVIZUZ_DRIVES': 'A=' + drive}, 'Zelkova', 'F10')}
+    first = titles[0]
+    p = {'zivizuz': (shlex.quote(ZIVIZUZ) + ' -N', drive, {'ZIVIZUZ_DRIVES': 'A=' + drive}, first, 'F10')}
     for peer in ('dialog', 'whiptail'):
         if shutil.which(peer):
-            p[peer] = (peer_command(peer, folder, rows, items), SCRATCH, {}, 'Pick', 'Escape')
+            p[peer] = (peer_command(peer, folder, rows, items), SCRATCH, {}, first, 'Escape')
     return p
 
 
@@ -151,17 +163,23 @@ def idle(name, launch, seconds=10):
     try:
         pane.wait(ready)
         time.sleep(1.0)
-        pid = pane.pid()
+        tasks = '/proc/%s/task' % pane.pid()
 
         def sample():
-            status = open('/proc/%s/status' % pid).read()
-            switches = sum(int(l.split()[1]) for l in status.splitlines() if 'ctxt_switches' in l)
-            stat = open('/proc/%s/stat' % pid).read().rsplit(')', 1)[1].split()
-            return switches, int(stat[11]) + int(stat[12])
-        s0, c0 = sample()
+            """Context switches and run time (ns), summed over every thread."""
+            switches = run = 0
+            for tid in os.listdir(tasks):
+                try:
+                    status = open('%s/%s/status' % (tasks, tid)).read()
+                    run += int(open('%s/%s/schedstat' % (tasks, tid)).read().split()[0])
+                except OSError:  # the thread ended meanwhile
+                    continue
+                switches += sum(int(l.split()[1]) for l in status.splitlines() if 'ctxt_switches' in l)
+            return switches, run
+        s0, r0 = sample()
         time.sleep(seconds)
-        s1, c1 = sample()
-        return (s1 - s0) / seconds, (c1 - c0) / os.sysconf('SC_CLK_TCK') / seconds * 100
+        s1, r1 = sample()
+        return (s1 - s0) / seconds, (r1 - r0) / 1e9 / seconds * 100
     finally:
         pane.close()
 
@@ -214,10 +232,12 @@ def main():
     bounce = ['Down', 'Down', 'Down', 'Up', 'Up', 'Up'] * 4
     for name, launch in programs(six, 'six').items():
         results.setdefault(name, {})['move'] = bytes_per_move(name, launch, bounce, [])
-    # To the last visible row first, then every Down scrolls by one line.
+    # The same window of moves for every program, well past the first page
+    # of each: every counted move scrolls by one line, and where a program's
+    # scrolling starts does not change the figure.
     for name, launch in programs(many, 'many').items():
-        rows = 24 if name == 'zivizuz' else 16
-        results[name]['scroll'] = bytes_per_move(name, launch, ['Down'] * 20, ['Down'] * rows)
+        results[name]['scroll'] = bytes_per_move(name, launch, ['Down'] * SCROLL_MOVES,
+                                                 ['Down'] * SCROLL_FROM)
     for name, launch in programs(six, 'six').items():
         results[name]['wakeups'], results[name]['idle_cpu'] = idle(name, launch)
     for name, launch in programs(ten, 'ten').items():
@@ -231,7 +251,7 @@ def main():
     print('| figure | ' + ' | '.join(results) + ' |')
     print('|---|' + '---|' * len(results))
     for key, label, fmt in (('move', 'bytes per cursor move without scrolling (6 entries)', '%.0f'),
-                            ('scroll', 'bytes per move that scrolls (200 entries, titles differ row to row)',
+                            ('scroll', 'bytes per move that scrolls (moves 61-100 of 200 entries, titles differ row to row)',
                              '%.0f'),
                             ('wakeups', 'wake-ups per second while waiting for a key (10 s)', '%.1f'),
                             ('idle_cpu', 'CPU while waiting for a key', '%.2f%%'),

@@ -135,7 +135,6 @@ TEST_F(HostPathToDos, WhatDosCannotReachIsRefusedWithTheReason) {
   struct Case {
     std::string path, reason;
   } cases[] = {
-      {a + "/MENU/NONE.MEN", "no such file or folder"},
       {a + "/NONE/MY.MEN", "no such file or folder"},
       {outside + "/X.MEN", "outside every drive (ZIVIZUZ_DRIVES)"},
       {a + "/LongFileName.txt", "DOS cannot see \"LongFileName.txt\" (not an 8.3 name)"},
@@ -145,6 +144,37 @@ TEST_F(HostPathToDos, WhatDosCannotReachIsRefusedWithTheReason) {
       {a + "/MENU/CON.MEN", "DOS takes CON.MEN for a device"},
       // Never opened: a pipe without a writer would hang the start.
       {a + "/PIPE", "neither a file nor a folder"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(refusal(c.path), c.reason) << c.path;
+}
+
+// As on DOS, where A:\MENU\WIN names the configuration WIN of A:\MENU
+// (CONFIG.WIN, AUTOEXEC.WIN) whether or not a file WIN is there.
+TEST_F(HostPathToDos, AMissingNameInAFolderThatExistsIsThatFoldersDosPathAndTheName) {
+  m.writeFile('A', "MENU/CONFIG.WIN", "x");
+  m.writeFile('A', "MENU/AUTOEXEC.WIN", "x");
+  fs::create_symlink(a + "/nowhere", a + "/MENU/DANGLE");
+  EXPECT_EQ(dosPath(a + "/MENU/WIN"), "A:\\MENU\\WIN");
+  EXPECT_EQ(dosPath(a + "/MENU/none.men"), "A:\\MENU\\NONE.MEN");
+  EXPECT_EQ(dosPath(a + "/WIN"), "A:\\WIN");
+  EXPECT_EQ(dosPath(a + "/menu2/sub/../../MENU/WIN"), "A:\\MENU\\WIN");
+  m.testHost().workingDirectoryText = a;
+  EXPECT_EQ(dosPath("MENU/WIN"), "A:\\MENU\\WIN");
+  m.writeFile('A', "MENU/WIN", "x");
+  EXPECT_EQ(dosPath("MENU/WIN"), "A:\\MENU\\WIN");
+
+  // The same rules as for a name that exists.
+  struct Case {
+    std::string path, reason;
+  } cases[] = {
+      {a + "/NONE/WIN", "no such file or folder"},
+      {a + "/MENU/WIN.X/", "no such file or folder"},
+      {a + "/MENU/DANGLE", "no such file or folder"},
+      {a + "/MENU/CONFIG.WIN/X", "no such file or folder"},
+      {outside + "/WIN", "outside every drive (ZIVIZUZ_DRIVES)"},
+      {a + "/MENU/LongFileName", "DOS cannot see \"LongFileName\" (not an 8.3 name)"},
+      {a + utf8(u8"/MENU/😀"), utf8(u8"DOS cannot see \"😀\" (no Shift-JIS form)")},
+      {a + "/MENU/CON", "DOS takes CON for a device"},
   };
   for (const Case& c : cases) EXPECT_EQ(refusal(c.path), c.reason) << c.path;
 }

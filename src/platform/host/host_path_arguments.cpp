@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "platform/dos/dos_names.h"
 #include "platform/text/sjis.h"
 
@@ -33,15 +35,20 @@ std::string namesake(HostServices& host, const std::string& folder, const std::s
   return "";
 }
 
+// The DOS form of a host name (8.3 in Shift-JIS), or nullopt with the reason.
+std::optional<std::string> dosNameOf(HostServices& host, const std::string& hostName, std::string& error) {
+  std::optional<std::string> sj = host.toShiftJis(hostName);
+  std::optional<std::string> dosName = sj ? dosname::fromHostName(*sj) : std::nullopt;
+  if (!dosName)
+    error = "DOS cannot see \"" + hostName + "\" (" + (sj ? "not an 8.3 name" : "no Shift-JIS form") + ")";
+  return dosName;
+}
+
 // The name DOS lists for hostName in folder, or nullopt with the reason.
 std::optional<std::string> visibleName(HostServices& host, const std::string& folder, const std::string& hostName,
                                        std::string& error) {
-  std::optional<std::string> sj = host.toShiftJis(hostName);
-  std::optional<std::string> dosName = sj ? dosname::fromHostName(*sj) : std::nullopt;
-  if (!dosName) {
-    error = "DOS cannot see \"" + hostName + "\" (" + (sj ? "not an 8.3 name" : "no Shift-JIS form") + ")";
-    return std::nullopt;
-  }
+  std::optional<std::string> dosName = dosNameOf(host, hostName, error);
+  if (!dosName) return std::nullopt;
   // Two host names that differ only in case are one DOS name: refused
   // rather than guessing which of the two DOS would open.
   std::string other = namesake(host, folder, hostName, *dosName);
@@ -55,18 +62,41 @@ std::optional<std::string> visibleName(HostServices& host, const std::string& fo
 
 // The DOS model has the last word: the entry must be listed as what the
 // host has, and a file must not be taken for a device (CON.MEN is CON).
+bool isDevice(Dos& dos, const std::string& dosPath, std::string_view name, std::string& error) {
+  uint16_t info = 0;
+  if (dos.deviceInfo(dosPath, info) != 0 || !(info & DEVINFO_CHARACTER_DEVICE)) return false;
+  error = "DOS takes " + std::string(name) + " for a device";
+  return true;
+}
+
 bool dosSeesIt(Dos& dos, const std::string& dosPath, std::string_view name, bool isDirectory, std::string& error) {
   FindData found;
   bool listed = dos.findFirst(dosPath, ANY_ENTRY, found) == 0 && found.name == name &&
                 ((found.attribute & ATTR_DIRECTORY) != 0) == isDirectory;
   dos.findNext(found);  // ends the search
-  uint16_t info = 0;
-  if (listed && !isDirectory && dos.deviceInfo(dosPath, info) == 0 && (info & DEVINFO_CHARACTER_DEVICE)) {
-    error = "DOS takes " + std::string(name) + " for a device";
-    return false;
-  }
   if (!listed) error = "DOS cannot see it";
-  return listed;
+  return listed && (isDirectory || !isDevice(dos, dosPath, name, error));
+}
+
+// A name that no entry has, in a folder that exists: on DOS A:\MENU\WIN
+// names the configuration WIN of A:\MENU whether or not a file WIN is
+// there, so the folder's DOS path and the name's DOS form. A dangling link
+// is an entry, and stays refused.
+std::optional<std::string> dosPathOfMissingName(Machine& m, const std::string& path, std::string& error) {
+  error = "no such file or folder";
+  size_t slash = path.rfind('/');
+  std::string folder = path.substr(0, std::max<size_t>(1, slash)), name = path.substr(slash + 1);
+  struct stat st;
+  if (name.empty() || ::lstat(path.c_str(), &st) == 0 || errno != ENOENT || ::stat(folder.c_str(), &st) != 0 ||
+      !S_ISDIR(st.st_mode))
+    return std::nullopt;
+  std::optional<std::string> dosPath = dosPathOfHostPath(m, folder, error);
+  std::optional<std::string> dosName = dosPath ? dosNameOf(m.host(), name, error) : std::nullopt;
+  if (!dosName) return std::nullopt;
+  if (!dosPath->ends_with('\\')) *dosPath += '\\';
+  *dosPath += *dosName;
+  if (isDevice(m.dos(), *dosPath, *dosName, error)) return std::nullopt;
+  return dosPath;
 }
 
 }  // namespace
@@ -84,10 +114,7 @@ std::optional<std::string> dosPathOfHostPath(Machine& m, const std::string& host
   HostServices& host = m.host();
   std::string path = hostPath.starts_with('/') ? hostPath : host.workingDirectory() + "/" + hostPath;
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    error = "no such file or folder";
-    return std::nullopt;
-  }
+  if (::stat(path.c_str(), &st) != 0) return dosPathOfMissingName(m, path, error);
   // DOS sees files and folders only; a pipe or device is never opened.
   if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
     error = "neither a file nor a folder";

@@ -1,0 +1,63 @@
+# Sourced by .ci/packages.sh, ./test.sh, ./demo.sh and .ci/run: who builds,
+# and the line to give a user for what only root may do.
+
+# Says what to do ("Install them") and prints the command that does it as
+# root: with sudo where there is sudo, else for a root shell.
+#
+#   root_line "Install them" apt-get install -y ...
+root_line() {
+  local what=$1
+  shift
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "$what with:"
+    echo "  $*"
+  elif command -v sudo >/dev/null 2>&1; then
+    echo "$what with:"
+    echo "  sudo $*"
+  else
+    echo "$what as root (in a root shell, for example after su -) with:"
+    echo "  $*"
+  fi
+}
+
+# Run through sudo, starts the script again as the user who called sudo,
+# with that user's groups and home, so nothing under the tree becomes
+# root's:
+#
+#   as_sudo_user /path/to/script "$@"
+#
+# Returns (and the script goes on) when not root through sudo.
+as_sudo_user() {
+  [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_UID:-}" ] && [ "$SUDO_UID" != 0 ] || return 0
+  local gid=${SUDO_GID:-$SUDO_UID} entry name groups=--clear-groups
+  entry=$(getent passwd "$SUDO_UID" || true)
+  if [ -n "$entry" ]; then
+    name=${entry%%:*}
+    groups=--init-groups
+    HOME=$(cut -d: -f6 <<<"$entry")
+    export HOME USER="$name" LOGNAME="$name"
+  fi
+  echo "$(basename "$1"): building and running as user ${name:-$SUDO_UID}, who called sudo" >&2
+  if command -v setpriv >/dev/null 2>&1; then
+    exec setpriv --reuid="$SUDO_UID" --regid="$gid" "$groups" -- "$BASH" "$@"
+  fi
+  exec sudo -E -u "#$SUDO_UID" -g "#$gid" -- "$BASH" "$@"
+}
+
+# Stops the script when anything in a folder it writes (a build folder)
+# belongs to another user, naming it and the command that makes it yours:
+#
+#   own_folder script-name folder
+own_folder() {
+  local what=$1 dir=$2 foreign me
+  [ -e "$dir" ] || return 0
+  foreign=$(find "$dir" ! -user "$(id -u)" -print -quit 2>/dev/null || true)
+  [ -n "$foreign" ] || return 0
+  me=$(id -un 2>/dev/null || id -u)
+  {
+    echo "$what: $foreign belongs to $(stat -c %U "$foreign"), not to you ($me), so the build cannot write it."
+    root_line "Make $dir yours again" chown -R "$me": "$dir"
+    echo "and run this again."
+  } >&2
+  exit 1
+}

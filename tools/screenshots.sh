@@ -55,6 +55,8 @@ export LC_ALL=C.UTF-8
 # file's name left out of the last line (it names the scratch folder).
 export VIMINIT='set nocompatible fileencodings=ucs-bom,utf-8,cp932 number ruler shortmess+=F'
 unset EDITOR ZIVIZUZ_AMBIWIDTH ZIVIZUZ_MOUSE ZKVEXT
+# xterm as set here only, whatever the user's X resources say.
+export XENVIRONMENT=/dev/null XUSERFILESEARCHPATH=/dev/null
 
 light=(-bg '#ffffff' -fg '#000000')
 dark=(-bg '#000000' -fg '#d0d0d0')
@@ -72,19 +74,27 @@ start() {
     "${colours[@]}" -T "$title" \
     -e "$build/src/zivizuz") &
   xterm_pid=$!
-  window=$(timeout 20 xdotool search --sync --name "^$title\$" | head -n 1)
+  window=$(timeout 20 xdotool search --sync --name "^$title\$" | head -n 1 || true)
+  if [ -z "$window" ]; then
+    echo "screenshots.sh: the xterm window did not appear" >&2
+    return 1
+  fi
   xdotool windowfocus --sync "$window"
   settle
 }
 
-# Waits until the window holds still, so that no picture catches a screen
-# half drawn.
+# Waits until the window has held still for three looks in a row, so that
+# no picture catches a screen half drawn.
 settle() {
-  local last='' now i
+  local last='' now i still=0
   sleep 0.3
-  for ((i = 0; i < 50; i++)); do
+  for ((i = 0; i < 60; i++)); do
     now=$(import -window "$window" rgb:- | md5sum)
-    [ "$now" = "$last" ] && return 0
+    if [ "$now" = "$last" ]; then
+      ((++still < 2)) || return 0
+    else
+      still=0
+    fi
     last=$now
     sleep 0.2
   done

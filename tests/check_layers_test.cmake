@@ -24,22 +24,12 @@ function(make_tree name)
   endforeach()
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/expect_check.cmake)
 set(failures "")
 # Runs the check on the tree; want is "" for a pass, else a text its
 # message must hold.
 function(expect name want)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSRC=${WORK}/${name}/src -DTOOLS=${WORK}/${name}/tools -P ${CHECK}
-                  RESULT_VARIABLE status ERROR_VARIABLE output OUTPUT_VARIABLE output)
-  string(REGEX REPLACE "[ \t\n]+" " " output "${output}")
-  if(want STREQUAL "")
-    if(NOT status EQUAL 0)
-      list(APPEND failures "${name}: should pass, but: ${output}")
-    endif()
-  elseif(status EQUAL 0)
-    list(APPEND failures "${name}: should fail with \"${want}\", but passes")
-  elseif(NOT output MATCHES "${want}")
-    list(APPEND failures "${name}: should fail with \"${want}\", but: ${output}")
-  endif()
+  expect_check(${name} "${want}" -DSRC=${WORK}/${name}/src -DTOOLS=${WORK}/${name}/tools -P ${CHECK})
   set(failures ${failures} PARENT_SCOPE)
 endfunction()
 

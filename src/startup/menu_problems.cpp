@@ -76,7 +76,7 @@ const char* noteCode(menu::LineNote n) {
 
 std::string noteMessage(menu::LineNote n, std::string_view at) {
   switch (n) {
-    case menu::LineNote::DROPPED_TEXT: return "text before an @ item is left out: " + quote(at);
+    case menu::LineNote::DROPPED_TEXT: return "text before an @ item is left out: " + quote(at.substr(0, at.find('@')));
     case menu::LineNote::UNCLOSED_QUOTE: return "@\" has no closing quote: no option, the rest is title: " + quote(at);
     case menu::LineNote::DOS_WITHOUT_BLANK: return "@dos= ends the line: no DOS field, it is read as title: " + quote(at);
     case menu::LineNote::NOT_A_KEY: return "the character after @ is no key character: " + quote(at);

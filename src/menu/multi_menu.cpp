@@ -89,6 +89,7 @@ class SectionReader {
       rest = skipBlanks(rest.substr(7), true);
       if (startsWithKeyword(rest, "START")) state_ = SECTION_OPENED;
       else if (startsWithKeyword(rest, "END")) state_ = SECTION_CLOSED;
+      else tell(fileLine_, SectionEvent::SECTION_WORD_ALONE);
       if (state_ == SECTION_CLOSED && !section_) tell(fileLine_, SectionEvent::END_WITHOUT_START);
     } else if (startsWithKeyword(rest, "@MENU")) {
       if (!section_) return;

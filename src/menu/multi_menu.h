@@ -37,6 +37,7 @@ enum class SectionEvent {
   NO_MENU_LINE,       // at a SECTION START whose section has no line after @MENU
   IGNORED_LINE,       // a line after SECTION START before @MENU, @CONFIG or @AUTOEXEC
   MENU_LINE_REPLACED, // a second line after @MENU, which replaces the first
+  SECTION_WORD_ALONE, // SECTION with neither START nor END after it
 };
 
 // Told what the reader meets, for a check of the file; line numbers are

@@ -97,6 +97,7 @@ class Collector : public EntryLines {
 
   void menuLineRead(uint32_t line, std::string_view text, const ZkvOptionTBL* entry) override {
     EntryLines::menuLineRead(line, text, entry);
+    if (!entry) add(line, "no-entry", "the line gives no entry: it names no extension");
     std::string keys, options, extension, dos, title;
     std::vector<menu::LineNoteAt> notes;
     menu::parseMenuLine(text, keys, options, extension, dos, title, &notes);
@@ -117,6 +118,9 @@ class Collector : public EntryLines {
         break;
       case menu::SectionEvent::MENU_LINE_REPLACED:
         add(line, "menu-line-replaced", "a second line after @MENU replaces the first");
+        break;
+      case menu::SectionEvent::SECTION_WORD_ALONE:
+        add(line, "unknown-keyword", "SECTION without START or END is no keyword");
         break;
     }
   }
@@ -180,6 +184,7 @@ class EntryChecks {
       else if (!menu::recordCanHold(*e))
         c_.add(line, "cache-cannot-hold", "the menu cache cannot hold this entry's texts: the file is parsed instead");
     }
+    if (!menu_.table->firstEntry()) c_.add(1, "no-entries", "the menu file gives no entry");
     for (const ListedEntry& l : listed) {
       if (!l.entry || !(l.entry->type & menu::ENTRY_MENU)) continue;
       if (l.row >= 0) titleCut(*l.entry, c_.lineOf(l.entry));

@@ -134,6 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "after 72 bytes, before \"TTTTTTTTTTTTTTTT...\""},
         ProblemCase{"LineLongerThanTheReader", "AAA One\r\nBBB " + std::string(300, 'x') + "\r\n", 2, "long-line",
                     "read as 2 lines"},
+        ProblemCase{"LinesCountedAsAnEditorCountsThem", "AAA " + std::string(300, 'x') + "\r\nBBB @ Two\r\n", 2,
+                    "not-a-key", "no key"},
+        ProblemCase{"NoEntryFromALine", "AAA One\r\n" + std::string(1, '\0') + "BBB\r\n", 2, "no-entry", "no entry"},
+        ProblemCase{"NoEntryAtAll", "* only a comment\r\n", 1, "no-entries", "no entry"},
+        ProblemCase{"SectionWordAlone", "AAA One\r\nSECTION ABC Two\r\n", 2, "unknown-keyword", "SECTION"},
         ProblemCase{"TextTooLongForTheCache", "AAA One\r\n" + section("", "BIG B", std::string(70000, 'x') + "\r\n"),
                     4, "cache-cannot-hold", "cache"}),
     [](const testing::TestParamInfo<ProblemCase>& i) { return std::string(i.param.name); });

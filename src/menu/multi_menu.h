@@ -32,12 +32,12 @@ struct tmpBox : base::UI_ELEMENT {
 
 // What a section line means besides its text.
 enum class SectionEvent {
-  UNCLOSED,           // at a SECTION START whose section no SECTION END closed
-  END_WITHOUT_START,  // a SECTION END with no section open
-  NO_MENU_LINE,       // at a SECTION START whose section has no line after @MENU
-  IGNORED_LINE,       // a line after SECTION START before @MENU, @CONFIG or @AUTOEXEC
-  MENU_LINE_REPLACED, // a second line after @MENU, which replaces the first
-  SECTION_WORD_ALONE, // SECTION with neither START nor END after it
+  UNCLOSED,            // at a SECTION START whose section no SECTION END closed
+  END_WITHOUT_START,   // a SECTION END with no section open
+  NO_MENU_LINE,        // at a SECTION START whose section has no line after @MENU
+  IGNORED_LINE,        // a line after SECTION START before @MENU, @CONFIG or @AUTOEXEC
+  MENU_LINE_REPLACED,  // a second line after @MENU, which replaces the first
+  SECTION_WORD_ALONE,  // SECTION with neither START nor END after it
 };
 
 // Told what the reader meets, for a check of the file; line numbers are

@@ -9,7 +9,6 @@
 #include "menu/cache_layout.h"
 #include "menu/menu_line.h"
 #include "menu/section_extraction.h"
-#include "platform/machine/machine.h"
 #include "platform/text/sjis.h"
 #include "settings/records.h"
 #include "ui/fit_text.h"
@@ -78,7 +77,8 @@ std::string noteMessage(menu::LineNote n, std::string_view at) {
   switch (n) {
     case menu::LineNote::DROPPED_TEXT: return "text before an @ item is left out: " + quote(at.substr(0, at.find('@')));
     case menu::LineNote::UNCLOSED_QUOTE: return "@\" has no closing quote: no option, the rest is title: " + quote(at);
-    case menu::LineNote::DOS_WITHOUT_BLANK: return "@dos= ends the line: no DOS field, it is read as title: " + quote(at);
+    case menu::LineNote::DOS_WITHOUT_BLANK:
+      return "@dos= ends the line: no DOS field, it is read as title: " + quote(at);
     case menu::LineNote::NOT_A_KEY: return "the character after @ is no key character: " + quote(at);
     case menu::LineNote::LONG_KEY_WORD:
       return "unknown @ word: only its first character is the key, the next is skipped: " + quote(at);
@@ -125,7 +125,9 @@ class Collector : public EntryLines {
     }
   }
 
-  void add(uint32_t line, const char* code, std::string message) { problems_.push_back({line, code, std::move(message)}); }
+  void add(uint32_t line, const char* code, std::string message) {
+    problems_.push_back({line, code, std::move(message)});
+  }
 
   const std::map<uint32_t, std::string>& lines() const { return lines_; }
   std::vector<MenuProblem>& problems() { return problems_; }
@@ -222,8 +224,9 @@ class EntryChecks {
   void duplicates(const ZkvOptionTBL& e, uint32_t line) {
     const std::string ext(e.extension());
     if (auto [it, added] = extensions_.emplace(ext, line); !added)
-      c_.add(line, "duplicate-extension",
-             "extension " + ext + " again (line " + number(it->second) + "): the command line and links take the first");
+      c_.add(
+          line, "duplicate-extension",
+          "extension " + ext + " again (line " + number(it->second) + "): the command line and links take the first");
     if (e.keyChars().empty() || (e.type & menu::ENTRY_HIDDEN)) return;
     const std::string key(e.keyChars().substr(0, 1));
     if (auto [it, added] = keys_.emplace(key, line); !added)
@@ -242,7 +245,8 @@ class EntryChecks {
     menu::LinkChain chain = menu::linkChain(*menu_.table, e);
     if (chain.end == menu::ChainEnd::MISSING_TARGET) {
       const std::string link(chain.entries.back()->linkExtension());
-      std::string message = std::string(chain.entries.back()->extension()) + " extends " + link + ", which no entry has";
+      std::string message =
+          std::string(chain.entries.back()->extension()) + " extends " + link + ", which no entry has";
       if (sjis::upper(link) != link) message += " (links compare with case: write " + sjis::upper(link) + ")";
       c_.add(line, "unknown-base", message);
     } else if (chain.end == menu::ChainEnd::CYCLE) {

@@ -13,9 +13,9 @@
 namespace startup {
 
 struct MenuProblem {
-  uint32_t line;         // line of the menu file, from 1
-  const char* code;      // a stable name for scripts ("duplicate-key")
-  std::string message;   // Shift-JIS
+  uint32_t line;        // line of the menu file, from 1
+  const char* code;     // a stable name for scripts ("duplicate-key")
+  std::string message;  // Shift-JIS
 };
 
 struct MenuCheck {

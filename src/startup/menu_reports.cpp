@@ -24,7 +24,7 @@ std::string host(std::string_view sjis) { return dos().hostText(sjis); }
 bool menuReadable(const ReportMenu& m) {
   if (m.status == MenuReadStatus::READ) return true;
   dos().writeStderr(m.path + (m.status == MenuReadStatus::IS_CACHE ? ": is a menu cache file, not a menu file\n"
-                                                                     : ": cannot be read\n"));
+                                                                   : ": cannot be read\n"));
   return false;
 }
 
@@ -54,7 +54,8 @@ std::string listLine(const ReportMenu& m, const ListedEntry& l) {
   if (!e.dosField().empty()) t += "  dos=" + host(e.dosField());
   if (!e.options().empty()) t += "  options=\"" + host(e.options()) + "\"";
   t += "  " + host(e.title());
-  for (const EntryFile& f : entryFiles(m, e)) t += std::string("  ") + (f.role[0] == 'c' ? "CONFIG: " : "AUTOEXEC: ") + fileText(f);
+  for (const EntryFile& f : entryFiles(m, e))
+    t += std::string("  ") + (f.role[0] == 'c' ? "CONFIG: " : "AUTOEXEC: ") + fileText(f);
   return t + "\n";
 }
 

@@ -64,9 +64,7 @@ uint32_t EntryLines::lineOf(const menu::ZkvOptionTBL* entry) const {
 
 std::string ReportMenu::folder() const { return MenuLocation{parts.drive, parts.directory}.folder(); }
 
-std::string hostPathOf(const std::string& dosPath) {
-  return dos().hostPath(dosPath).value_or(dos().hostText(dosPath));
-}
+std::string hostPathOf(const std::string& dosPath) { return dos().hostPath(dosPath).value_or(dos().hostText(dosPath)); }
 
 bool fileExists(const std::string& dosPath) {
   platform::DosHandle file(dos(), dos().open(dosPath, platform::OpenMode::read));

@@ -24,7 +24,7 @@ struct ReportMenu {
   std::string hostPath;  // its host path, host bytes
   MenuReadStatus status = MenuReadStatus::NOT_FOUND;
   std::unique_ptr<menu::MultiBin> table;
-  std::unique_ptr<menu::ZkvOptionTBLDef> drives;        // drive rows of the same window, or null
+  std::unique_ptr<menu::ZkvOptionTBLDef> drives;       // drive rows of the same window, or null
   std::unique_ptr<menu::ZkvOptionTBL> driveMenuEntry;  // the boot-drive menu's row, or null
 
   std::string folder() const;  // the menu file's folder with a final backslash

@@ -104,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemCase{"ItemBeforeTheExtension", "AAA One\r\n@X ABC\r\n", 2, "at-extension", "\"@X\""},
         ProblemCase{"TabForABlank", "AAA\tOne\r\n", 1, "tab-in-extension", "tab"},
         ProblemCase{"SameKeyTwice", "AAA @K One\r\nBBB @X Two\r\nCCC @k Three\r\n", 3, "duplicate-key", "line 1"},
-        ProblemCase{"SameExtensionTwice", "AAA One\r\nBBB Two\r\naaa Again\r\n", 3, "duplicate-extension",
-                    "line 1"},
+        ProblemCase{"SameExtensionTwice", "AAA One\r\nBBB Two\r\naaa Again\r\n", 3, "duplicate-extension", "line 1"},
         ProblemCase{"MissingConfig", "AAA One\r\nWIN Windows\r\n", 2, "missing-file", "WIN does not exist"},
         ProblemCase{"StartWithoutEnd", "AAA One\r\nSECTION START\r\n@MENU\r\nSEC S\r\n@CONFIG\r\nX=1\r\n", 2,
                     "unclosed-section", "without SECTION END"},
@@ -134,13 +133,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "after 72 bytes, before \"TTTTTTTTTTTTTTTT...\""},
         ProblemCase{"LineLongerThanTheReader", "AAA One\r\nBBB " + std::string(300, 'x') + "\r\n", 2, "long-line",
                     "read as 2 lines"},
+        ProblemCase{"LineBeforeTheFirstKeyword",
+                    "AAA One\r\nSECTION START\r\nstray\r\n@MENU\r\nSEC S\r\n@CONFIG\r\nX\r\nSECTION END\r\n", 3,
+                    "ignored-line", "ignored"},
+        ProblemCase{"SecondMenuLine", "SECTION START\r\n@MENU\r\nSEC S\r\nSED T\r\n@CONFIG\r\nX\r\nSECTION END\r\n", 4,
+                    "menu-line-replaced", "replaces"},
+        ProblemCase{"ExtensionLongerThanDosHas", "AAA One\r\nABCD Two\r\n", 2, "long-extension", "\"ABCD\""},
         ProblemCase{"LinesCountedAsAnEditorCountsThem", "AAA " + std::string(300, 'x') + "\r\nBBB @ Two\r\n", 2,
                     "not-a-key", "no key"},
         ProblemCase{"NoEntryFromALine", "AAA One\r\n" + std::string(1, '\0') + "BBB\r\n", 2, "no-entry", "no entry"},
         ProblemCase{"NoEntryAtAll", "* only a comment\r\n", 1, "no-entries", "no entry"},
         ProblemCase{"SectionWordAlone", "AAA One\r\nSECTION ABC Two\r\n", 2, "unknown-keyword", "SECTION"},
-        ProblemCase{"TextTooLongForTheCache", "AAA One\r\n" + section("", "BIG B", std::string(70000, 'x') + "\r\n"),
-                    4, "cache-cannot-hold", "cache"}),
+        ProblemCase{"TextTooLongForTheCache", "AAA One\r\n" + section("", "BIG B", std::string(70000, 'x') + "\r\n"), 4,
+                    "cache-cannot-hold", "cache"}),
     [](const testing::TestParamInfo<ProblemCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Reports, CheckOfACleanMenuSaysNothingAndEndsWith0) {
@@ -225,8 +230,9 @@ TEST_F(Reports, ListJsonGivesEveryKindOfEntryFieldByField) {
   EXPECT_EQ(std["title"], "Standard");
   EXPECT_EQ(std["title_sjis"], "5374616e64617264");
   EXPECT_EQ(std["title_exact"], true);
-  EXPECT_EQ(std["files"][0], (json{{"role", "config"}, {"path", m.hostPath('A', "MENU/CONFIG.STD")},
-                                   {"exists", true}, {"extracted", false}}));
+  EXPECT_EQ(
+      std["files"][0],
+      (json{{"role", "config"}, {"path", m.hostPath('A', "MENU/CONFIG.STD")}, {"exists", true}, {"extracted", false}}));
 
   EXPECT_EQ(e[2]["kind"], "section");
   EXPECT_EQ(e[2]["extends"], "BAS");
@@ -247,13 +253,15 @@ TEST_F(Reports, ListJsonGivesEveryKindOfEntryFieldByField) {
 
 TEST_F(Reports, ListTextIsOneLineAnEntryInTheTerminalsCharset) {
   writeConfigs({"AAA"});
-  writeMenu("AAA @A @dos=5.0 \x95\x57\x8f\x80\r\nSECTION START\r\n@MENU OFF\r\nBAS Base\r\n@CONFIG\r\nB\r\nSECTION END\r\n");
+  writeMenu(
+      "AAA @A @dos=5.0 \x95\x57\x8f\x80\r\nSECTION START\r\n@MENU OFF\r\nBAS Base\r\n@CONFIG\r\nB\r\nSECTION END\r\n");
   ASSERT_EQ(run({"-N", "--list", MENU}), 0);
   const std::string dir = m.root('A') + "/MENU/";
   EXPECT_EQ(out(), "0  A  AAA  plain  dos=5.0  options=\"C&\"  " + zztest::utf8(u8"標準") + "  CONFIG: " + dir +
-                       "CONFIG.AAA  AUTOEXEC: " + dir + "AUTOEXEC.AAA\n"
-                       "-  -  BAS  hidden section  options=\"C&\"  Base  CONFIG: " + dir +
-                       "CONFIG.&&& (written at the restart)  AUTOEXEC: " + dir +
+                       "CONFIG.AAA  AUTOEXEC: " + dir +
+                       "AUTOEXEC.AAA\n"
+                       "-  -  BAS  hidden section  options=\"C&\"  Base  CONFIG: " +
+                       dir + "CONFIG.&&& (written at the restart)  AUTOEXEC: " + dir +
                        "AUTOEXEC.&&& (written at the restart)\n");
 }
 
@@ -283,8 +291,10 @@ TEST_F(Reports, ShowPrintsBothTextsUnderHeadings) {
   writeMenu("STD Standard\r\n" + section(" +STD", "NET Network", "N.SYS\r\n", "NET START\r\n"));
   ASSERT_EQ(run({"-N", "--show", "NET", MENU}), 0);
   const std::string dir = m.root('A') + "/MENU/";
-  EXPECT_EQ(out(), "=== CONFIG.SYS: " + dir + "CONFIG.&&&, from the menu file ===\nREM STD\r\nN.SYS\r\n"
-                   "=== AUTOEXEC.BAT: " + dir + "AUTOEXEC.&&&, from the menu file ===\nECHO STD\r\nNET START\r\n");
+  EXPECT_EQ(out(), "=== CONFIG.SYS: " + dir +
+                       "CONFIG.&&&, from the menu file ===\nREM STD\r\nN.SYS\r\n"
+                       "=== AUTOEXEC.BAT: " +
+                       dir + "AUTOEXEC.&&&, from the menu file ===\nECHO STD\r\nNET START\r\n");
   // A plain entry shows its own files; a missing one is said and ends with 1.
   m.writeFile('A', "MENU/CONFIG.WIN", "W\r\n");
   writeMenu("WIN Windows\r\n");

@@ -45,8 +45,9 @@ class ReportsBinary : public testing::Test {
 
 TEST_F(ReportsBinary, NoneWritesAFileOrTouchesTheTerminal) {
   const std::vector<std::pair<std::vector<std::string>, int>> runs = {
-      {{"--list"}, 0},         {{"--list", "--json"}, 0},        {{"--check"}, 0},
-      {{"--check", "--json"}, 0}, {{"--show", "NET"}, 0}, {{"--show", "GAM", "--raw", "autoexec"}, 0}};
+      {{"--list"}, 0},        {{"--list", "--json"}, 0},
+      {{"--check"}, 0},       {{"--check", "--json"}, 0},
+      {{"--show", "NET"}, 0}, {{"--show", "GAM", "--raw", "autoexec"}, 0}};
   const auto before = snapshot(drive);
   for (const std::string kind : {"", ":ro"}) {
     for (const auto& [args, status] : runs) {

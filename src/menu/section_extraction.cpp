@@ -3,7 +3,6 @@
 #include <cstring>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "platform/dos/dos_handle.h"
@@ -21,23 +20,6 @@ constexpr uint32_t COPY_BLOCK = 256;
 Dos& dos() { return platform::machine().dos(); }
 
 std::string_view firstThree(std::string_view s) { return s.substr(0, 3); }
-
-// Link targets: the first entry from the head for each three-character
-// start of an extension, compared with case.
-class LinkIndex {
- public:
-  explicit LinkIndex(const ZkvOptionTBLDef& table) {
-    for (const ZkvOptionTBL* e = table.firstEntry(); e; e = e->nextEntry())
-      if (!e->extension().empty()) first_.emplace(std::string(firstThree(e->extension())), e);
-  }
-  const ZkvOptionTBL* find(std::string_view link) const {
-    auto it = first_.find(std::string(firstThree(link)));
-    return it == first_.end() ? nullptr : it->second;
-  }
-
- private:
-  std::unordered_map<std::string, const ZkvOptionTBL*> first_;
-};
 
 fileParts* partOf(const ZkvOptionTBL& e) {
   auto* p = new fileParts;
@@ -97,8 +79,21 @@ std::optional<std::string> fileText(std::string_view path) {
 // The chain stops at a missing target, at an entry without a link, and
 // where it comes back to texts (or, from a damaged cache, to an entry)
 // already taken.
+LinkIndex::LinkIndex(const ZkvOptionTBLDef& table) {
+  for (const ZkvOptionTBL* e = table.firstEntry(); e; e = e->nextEntry())
+    if (!e->extension().empty()) first_.emplace(std::string(firstThree(e->extension())), e);
+}
+
+const ZkvOptionTBL* LinkIndex::find(std::string_view link) const {
+  auto it = first_.find(std::string(firstThree(link)));
+  return it == first_.end() ? nullptr : it->second;
+}
+
 LinkChain linkChain(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry) {
-  LinkIndex links(table);
+  return linkChain(LinkIndex(table), entry);
+}
+
+LinkChain linkChain(const LinkIndex& links, const ZkvOptionTBL& entry) {
   LinkChain chain;
   std::set<std::pair<uint32_t, uint32_t>> offsetsTaken;
   std::set<const ZkvOptionTBL*> taken;

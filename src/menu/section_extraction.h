@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/element_list.h"
@@ -37,9 +38,21 @@ struct LinkChain {
   ChainEnd end = ChainEnd::BASE;
 };
 
-// Links are followed by the first three characters of the link extension,
-// with case, to the first entry from the head whose extension starts so.
+// Link targets: links are followed by the first three characters of the
+// link extension, with case, to the first entry from the head whose
+// extension starts so. Valid while the table's entries stay.
+class LinkIndex {
+ public:
+  explicit LinkIndex(const ZkvOptionTBLDef& table);
+  const ZkvOptionTBL* find(std::string_view link) const;
+
+ private:
+  std::unordered_map<std::string, const ZkvOptionTBL*> first_;
+};
+
 LinkChain linkChain(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry);
+// The same for many entries of one table.
+LinkChain linkChain(const LinkIndex& links, const ZkvOptionTBL& entry);
 
 // The texts an extraction writes, byte for byte.
 struct ExtractedTexts {

@@ -161,7 +161,8 @@ class Collector : public EntryLines {
 class EntryChecks {
  public:
   EntryChecks(const ReportMenu& menu, Collector& c, const StartupState& state)
-      : menu_(menu), c_(c), showExtension_(state.settingsRecord[settings::rec::SHOW_EXTENSION] != 0) {}
+      : menu_(menu), c_(c), links_(*menu.table),
+        showExtension_(state.settingsRecord[settings::rec::SHOW_EXTENSION] != 0) {}
 
   void run() {
     bool rowsLeftOut = false;
@@ -181,8 +182,8 @@ class EntryChecks {
                    " is extended by no listed entry: only the command line reaches it");
       if (++count == menu::CACHE_MAX_RECORDS + 1)
         c_.add(line, "cache-full",
-               "the menu cache holds " + number(menu::CACHE_MAX_RECORDS) +
-                   " entries: from here on the fast-menu option parses the file every time");
+               "the menu cache holds at most " + number(menu::CACHE_MAX_RECORDS) +
+                   " entries: with the fast-menu option this menu is parsed every time");
       else if (!menu::recordCanHold(*e))
         c_.add(line, "cache-cannot-hold", "the menu cache cannot hold this entry's texts: the file is parsed instead");
     }
@@ -202,8 +203,8 @@ class EntryChecks {
   std::set<const ZkvOptionTBL*> reachedFromListed(const std::vector<ListedEntry>& listed) const {
     std::set<const ZkvOptionTBL*> reached;
     for (const ListedEntry& l : listed) {
-      if (l.row < 0 || !(l.entry->type & menu::ENTRY_MENU)) continue;
-      menu::LinkChain chain = menu::linkChain(*menu_.table, *l.entry);
+      if (l.row < 0 || !(l.entry->type & menu::ENTRY_MENU) || l.entry->linkExtension().empty()) continue;
+      menu::LinkChain chain = menu::linkChain(links_, *l.entry);
       reached.insert(chain.entries.begin() + 1, chain.entries.end());
     }
     return reached;
@@ -242,7 +243,7 @@ class EntryChecks {
 
   void links(const ZkvOptionTBL& e, uint32_t line) {
     if (e.linkExtension().empty()) return;
-    menu::LinkChain chain = menu::linkChain(*menu_.table, e);
+    menu::LinkChain chain = menu::linkChain(links_, e);
     if (chain.end == menu::ChainEnd::MISSING_TARGET) {
       const std::string link(chain.entries.back()->linkExtension());
       std::string message =
@@ -274,6 +275,7 @@ class EntryChecks {
 
   const ReportMenu& menu_;
   Collector& c_;
+  menu::LinkIndex links_;
   bool showExtension_;
   std::unordered_map<std::string, uint32_t> extensions_, keys_;
 };

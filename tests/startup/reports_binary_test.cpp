@@ -38,6 +38,13 @@ class ReportsBinary : public testing::Test {
   std::string drive = m.root('C') + "/demo";
   std::string outDir = m.root('C') + "/out";
 
+  void setWritable(bool writable) {
+    const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    const auto how = writable ? fs::perm_options::add : fs::perm_options::remove;
+    for (const auto& f : fs::recursive_directory_iterator(drive)) fs::permissions(f.path(), write, how);
+    fs::permissions(drive, write, how);
+  }
+
   zztest::ProgramResult run(const std::vector<std::string>& args, const std::string& kind = "") {
     return zztest::runProgram(BINARY, args, outDir, {{"ZIVIZUZ_DRIVES", "A=" + drive + kind}, {"PATH", outDir}});
   }
@@ -50,6 +57,8 @@ TEST_F(ReportsBinary, NoneWritesAFileOrTouchesTheTerminal) {
       {{"--show", "NET"}, 0}, {{"--show", "GAM", "--raw", "autoexec"}, 0}};
   const auto before = snapshot(drive);
   for (const std::string kind : {"", ":ro"}) {
+    // The second pass on a write-protected drive over a folder without write permission.
+    if (!kind.empty()) setWritable(false);
     for (const auto& [args, status] : runs) {
       zztest::ProgramResult r = run(args, kind);
       const std::string what = args[0] + " " + args.back() + kind;
@@ -59,6 +68,7 @@ TEST_F(ReportsBinary, NoneWritesAFileOrTouchesTheTerminal) {
       EXPECT_EQ(snapshot(drive), before) << what;
     }
   }
+  setWritable(true);
 }
 
 TEST_F(ReportsBinary, ListGivesTheDriveRowsAsTheMenuShowsThemUnlessN) {

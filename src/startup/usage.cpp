@@ -12,11 +12,13 @@ namespace {
 constexpr const char* LONG_OPTIONS =
     "\n"
     " --list [MENU] [--json]      メニューの全項目を一行ずつ表示します。\n"
-    " --check [MENU] [--json]     メニュー・ファイルの問題を FILE:LINE: の形で表示します。\n"
+    " --check [MENU] [--json]     ファイルの問題を FILE:LINE: で表示します。\n"
     "                             (問題なし 0、あり 1、読めない 255)\n"
     " --show EXT [MENU] [--raw config|autoexec]\n"
-    "                             EXT を選んだときの CONFIG.SYS と AUTOEXEC.BAT を表示します。\n"
-    " 例: zivizuz --check A:\\MENU\\ZKV.MEN   zivizuz --list --json   zivizuz --show NET --raw config\n";
+    "                             EXT の CONFIG.SYS と AUTOEXEC.BAT を表示します。\n"
+    " 例: zivizuz --check A:\\MENU\\ZKV.MEN\n"
+    "     zivizuz -N --list --json\n"
+    "     zivizuz --show NET --raw config\n";
 
 }  // namespace
 

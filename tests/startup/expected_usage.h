@@ -20,11 +20,13 @@ inline std::string expectedUsageUtf8(const std::string& banner) {
              u8" C-            ZKV の起動オプションの C& を抑止します。\n"
              u8"\n"
              u8" --list [MENU] [--json]      メニューの全項目を一行ずつ表示します。\n"
-             u8" --check [MENU] [--json]     メニュー・ファイルの問題を FILE:LINE: の形で表示します。\n"
+             u8" --check [MENU] [--json]     ファイルの問題を FILE:LINE: で表示します。\n"
              u8"                             (問題なし 0、あり 1、読めない 255)\n"
              u8" --show EXT [MENU] [--raw config|autoexec]\n"
-             u8"                             EXT を選んだときの CONFIG.SYS と AUTOEXEC.BAT を表示します。\n"
-             u8" 例: zivizuz --check A:\\MENU\\ZKV.MEN   zivizuz --list --json   zivizuz --show NET --raw config\n");
+             u8"                             EXT の CONFIG.SYS と AUTOEXEC.BAT を表示します。\n"
+             u8" 例: zivizuz --check A:\\MENU\\ZKV.MEN\n"
+             u8"     zivizuz -N --list --json\n"
+             u8"     zivizuz --show NET --raw config\n");
 }
 
 // The banner line of a usage text: "ZIVIZUZ", three blanks, a one-line

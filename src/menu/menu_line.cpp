@@ -15,6 +15,12 @@ size_t skipBlanks(std::string_view s, size_t i) {
   return i;
 }
 
+using Notes = std::vector<LineNoteAt>*;
+
+void note(Notes notes, LineNote what, size_t at) {
+  if (notes) notes->push_back({what, at});
+}
+
 bool isDosItem(std::string_view s, size_t at) { return startsWithKeyword(s.substr(at + 1), "DOS="); }
 
 // The text of the line, without its final line feed.
@@ -25,24 +31,35 @@ std::string_view body(std::string_view s) {
 
 // One "@" item at position at; returns the scanning position after it, or
 // npos when the items end and the line has no title.
-size_t readItem(std::string_view line, size_t at, std::string& keyChars, std::string& options, std::string& dosField) {
+size_t readItem(std::string_view line, size_t at, std::string& keyChars, std::string& options, std::string& dosField,
+                Notes notes) {
   std::string_view text = body(line);
   if (at + 1 >= text.size()) return std::string_view::npos;
   char c = line[at + 1];
   if (c == '"') {
     size_t close = line.find('"', at + 2);
-    if (close == std::string_view::npos) return at + 1;
+    if (close == std::string_view::npos) {
+      note(notes, LineNote::UNCLOSED_QUOTE, at);
+      return at + 1;
+    }
     options += BLANK;
     options.append(line.substr(at + 2, close - at - 2));
     return close + 1;
   }
   if (isDosItem(line, at)) {
     size_t blank = line.find(BLANK, at + 5);
-    if (blank == std::string_view::npos) return at + 1;
+    if (blank == std::string_view::npos) {
+      note(notes, LineNote::DOS_WITHOUT_BLANK, at);
+      return at + 1;
+    }
     dosField.assign(line.substr(at + 5, blank - at - 5));
     return blank + 1;
   }
   keyChars.assign(1, c);
+  if (notes) {
+    if (static_cast<unsigned char>(c) <= BLANK || isLead(line, at + 1)) note(notes, LineNote::NOT_A_KEY, at);
+    else if (at + 2 < text.size() && line[at + 2] != BLANK) note(notes, LineNote::LONG_KEY_WORD, at);
+  }
   return at + 3;
 }
 
@@ -60,7 +77,7 @@ void readTitle(std::string_view line, size_t t, std::string& title) {
 }  // namespace
 
 bool parseMenuLine(std::string_view line, std::string& keyChars, std::string& options, std::string& extension,
-                   std::string& dosField, std::string& title) {
+                   std::string& dosField, std::string& title, Notes notes) {
   keyChars.clear();
   extension.clear();
   dosField.clear();
@@ -79,7 +96,8 @@ bool parseMenuLine(std::string_view line, std::string& keyChars, std::string& op
     size_t at = line.find('@', pos);
     // An "@" after a lead byte is the second byte of a double-byte character.
     if (at == std::string_view::npos || (at > 0 && isLead(line, at - 1))) break;
-    pos = readItem(line, at, keyChars, options, dosField);
+    if (at > pos) note(notes, LineNote::DROPPED_TEXT, pos);
+    pos = readItem(line, at, keyChars, options, dosField, notes);
     if (pos == std::string_view::npos) return !extension.empty();
     pos = std::min(pos, line.size());
   }

@@ -41,7 +41,8 @@ void noteFirstLine(TextRange& range, uint32_t lineNumber, uint32_t pos) {
 
 class SectionReader {
  public:
-  SectionReader(ZkvMultiMenu& table, int handle) : table_(table), dos_(platform::machine().dos()), handle_(handle) {}
+  SectionReader(ZkvMultiMenu& table, int handle)
+      : table_(table), observer_(table.observer()), dos_(platform::machine().dos()), handle_(handle) {}
 
   int run() {
     std::string line;
@@ -49,11 +50,14 @@ class SectionReader {
       int64_t at = dos_.seek(handle_, 0, platform::SeekFrom::current);
       if (at >= 0) pos_ = uint32_t(at);
       ++lineNumber_;
+      if (lineEnded_) ++fileLine_;
       std::string_view rest;
       if (dos_.readLine(handle_, line, MENU_LINE_LIMIT) <= 0) {
         state_ = FILE_END;
       } else {
         table_.noteTextLine(line);
+        lineEnded_ = line.back() == '\n';
+        if (observer_) observer_->lineRead(fileLine_, line);
         rest = skipBlanks(line, true);
         if (rest.empty() || rest[0] == '\n' || rest[0] == '*') continue;
         classify(rest);
@@ -61,19 +65,32 @@ class SectionReader {
       if (state_ != previous_ && changeState(rest)) continue;
       previous_ = state_;
       if (state_ == FILE_END) break;
-      if (state_ == PLAIN) count_ += table_.addMenuLine(ENTRY_MENU, rest);
+      if (state_ == PLAIN) plainLine(rest);
     }
+    if (section_) tell(section_->startLine, SectionEvent::UNCLOSED);
     closeOpenSection();
     return count_;
   }
 
  private:
+  void plainLine(std::string_view rest) {
+    const bool added = table_.addMenuLine(ENTRY_MENU, rest);
+    count_ += added;
+    if (observer_) observer_->menuLineRead(fileLine_, rest, added ? table_.lastEntry() : nullptr);
+  }
+
+  void tell(uint32_t line, SectionEvent event) {
+    if (observer_) observer_->sectionEvent(line, event);
+  }
+
   // A keyword line, or a line of the open section's current part.
   void classify(std::string_view& rest) {
     if (startsWithKeyword(rest, "SECTION")) {
       rest = skipBlanks(rest.substr(7), true);
       if (startsWithKeyword(rest, "START")) state_ = SECTION_OPENED;
       else if (startsWithKeyword(rest, "END")) state_ = SECTION_CLOSED;
+      else tell(fileLine_, SectionEvent::SECTION_WORD_ALONE);
+      if (state_ == SECTION_CLOSED && !section_) tell(fileLine_, SectionEvent::END_WITHOUT_START);
     } else if (startsWithKeyword(rest, "@MENU")) {
       if (!section_) return;
       state_ = MENU_LINE;
@@ -89,7 +106,12 @@ class SectionReader {
 
   void sectionLine(std::string_view rest) {
     switch (state_) {
-      case MENU_LINE: section_->menuLine = rest; break;
+      case MENU_LINE:
+        if (section_->menuLineLine) tell(fileLine_, SectionEvent::MENU_LINE_REPLACED);
+        section_->menuLine = rest;
+        section_->menuLineLine = fileLine_;
+        break;
+      case SECTION_OPENED: tell(fileLine_, SectionEvent::IGNORED_LINE); break;
       case CONFIG_START: state_ = CONFIG_TEXT; [[fallthrough]];
       case CONFIG_TEXT: noteFirstLine(section_->config, lineNumber_, pos_); break;
       case AUTOEXEC_START: state_ = AUTOEXEC_TEXT; [[fallthrough]];
@@ -108,6 +130,7 @@ class SectionReader {
         section_->autoexec.size = pos_ - section_->autoexec.offset;
     }
     if (state_ != SECTION_OPENED && state_ != SECTION_CLOSED) return false;
+    if (state_ == SECTION_OPENED && section_) tell(section_->startLine, SectionEvent::UNCLOSED);
     closeOpenSection();
     if (state_ == SECTION_CLOSED) {
       state_ = previous_ = PLAIN;
@@ -120,6 +143,7 @@ class SectionReader {
   // rest begins with START: an optional "+" and the link extension follow.
   void openSection(std::string_view rest) {
     section_ = std::make_unique<tmpBox>();
+    section_->startLine = fileLine_;
     rest = skipBlanks(rest.substr(5), false);
     if (!rest.empty() && rest[0] == '+') rest = skipBlanks(rest.substr(1), false);
     rest = rest.substr(0, rest.find('\n'));
@@ -133,10 +157,13 @@ class SectionReader {
   }
 
   ZkvMultiMenu& table_;
+  ReadObserver* observer_;
   platform::Dos& dos_;
   int handle_;
   int state_ = PLAIN, previous_ = PLAIN;
   uint32_t lineNumber_ = 0;
+  uint32_t fileLine_ = 0;  // what an editor numbers: a long line read in pieces is one
+  bool lineEnded_ = true;
   uint32_t pos_ = 0;
   int count_ = 0;
   std::unique_ptr<tmpBox> section_;
@@ -181,9 +208,14 @@ int ZkvMultiMenu::readFile(std::string_view path, bool cacheAllowed) {
 }
 
 bool ZkvMultiMenu::closeSection(const tmpBox& section) {
-  if (section.menuLine.empty()) return false;
+  if (section.menuLine.empty()) {
+    if (observer_) observer_->sectionEvent(section.startLine, SectionEvent::NO_MENU_LINE);
+    return false;
+  }
   uint16_t type = section.menuOff ? uint16_t(ENTRY_MENU | ENTRY_HIDDEN) : ENTRY_MENU;
-  if (!addMenuLine(type, section.menuLine)) return false;
+  const bool added = addMenuLine(type, section.menuLine);
+  if (observer_) observer_->menuLineRead(section.menuLineLine, section.menuLine, added ? lastEntry() : nullptr);
+  if (!added) return false;
   if (section.config.size != 0 || section.autoexec.size != 0)
     setSections(*lastEntry(), section.linkExtension, section.config, section.autoexec);
   return true;

@@ -21,11 +21,36 @@ namespace menu {
 
 // A section while it is read.
 struct tmpBox : base::UI_ELEMENT {
+  uint32_t startLine = 0;     // line of the file (from 1) of its SECTION START
+  uint32_t menuLineLine = 0;  // and of its menu line, 0 without one
   uint16_t menuOff = 0;
   std::string linkExtension;  // at most 3 characters
   std::string menuLine;       // from its first non-blank character, line feed included
   TextRange config;
   TextRange autoexec;
+};
+
+// What a section line means besides its text.
+enum class SectionEvent {
+  UNCLOSED,            // at a SECTION START whose section no SECTION END closed
+  END_WITHOUT_START,   // a SECTION END with no section open
+  NO_MENU_LINE,        // at a SECTION START whose section has no line after @MENU
+  IGNORED_LINE,        // a line after SECTION START before @MENU, @CONFIG or @AUTOEXEC
+  MENU_LINE_REPLACED,  // a second line after @MENU, which replaces the first
+  SECTION_WORD_ALONE,  // SECTION with neither START nor END after it
+};
+
+// Told what the reader meets, for a check of the file; line numbers are
+// lines of the file from 1 (a line longer than the reader's limit is read
+// in pieces under one number).
+class ReadObserver {
+ public:
+  virtual ~ReadObserver() = default;
+  // Every piece read, as read (the line feed included when it has one).
+  virtual void lineRead(uint32_t line, std::string_view bytes) = 0;
+  // A line read by the menu line grammar, and the entry it gave or null.
+  virtual void menuLineRead(uint32_t line, std::string_view text, const ZkvOptionTBL* entry) = 0;
+  virtual void sectionEvent(uint32_t line, SectionEvent event) = 0;
 };
 
 class ZkvMultiMenu : public ZkvOptionTBLDef {
@@ -44,6 +69,10 @@ class ZkvMultiMenu : public ZkvOptionTBLDef {
   // Turns a finished section into an entry; true when it added one.
   bool closeSection(const tmpBox& section);
 
+  // Told of what the next readings meet; null for none (not owned).
+  void setObserver(ReadObserver* observer) { observer_ = observer; }
+  ReadObserver* observer() const { return observer_; }
+
   const std::string& sourcePath() const { return sourcePath_; }
   void setSourcePath(std::string_view path) { sourcePath_ = path; }
   const std::string& cachePath() const { return cachePath_; }
@@ -55,6 +84,7 @@ class ZkvMultiMenu : public ZkvOptionTBLDef {
 
   std::string sourcePath_;
   std::string cachePath_;
+  ReadObserver* observer_ = nullptr;
 };
 
 // The restart cycle's menu table; the menu cache works on it.

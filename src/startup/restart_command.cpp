@@ -1,10 +1,19 @@
 #include "startup/restart_command.h"
 
+#include "platform/text/sjis.h"
+
 namespace startup {
 
 const char* const COMMAND_TOO_LONG_ERROR = " ERROR : 再起動コマンドが長すぎます。79 文字までです。\n";
 
 namespace {
+
+bool sameExtension(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (sjis::asciiUpper(a[i]) != sjis::asciiUpper(b[i])) return false;
+  return true;
+}
 
 bool isDriveEntry(const menu::ZkvOptionTBL& entry) { return (entry.type & menu::ENTRY_DRIVE) != 0; }
 
@@ -53,6 +62,12 @@ std::string restartCommand(const uint8_t* tool, uint8_t restartType, const menu:
   c += " ";
   c += entry.options();
   return c;
+}
+
+const menu::ZkvOptionTBL* entryOfExtension(const menu::ZkvOptionTBLDef& table, std::string_view extension) {
+  for (const menu::ZkvOptionTBL* e = table.firstEntry(); e; e = e->nextEntry())
+    if (!e->extension().empty() && sameExtension(e->extension(), extension)) return e;
+  return nullptr;
 }
 
 }  // namespace startup

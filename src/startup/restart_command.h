@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "menu/entry_table.h"
 #include "menu/menu_entry.h"
 #include "settings/records.h"
 
@@ -25,6 +26,13 @@ struct MenuLocation {
   // drive + directory with a final backslash: "A:\MENU\", "A:\".
   std::string folder() const;
 };
+
+// The extension the boot tool is told after an extraction.
+inline constexpr const char* EXTRACTED_EXTENSION = "&&&";
+
+// The first entry of the table whose extension is extension, letters in
+// either case: what a configuration named on the command line restarts with.
+const menu::ZkvOptionTBL* entryOfExtension(const menu::ZkvOptionTBLDef& table, std::string_view extension);
 
 // restartType 0 gives the ZKV form, any other value the WMT form; tool is
 // the boot-tool record the command is for; extension is the entry's own or

@@ -20,16 +20,6 @@ namespace {
 
 namespace rec = settings::rec;
 
-// The extension the boot tool is told after an extraction.
-constexpr const char* EXTRACTED_EXTENSION = "&&&";
-
-bool sameExtension(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (sjis::asciiUpper(a[i]) != sjis::asciiUpper(b[i])) return false;
-  return true;
-}
-
 std::string extOptionOf(const uint8_t* tool) { return settings::fieldText(tool, settings::tool::EXT_OPTION); }
 
 // Codes that end the run without a restart; their value is the status.
@@ -136,12 +126,7 @@ void RestartCycle::addDriveMenuEntry() {
 
 // An extension that no entry has still restarts, with an entry of its own.
 void RestartCycle::chooseDirect() {
-  for (menu::ZkvOptionTBL* e = menuTable_->firstEntry(); e; e = e->nextEntry()) {
-    if (!e->extension().empty() && sameExtension(e->extension(), parts_.extension)) {
-      chosen_ = e;
-      return;
-    }
-  }
+  if ((chosen_ = entryOfExtension(*menuTable_, parts_.extension))) return;
   std::string options = (state_.flags & base::FLAG_EXT_OPTION) ? extOptionOf(state_.bootToolRecord) : "";
   directEntry_ = std::make_unique<menu::ZkvOptionTBL>(menu::ENTRY_MENU, "", options, parts_.extension, "", "");
   chosen_ = directEntry_.get();

@@ -5,7 +5,9 @@
 #include "platform/machine/machine.h"
 #include "settings/records.h"
 #include "startup/arguments.h"
+#include "startup/menu_reports.h"
 #include "startup/out_of_memory.h"
+#include "startup/report_request.h"
 #include "startup/restart_cycle.h"
 #include "startup/usage.h"
 
@@ -58,6 +60,9 @@ StartupState startUp(const std::vector<std::string>& args) {
     dos.writeStdout(versionLine());
     endWith(0);
   }
+  // Reports end here, before anything that shows a menu or writes a file.
+  ReportRequest report = reportRequest(state.arguments);
+  if (report.kind != ReportKind::NONE) endWith(runReport(state, report));
   return state;
 }
 

@@ -14,8 +14,8 @@ namespace startup {
 [[noreturn]] void start(const std::vector<std::string>& args);
 
 // The start-up sequence up to the hand-over. Ends the process itself for
-// the usage text (255), the version line (0) and the loader version error
-// (255).
+// the usage text (255), the version line (0), the loader version error
+// (255) and the reports for scripts (menu_reports.h).
 StartupState startUp(const std::vector<std::string>& args);
 
 }  // namespace startup

@@ -84,14 +84,7 @@ class RowText final : public ui::ItemText {
   std::string_view textOf(const ui::MenuItem& item, std::string& scratch) const override {
     const menu::ZkvOptionTBL* entry = rowEntry(&item);
     std::string& text = composed();
-    const std::string_view vLine = ui::frameChars().vLine;
-    text = vLine;
-    if (showExtension_ && entry != nullptr) {
-      text += entry->extension();
-      if (text.size() < vLine.size() + EXTENSION_COLUMN) text.resize(vLine.size() + EXTENSION_COLUMN, ' ');
-      text += vLine;
-    }
-    if (entry != nullptr) text += entry->title();
+    composeRowText(text, entry, showExtension_);
     scratch.clear();
     ui::appendFitted(scratch, item.width, text);
     return scratch;
@@ -111,6 +104,17 @@ constexpr RowText ROW_TEXT(false);
 constexpr RowText ROW_TEXT_WITH_EXTENSION(true);
 
 }  // namespace
+
+void composeRowText(std::string& text, const menu::ZkvOptionTBL* entry, bool showExtension) {
+  const std::string_view vLine = ui::frameChars().vLine;
+  text = vLine;
+  if (showExtension && entry != nullptr) {
+    text += entry->extension();
+    if (text.size() < vLine.size() + EXTENSION_COLUMN) text.resize(vLine.size() + EXTENSION_COLUMN, ' ');
+    text += vLine;
+  }
+  if (entry != nullptr) text += entry->title();
+}
 
 MenuManager::MenuManager(const std::string* path, int16_t x, int16_t y, int16_t w, int16_t h,
                          const base::UI_LIST* drives)

@@ -135,6 +135,11 @@ class MenuManager : public ui::MenuWindow {
   int16_t settingsMenuKey();    // PF5
 };
 
+// What a row's text item shows before it is fitted to ROW_TEXT_WIDTH
+// columns: a line, then, when extensions are shown, the extension padded
+// to three bytes and a line again, then the title.
+void composeRowText(std::string& text, const menu::ZkvOptionTBL* entry, bool showExtension);
+
 // The entry a row item shows.
 inline menu::ZkvOptionTBL* rowEntry(const ui::MenuItem* item) {
   return item != nullptr ? static_cast<menu::ZkvOptionTBL*>(item->userData) : nullptr;

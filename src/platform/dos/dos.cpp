@@ -102,6 +102,13 @@ void Dos::Impl::output(int stream, std::string_view text) {
 
 void Dos::writeStdout(std::string_view text) { impl_->output(1, text); }
 void Dos::writeStderr(std::string_view text) { impl_->output(2, text); }
+void Dos::writeStdoutBytes(std::string_view hostBytes) { impl_->host.writeStdout(hostBytes); }
+
+std::string Dos::hostText(std::string_view text) const { return impl_->host.fromShiftJis(text); }
+
+bool Dos::convertsExactly(std::string_view text) const {
+  return impl_->host.toShiftJis(impl_->host.fromShiftJis(text)) == std::string(text);
+}
 
 void Dos::setOutputRedirect(std::function<void(int, std::string_view)> redirect) {
   impl_->outputRedirect = std::move(redirect);

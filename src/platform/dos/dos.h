@@ -154,6 +154,15 @@ class Dos {
 
   void writeStdout(std::string_view text);  // Shift-JIS, converted at the host edge
   void writeStderr(std::string_view text);
+  // Reports for scripts: host bytes to standard output as they are (no
+  // conversion, no redirect); Shift-JIS text in the host's charset, "?"
+  // for what it lacks; whether text converts there and back unchanged.
+  void writeStdoutBytes(std::string_view hostBytes);
+  std::string hostText(std::string_view text) const;
+  bool convertsExactly(std::string_view text) const;
+  // The host path (host bytes) an absolute DOS path on a mapped drive
+  // stands for, as a command's argument gets it; nullopt for any other.
+  std::optional<std::string> hostPath(std::string_view dosPath);
   // While set, both streams go here (stream 1 or 2, Shift-JIS) instead of
   // the host: the console takes them while it owns the screen.
   void setOutputRedirect(std::function<void(int stream, std::string_view text)> redirect);

@@ -51,6 +51,11 @@ std::optional<std::string> Dos::Impl::hostPathOfArgument(std::string_view word) 
   return joinHost(path, d.host.fromShiftJis(p.last));
 }
 
+std::optional<std::string> Dos::hostPath(std::string_view dosPath) {
+  if (!dosname::isAbsolutePath(dosPath)) return std::nullopt;
+  return impl_->hostPathOfArgument(dosPath);
+}
+
 // A program named by a DOS path; without an extension the command
 // processor also tries .COM, .EXE and .BAT.
 std::optional<std::string> Dos::Impl::hostPathOfProgram(const std::string& word) {

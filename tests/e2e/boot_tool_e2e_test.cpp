@@ -34,7 +34,8 @@ void write(const std::string& path, const std::string& text) {
 
 // An AUTOEXEC that leaves what DOSBox saw in RAN.TXT of drive A: and closes it.
 std::string autoexecNaming(const std::string& name) {
-  return "@ECHO OFF\r\nECHO " + name + "> A:\\RAN.TXT\r\nVER >> A:\\RAN.TXT\r\nMOUNT >> A:\\RAN.TXT\r\nEXIT\r\n";
+  return "@ECHO OFF\r\nECHO " + name + "> A:\\RAN.TXT\r\nVER >> A:\\RAN.TXT\r\nMEM >> A:\\RAN.TXT\r\n"
+         "MOUNT >> A:\\RAN.TXT\r\nEXIT\r\n";
 }
 
 const std::string MENU =
@@ -100,7 +101,19 @@ TEST_F(BootTool, MenuEntryPlacesItsFilesAndDosBoxRunsThemWithItsDosVersion) {
   EXPECT_EQ(zze2e::readText(a("AUTOEXEC.BAT")), autoexecNaming("WIN"));
   EXPECT_NE(ran().find("WIN\r\n"), std::string::npos) << ran();
   EXPECT_NE(ran().find("Reported DOS version 6.20."), std::string::npos) << ran();
-  EXPECT_TRUE(session_->screen().contains("zivizuz-exit=")) << session_->screen().dump();
+  // HIMEM, EMM386 NOEMS and DOS=UMB: extended and upper memory, no EMS.
+  EXPECT_NE(ran().find("free extended memory"), std::string::npos) << ran();
+  EXPECT_NE(ran().find("free upper memory"), std::string::npos) << ran();
+  EXPECT_EQ(ran().find("expanded memory"), std::string::npos) << ran();
+}
+
+// The user's configuration comes after the generated one and wins.
+TEST_F(BootTool, UsersDosBoxConfigurationComesLast) {
+  write(dir_ + "/user.conf", "[dos]\nxms=false\n");
+  zze2e::RunResult r = tool({"ZIVIZUZ_DOSBOX_CONF=" + dir_ + "/user.conf"}, {ZKV, "DIR=\\MENU", "A:WIN"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ran().rfind("WIN\r\n", 0), 0u) << ran();
+  EXPECT_EQ(ran().find("free extended memory"), std::string::npos) << ran();
 }
 
 TEST_F(BootTool, MultiFileSectionRunsTheMergedAutoexec) {
@@ -147,6 +160,8 @@ TEST_F(BootTool, RefusalsGiveTheirMessageAndStatusAndPlaceNothing) {
       {{}, {BOOT, "WIN"}, 64, "usage: Boot "},
       {{}, {ZKV, "DIR=\\MENU", "A:STD"}, 66, "ZKV: cannot read A:\\MENU\\CONFIG.STD; nothing was placed"},
       {{"ZIVIZUZ_DOSBOX=/nonexistent"}, {ZKV, "DIR=\\MENU", "A:WIN"}, 127, "ZKV: DOSBox not found: /nonexistent"},
+      {{"ZIVIZUZ_DOSBOX_CONF=/nonexistent"}, {ZKV, "DIR=\\MENU", "A:WIN"}, 66, "ZIVIZUZ_DOSBOX_CONF: cannot read"},
+      {{}, {ZKV, "DIR=\\MENU", "K:WIN"}, 66, "ZKV: K: is no drive of ZIVIZUZ_DRIVES"},
   };
   const std::string before = zze2e::readText(a("CONFIG.SYS")) + zze2e::readText(a("AUTOEXEC.BAT"));
   for (const Case& c : cases) {

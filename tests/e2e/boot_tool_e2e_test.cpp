@@ -68,7 +68,7 @@ class BootTool : public ::testing::Test {
   std::string a(const std::string& rel) const { return dir_ + "/A/" + rel; }
   std::string drives() const { return "A=" + dir_ + "/A;B=" + dir_ + "/B:2hd;Q=" + dir_ + "/Q:cdrom"; }
   std::vector<std::string> env() const {
-    return {"/usr/bin/env", "HOME=" + dir_, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+    return {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "HOME=" + dir_, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
             "ZIVIZUZ_DRIVES=" + drives()};
   }
   zze2e::RunResult tool(std::vector<std::string> extra, const std::vector<std::string>& command) {
@@ -171,6 +171,14 @@ TEST_F(BootTool, RefusalsGiveTheirMessageAndStatusAndPlaceNothing) {
     EXPECT_EQ(zze2e::readText(a("CONFIG.SYS")) + zze2e::readText(a("AUTOEXEC.BAT")), before) << c.command.back();
     EXPECT_FALSE(fs::exists(a("RAN.TXT"))) << c.command.back();
   }
+}
+
+// A DOSBox that fails at once (here without a display) is told from one
+// that ran: its status, and what to do about the display.
+TEST_F(BootTool, DosBoxThatFailsGivesItsStatusAndSaysWhy) {
+  zze2e::RunResult r = tool({"SDL_VIDEODRIVER=", "ZIVIZUZ_DOSBOX=/bin/false"}, {ZKV, "A:"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("ZKV: DOSBox ended with status 1: there is no display"), std::string::npos) << r.err;
 }
 
 // A missing AUTOEXEC.<ext> leaves CONFIG.SYS as it was, not half a pair.

@@ -197,9 +197,12 @@ int startDosBox(Tool& t, const DosBoxCommand& c, const std::string& confPath) {
   std::fflush(nullptr);
   int status = t.host.runProgram(c.program, args);
   unlink(confPath.c_str());
-  if (status < 0) t.fail(STATUS_NOT_STARTED, "cannot start DOSBox (" + c.program + ")");
+  if (status < 0)
+    t.fail(STATUS_NOT_STARTED, "cannot start DOSBox (" + c.program + "): set ZIVIZUZ_DOSBOX to the DOSBox program");
   if (status != 0) {
-    bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+    bool display = false;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+      display = display || !t.host.environment(name).value_or("").empty();
     t.say("DOSBox ended with status " + std::to_string(status) +
           (display ? "" : ": there is no display (DISPLAY is unset); start it in a graphical session, "
                           "or set SDL_VIDEODRIVER=dummy to run it unseen"));

@@ -6,24 +6,29 @@
 # never into the build. The scratch folder is removed afterwards, so the
 # demo files and the build stay as they are.
 #
-#   ./demo.sh [--loader] [--keep] [zivizuz options and arguments...]
+#   ./demo.sh [--loader] [--keep] [--dosbox] [zivizuz options and arguments...]
 #     --loader  run under the stand-in resident loader ZIVIZUZ.COM
 #     --keep    keep the scratch folder and say where it is
+#     --dosbox  restart for real: the boot tools of the build (not the
+#               stand-ins) place the configuration and start DOSBox
 # ZIVIZUZ_BUILD names another build folder (default: build/). Run through
 # sudo, it installs what is missing as root and builds and runs as the user
 # who called sudo.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")" && pwd)
-"$repo/.ci/packages.sh"
+packages=()
+for arg in "$@"; do [ "$arg" = --dosbox ] && packages=(dosbox); done
+"$repo/.ci/packages.sh" "${packages[@]}"
 . "$repo/.ci/user.sh"
 as_sudo_user "$repo/demo.sh" "$@"
 
 build=${ZIVIZUZ_BUILD:-$repo/build}
-loader=0 keep=0
+loader=0 keep=0 dosbox=0
 while [ $# -gt 0 ]; do
   case $1 in
     --loader) loader=1 ;;
     --keep) keep=1 ;;
+    --dosbox) dosbox=1 ;;
     *) break ;;
   esac
   shift
@@ -56,6 +61,8 @@ cp -p "$build/src/zivizuz" "$build/src/ZIVIZUZ.COM" "$scratch/bin/"
 
 export ZIVIZUZ_DRIVES="A=$scratch/A;B=$scratch/B:2hd"
 export PATH="$repo/examples/demo/bin:$PATH"
+# The build's own boot tools ahead of the stand-ins (the editor stays).
+[ "$dosbox" = 1 ] && export PATH="$build/libexec/zivizuz:$PATH"
 cd "$scratch/A"
 status=0
 "$program" "$@" || status=$?

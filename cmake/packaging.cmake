@@ -29,11 +29,15 @@ command line to an outside boot tool (ZKV or WMT).
 This build runs on Linux over a small emulated DOS machine: drive letters
 are host folders, the text screen is drawn in the terminal and terminal
 keys feed the keyboard BIOS. ZIVIZUZ.COM is the stand-in resident loader.
-A demo drive with stand-in boot tools is in the examples.")
+The boot tools ZKV and Boot put the chosen configuration in place and
+restart into it in DOSBox. A demo drive with stand-in boot tools is in the
+examples.")
 set(ZIVIZUZ_MAINTAINER "ZIVIZUZ maintainers <maintainers@users.noreply.c-seed-9d55a929.example>"
   CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_PACKAGE_CONTACT ${ZIVIZUZ_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION otherosfs)
+# The boot tools restart into DOSBox; without it they say so.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS dosbox)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)

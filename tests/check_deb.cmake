@@ -22,8 +22,8 @@ if(NOT count EQUAL 1)
   message(FATAL_ERROR "expected one package, found: ${debs}")
 endif()
 
-run("dpkg-deb -f" dpkg-deb -f ${debs} Package Version Depends Maintainer Section)
-if(NOT out MATCHES "Package: zivizuz\n" OR NOT out MATCHES "Version: [0-9]"
+run("dpkg-deb -f" dpkg-deb -f ${debs} Package Version Depends Recommends Maintainer Section)
+if(NOT out MATCHES "Package: zivizuz\n" OR NOT out MATCHES "Version: [0-9]" OR NOT out MATCHES "Recommends: dosbox\n"
    OR NOT out MATCHES "Depends:[^\n]*libc6" OR NOT out MATCHES "Maintainer: [^\n]*<"
    OR NOT out MATCHES "Section: ")
   message(FATAL_ERROR "package fields:\n${out}")
@@ -34,7 +34,8 @@ set(docs usr/share/doc/zivizuz)
 set(demo ${docs}/examples/demo)
 expect_files(${root} usr/bin/zivizuz usr/bin/ZIVIZUZ.COM usr/share/man/man1/zivizuz.1.gz
   ${docs}/README.md.gz ${docs}/doc/screenshots/menu-pc98-light.png ${demo}/drive/ZKV.MEN ${demo}/drive/CONFIG.WIN ${demo}/floppy/CONFIG.SYS
-  ${demo}/bin/ZKV ${demo}/bin/Boot ${demo}/bin/VZ ${demo}/lib/boot-common.sh)
+  ${demo}/bin/ZKV ${demo}/bin/Boot ${demo}/bin/VZ ${demo}/lib/boot-common.sh
+  usr/libexec/zivizuz/ZKV usr/libexec/zivizuz/Boot)
 expect_usage(${root}/usr/bin/zivizuz)
 # The loader finds the program next to it in the installed tree.
 expect_usage(${root}/usr/bin/ZIVIZUZ.COM)
@@ -61,5 +62,35 @@ endif()
 execute_process(COMMAND ${root}/${demo}/bin/ZKV RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 1 OR NOT err MATCHES "^usage: ZKV")
   message(FATAL_ERROR "the packaged demo ZKV does not run (${rc}): ${err}")
+endif()
+
+# The installed program finds the installed boot tool with nothing on PATH,
+# and the tool restarts the drive into DOSBox (headless), or says that
+# DOSBox is missing.
+set(libexec ${root}/usr/libexec/zivizuz)
+foreach(tool ZKV Boot)
+  execute_process(COMMAND ${libexec}/${tool} NONSENSE RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 64 OR NOT err MATCHES "usage: ${tool} ")
+    message(FATAL_ERROR "the installed ${tool} does not run (${rc}): ${err}")
+  endif()
+endforeach()
+set(drive ${scratch}/A)
+file(WRITE ${drive}/CONFIG.WIN "FILES=30\r\n")
+file(WRITE ${drive}/AUTOEXEC.WIN "ECHO WIN> A:\\RAN.TXT\r\nEXIT\r\n")
+find_program(ZIVIZUZ_DOSBOX_PROGRAM dosbox)
+set(dosbox ZIVIZUZ_DOSBOX=/nonexistent)
+if(ZIVIZUZ_DOSBOX_PROGRAM)
+  set(dosbox ZIVIZUZ_DOSBOX=${ZIVIZUZ_DOSBOX_PROGRAM})
+endif()
+execute_process(COMMAND env PATH=/usr/bin:/bin HOME=${scratch} SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+                        ZIVIZUZ_DRIVES=A=${drive} ${dosbox} ${root}/usr/bin/zivizuz WIN
+                WORKING_DIRECTORY ${drive} TIMEOUT 60 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(ZIVIZUZ_DOSBOX_PROGRAM)
+  file(READ ${drive}/RAN.TXT ran HEX)
+  if(NOT ran STREQUAL "57494e0d0a")  # WIN CR LF
+    message(FATAL_ERROR "the installed program did not restart into DOSBox (${rc}): [${ran}] ${err}")
+  endif()
+elseif(NOT err MATCHES "ZKV: DOSBox not found")
+  message(FATAL_ERROR "the installed program did not find its boot tool (${rc}): ${err}")
 endif()
 file(REMOVE_RECURSE ${scratch})

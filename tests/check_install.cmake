@@ -7,7 +7,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
-expect_files(${prefix} bin/zivizuz bin/ZIVIZUZ.COM share/man/man1/zivizuz.1
+expect_files(${prefix} bin/zivizuz bin/ZIVIZUZ.COM libexec/zivizuz/ZKV libexec/zivizuz/Boot share/man/man1/zivizuz.1
   share/doc/zivizuz/README.md share/doc/zivizuz/doc/screenshots/menu-pc98-light.png
   share/doc/zivizuz/examples/demo/drive/ZKV.MEN)
 expect_usage(${prefix}/bin/zivizuz)

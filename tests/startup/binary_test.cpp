@@ -16,10 +16,10 @@ namespace {
 
 const std::string BINARY = ZIVIZUZ_BINARY;
 // A direct start (a configuration named on the command line) needs no
-// terminal: the command is echoed and run, and no ZKV is on the PATH the
-// tests give.
+// terminal: the command is echoed and run by the build's own boot tool,
+// which finds no DOSBox in these tests and starts nothing.
 const std::string DIRECT_START = "WIN";
-const std::string DIRECT_OUTPUT = "ZKV DIR=\\ A:WIN C&\nBad command or file name\n";
+const std::string DIRECT_OUTPUT = "ZKV DIR=\\ A:WIN C&\n" + zztest::NO_DOSBOX_MESSAGE;
 constexpr int DIRECT_STATUS = 252;
 
 class Binary : public testing::Test {
@@ -51,7 +51,7 @@ TEST_F(Binary, VersionRequestPrintsTheBannerLineAndEndsWith0) {
 // without a terminal: its DOS path splits into the menu folder and WIN.
 TEST_F(Binary, AHostPathInsideADriveIsTakenAsItsDosPath) {
   m.writeFile('A', "menu/win", "");
-  const std::string expected = "ZKV DIR=\\MENU A:WIN C&\nBad command or file name\n";
+  const std::string expected = "ZKV DIR=\\MENU A:WIN C&\n" + zztest::NO_DOSBOX_MESSAGE;
   std::string relative = std::filesystem::relative(dir + "/menu/win").string();
   ASSERT_NE(relative.find('/'), std::string::npos);
   for (const std::string& path : {dir + "/menu/win", relative}) {
@@ -83,7 +83,7 @@ TEST_F(Binary, AnArgumentThatIsNoLocaleTextIsTakenByteForByte) {
   zztest::ProgramResult r = zztest::runProgram(BINARY, {"\xb6\xc5"}, dir, env);
   EXPECT_EQ(r.status, DIRECT_STATUS);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, zztest::utf8(u8"ZKV DIR=\\ A:ｶﾅ C&\nBad command or file name\n"));
+  EXPECT_EQ(r.err, zztest::utf8(u8"ZKV DIR=\\ A:ｶﾅ C&\n") + zztest::NO_DOSBOX_MESSAGE);
 }
 
 TEST_F(Binary, AnAddressThatReachesNothingRunsStandalone) {

@@ -35,7 +35,7 @@ TEST_F(LoaderRun, PassesItsArgumentsOnAndEndsWithTheProgramsStatus) {
   zztest::ProgramResult r = zztest::runProgram(LOADER, {"WIN"}, dir, env);
   EXPECT_EQ(r.status, 252);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "ZKV DIR=\\ A:WIN C&\nBad command or file name\n");
+  EXPECT_EQ(r.err, "ZKV DIR=\\ A:WIN C&\n" + zztest::NO_DOSBOX_MESSAGE);
 }
 
 TEST_F(LoaderRun, UsageEndsTheLoaderToo) {

@@ -17,6 +17,10 @@ extern char** environ;
 
 namespace zztest {
 
+// What the boot tool of the build says when it runs with no DOSBox.
+inline const std::string NO_DOSBOX_MESSAGE =
+    "ZKV: DOSBox not found: /nonexistent (install the dosbox package, or set ZIVIZUZ_DOSBOX to the DOSBox program)\n";
+
 struct ProgramResult {
   int status = -1;  // exit status, -1 when it did not exit normally
   std::string out, err;
@@ -31,9 +35,12 @@ inline std::vector<std::string> childEnvironment(const std::map<std::string, std
     size_t eq = kv.find('=');
     if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
   }
-  for (const char* name : {"ZIVIZUZ_DRIVES", "ZIVIZUZ_IMAGE_FD", "ZIVIZUZ_MACHINE", "ZKVEXT", "LANGUAGE"})
+  for (const char* name : {"ZIVIZUZ_DRIVES", "ZIVIZUZ_IMAGE_FD", "ZIVIZUZ_MACHINE", "ZIVIZUZ_DOSBOX_CONF", "ZKVEXT", "LANGUAGE"})
     env.erase(name);
   env["LC_ALL"] = "C.UTF-8";
+  // No test starts DOSBox by accident: the boot tool among the program's
+  // helpers refuses (NO_DOSBOX_MESSAGE) unless a test names one.
+  env["ZIVIZUZ_DOSBOX"] = "/nonexistent";
   for (const auto& [k, v] : extra) env[k] = v;
   std::vector<std::string> out;
   for (const auto& [k, v] : env) out.push_back(k + "=" + v);

@@ -158,7 +158,8 @@ class HostServices {
   virtual void writeStderr(std::string_view hostText) = 0;
 
   // Runs a program with arguments (no shell); its exit status, or -1.
-  // A program without "/" is looked up on PATH.
+  // A program without "/" is looked up on PATH, then among the helper
+  // programs installed with this one.
   virtual int runProgram(const std::string& program, const std::vector<std::string>& args) = 0;
   // "cls": clears the real terminal.
   virtual void clearTerminal() = 0;

@@ -202,6 +202,11 @@ std::optional<std::string> PosixHost::environment(const std::string& name) {
 void PosixHost::writeStdout(std::string_view hostText) { writeAll(1, hostText); }
 void PosixHost::writeStderr(std::string_view hostText) { writeAll(2, hostText); }
 
+std::string helperFolder(const std::string& executable) {
+  size_t slash = executable.rfind('/');
+  return (slash == std::string::npos ? std::string(".") : executable.substr(0, slash)) + "/" + ZIVIZUZ_HELPER_RELATIVE;
+}
+
 int PosixHost::runProgram(const std::string& program, const std::vector<std::string>& args) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -220,6 +225,12 @@ int PosixHost::runProgram(const std::string& program, const std::vector<std::str
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t pid;
   int rc = posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+  // Not on PATH: the helpers installed with the program (the boot tools),
+  // so that one on PATH still wins.
+  if (rc == ENOENT && program.find('/') == std::string::npos) {
+    std::string helper = helperFolder(executablePath()) + "/" + program;
+    rc = posix_spawn(&pid, helper.c_str(), nullptr, &attr, argv.data(), environ);
+  }
   posix_spawnattr_destroy(&attr);
   int status = -1;
   if (rc == 0) {

@@ -17,6 +17,10 @@ void writeAll(int fd, std::string_view text);
 // terminal is drawn in UTF-8.
 void useUtf8CharacterType();
 
+// The folder of the helper programs installed with the program whose
+// executable is at that path (<prefix>/libexec/zivizuz beside <prefix>/bin).
+std::string helperFolder(const std::string& executable);
+
 struct ProcessCredentials;  // file_status.h
 
 class PosixHost : public HostServices {

@@ -7,6 +7,12 @@
 
 namespace platform::host {
 
+std::string terminfoString(const char* name) {
+  char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return s;
+}
+
 namespace {
 
 // IBM order (black, blue, green, cyan, red, magenta, brown, grey) against
@@ -41,15 +47,9 @@ void appendPadded(std::string& out, const char* s) {
   tputsTarget = nullptr;
 }
 
-std::string capability(const char* name) {
-  char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-  return s;
-}
-
 std::string padded(const char* name) {
   std::string out;
-  const std::string raw = capability(name);
+  const std::string raw = terminfoString(name);
   appendPadded(out, raw.empty() ? nullptr : raw.c_str());
   return out;
 }
@@ -162,7 +162,7 @@ const StringCapability STRINGS[] = {
 
 TerminalCaps TerminalCaps::fromTerminfo() {
   TerminalCaps c;
-  for (const StringCapability& s : STRINGS) c.*s.member = s.format ? capability(s.name) : padded(s.name);
+  for (const StringCapability& s : STRINGS) c.*s.member = s.format ? terminfoString(s.name) : padded(s.name);
   c.ansiCup = c.cupFormat == ANSI_CUP && (c.columnFormat.empty() || c.columnFormat == ANSI_HPA) &&
               (c.rightFormat.empty() || c.rightFormat == ANSI_CUF);
   c.autoMargin = tigetflag("am") > 0;
@@ -170,7 +170,7 @@ TerminalCaps TerminalCaps::fromTerminfo() {
   c.backColourErase = tigetflag("bce") > 0;
   const int n = tigetnum("colors");
   c.colours = n > 0 ? n : 0;
-  if (c.colours >= 8) fillColours(c, capability("setaf"), capability("setab"));
+  if (c.colours >= 8) fillColours(c, terminfoString("setaf"), terminfoString("setab"));
   else c.colours = 0;
   c.ansiSgr = c.colours >= 8 && plainSgr(c);
   return c;

@@ -82,6 +82,10 @@ struct TerminalCaps {
   static void appendFormat(std::string& out, const std::string& format, int a, int b = 0);
 };
 
+// A string capability of the loaded terminfo entry, as it stands; empty
+// where the entry lacks it.
+std::string terminfoString(const char* name);
+
 // The console's IBM colour numbers as the terminal's ANSI numbers.
 int ansiColour(int ibmColour);
 

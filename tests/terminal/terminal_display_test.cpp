@@ -3,6 +3,7 @@
 // wait, resizes, child programs and the ending signals.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -397,6 +398,36 @@ TEST_F(TerminalDisplayTest, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
   pty.type("x");
   EXPECT_EQ(takeKeys(), (std::vector<uint16_t>{0x2D78}));
   display->end();
+}
+
+// Mouse reports off first, then the terminal asked for its status: a
+// report sent before the answer, and one waiting already, are read and
+// dropped, so the next reader on the terminal reads nothing of them.
+TEST_F(TerminalDisplayTest, AtEveryHandOverNothingTheTerminalSentIsLeftForTheNextReader) {
+  for (const bool atTheEnd : {false, true}) {
+    SCOPED_TRACE(atTheEnd ? "end" : "child");
+    display->begin();
+    pty.output(100);
+    pty.type("\x1b[<0;20;4M");
+    keyboard->dosIdle();
+    pty.type("\x1b[<0;20;4m\x1b[1");  // a release and a sequence begun
+    std::string handOver;
+    std::thread terminal([&] {
+      handOver = pty.outputUntil(platform::host::TerminalReader::STATUS_REQUEST, 1000);
+      pty.type("\x1b[<0;21;4m\x1b[0n");  // a report in flight, then the answer
+    });
+    if (atTheEnd) display->end();
+    else display->detach();
+    terminal.join();
+    const size_t off = handOver.find("\x1b[?1000l"), asked = handOver.find("\x1b[5n");
+    ASSERT_NE(off, std::string::npos) << handOver;
+    EXPECT_LT(off, asked);
+    int waiting = -1;
+    ioctl(pty.terminal(), FIONREAD, &waiting);
+    EXPECT_EQ(waiting, 0);
+    if (!atTheEnd) display->reattach(), display->end();
+    pty.output(100);
+  }
 }
 
 TEST_F(TerminalDisplayTest, AChildProgramGetsTheRealTerminalAndTheScreenComesBackWhole) {

@@ -240,8 +240,9 @@ void TerminalDisplay::enterProgramMode() {
 // in flight, a key typed ahead) is dropped, before the next reader comes.
 void TerminalDisplay::leaveProgramMode() {
   sig::disarmCrashRestore();
-  writeOut(restoreBytes());
-  reader_.drain();
+  // Only a terminal that speaks ANSI is asked for its status.
+  writeOut(restoreBytes() + (caps_.ansiCup ? TerminalReader::STATUS_REQUEST : ""));
+  reader_.drain(caps_.ansiCup);
   endwin();
 }
 

@@ -67,11 +67,22 @@ std::vector<TypedInput> TerminalReader::read(int waitMs) {
   return typed_.finish();
 }
 
-void TerminalReader::drain() {
+void TerminalReader::drain(bool statusAsked) {
   const double limit = nowMs() + DRAIN_LIMIT_MS;
+  bool answered = !statusAsked;
+  std::string tail;  // the last bytes read, where an answer may begin
   char buffer[4096];
-  while (nowMs() < limit && readable(input_, DRAIN_QUIET_MS)) {
-    if (::read(input_, buffer, sizeof buffer) <= 0) break;
+  for (double left = DRAIN_LIMIT_MS; left > 0; left = limit - nowMs()) {
+    if (!readable(input_, answered ? DRAIN_QUIET_MS : static_cast<int>(left) + 1)) {
+      if (answered) break;
+      continue;
+    }
+    const ssize_t n = ::read(input_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    tail.append(buffer, static_cast<size_t>(n));
+    // Ready (0) or not (3): either answers.
+    if (tail.find("\x1b[0n") != std::string::npos || tail.find("\x1b[3n") != std::string::npos) answered = true;
+    if (tail.size() > 8) tail.erase(0, tail.size() - 8);
   }
   typed_.reset();
 }

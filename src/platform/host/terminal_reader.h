@@ -22,16 +22,20 @@ class TerminalReader {
   std::vector<TypedInput> read(int waitMs = 0);
   // Whether the last read found bytes (a sequence that is no key included).
   bool gotBytes() const { return gotBytes_; }
-  // Reads and drops what the terminal has sent, until it has been quiet a
-  // moment (a report in flight arrives meanwhile); a sequence begun is
+  // Reads and drops what the terminal has sent: with statusAsked (the
+  // terminal was asked for its status, DSR 5, after its reports were
+  // turned off) up to the answer, which comes after every report sent
+  // before; then until it has been quiet a moment. A sequence begun is
   // forgotten.
-  void drain();
+  void drain(bool statusAsked);
 
+  // What asks for the status.
+  static constexpr const char* STATUS_REQUEST = "\x1b[5n";
   // ESCDELAY, as ncurses takes it, else this.
   static constexpr int ESCAPE_DELAY_MS = 50;
   // The drain ends after this much quiet, or at the latest after the limit.
   static constexpr int DRAIN_QUIET_MS = 30;
-  static constexpr int DRAIN_LIMIT_MS = 300;
+  static constexpr int DRAIN_LIMIT_MS = 500;
 
  private:
   bool readReady(int waitMs);

@@ -195,7 +195,12 @@ TerminalStyle TerminalCaps::styleOf(const CellAppearance& a) const {
     s.bold = (a.foreground & 8) != 0;
     return s;
   }
-  const int fg = ansiColour(a.foreground & 0x0F), bg = ansiColour(a.background & 0x0F);
+  // Reverse video as the colours it shows: some terminals hide their
+  // cursor on a reverse cell (urxvt on a light theme), and a form field is
+  // where the cursor must show.
+  s.reverse = false;
+  int fg = ansiColour(a.foreground & 0x0F), bg = ansiColour(a.background & 0x0F);
+  if (a.reverse) std::swap(fg, bg);
   // Without 16 colours a bright text colour is drawn bold.
   s.foreground = colours >= 16 ? fg : fg & 7;
   s.background = colours >= 16 ? bg : bg & 7;

@@ -108,6 +108,31 @@ TEST_F(TerminalDisplayTest, TakesTheTerminalOverAndGivesItBackAsItWas) {
   EXPECT_EQ(after.c_oflag, before.c_oflag);
 }
 
+// INS and its overwrite shape: through Ss where the entry has it, DECSCUSR
+// on the families that take it without (rxvt-unicode, whose entry lacks
+// it), nothing where it would print (screen, the Linux console, vt100).
+TEST_F(TerminalDisplayTest, TheCursorShapeIsSetOnlyWhereTheTerminalTakesIt) {
+  const struct {
+    const char* type;
+    bool shapes;
+  } cases[] = {{"xterm-256color", true}, {"rxvt-unicode-256color", true}, {"tmux-256color", true},
+               {"screen", false},        {"linux", false},                {"vt100", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    TerminalDisplay d(machine, machine.testHost(), platform::AmbiguousWidth::narrow,
+                      platform::host::TerminalStreams{pty.terminal(), pty.terminal(), c.type});
+    console->setCursorShape(platform::CURSOR_UNDERLINE);
+    d.begin();
+    pty.output(100);
+    console->setCursorShape(platform::CURSOR_BLOCK);
+    d.flush();
+    const std::string out = pty.output(100);
+    EXPECT_EQ(has(out, "\x1b[2 q"), c.shapes) << testing::PrintToString(out);
+    d.end();
+    EXPECT_EQ(has(pty.output(100), " q"), c.shapes);  // the terminal's own shape back
+  }
+}
+
 TEST_F(TerminalDisplayTest, WithoutATerminalTheStartEndsWith255AndSaysWhy) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);

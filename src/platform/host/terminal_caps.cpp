@@ -24,6 +24,8 @@ constexpr const char* ANSI_CUP = "\x1b[%i%p1%d;%p2%dH";
 constexpr const char* ANSI_HPA = "\x1b[%i%p1%dG";
 constexpr const char* ANSI_CUF = "\x1b[%p1%dC";
 constexpr const char* ANSI_CURSOR_SHAPE = "\x1b[%p1%d q";
+// DECSCUSR 0: the shape the terminal is set to draw.
+constexpr const char* DEFAULT_CURSOR_SHAPE = "\x1b[0 q";
 constexpr const char* ANSI_ECH = "\x1b[%p1%dX";
 constexpr const char* ANSI_REP = "%p1%c\x1b[%p2%{1}%-%db";
 
@@ -160,9 +162,20 @@ const StringCapability STRINGS[] = {
 
 }  // namespace
 
-TerminalCaps TerminalCaps::fromTerminfo() {
+bool takesCursorShapes(std::string_view term) {
+  static constexpr std::string_view FAMILIES[] = {"xterm", "kitty", "alacritty", "foot", "mlterm", "rxvt-unicode", "tmux"};
+  for (std::string_view f : FAMILIES)
+    if (term.starts_with(f) && (term.size() == f.size() || term[f.size()] == '-')) return true;
+  return false;
+}
+
+TerminalCaps TerminalCaps::fromTerminfo(std::string_view term) {
   TerminalCaps c;
   for (const StringCapability& s : STRINGS) c.*s.member = s.format ? terminfoString(s.name) : padded(s.name);
+  if (c.cursorShape.empty() && takesCursorShapes(term)) {
+    c.cursorShape = ANSI_CURSOR_SHAPE;
+    c.cursorShapeReset = DEFAULT_CURSOR_SHAPE;
+  }
   c.ansiCup = c.cupFormat == ANSI_CUP && (c.columnFormat.empty() || c.columnFormat == ANSI_HPA) &&
               (c.rightFormat.empty() || c.rightFormat == ANSI_CUF);
   c.autoMargin = tigetflag("am") > 0;

@@ -135,7 +135,7 @@ void TerminalDisplay::setUp() {
   keypad_ = newpad(1, 1);
   keypad(keypad_, TRUE);
   reader_.learnKeys();
-  caps_ = TerminalCaps::fromTerminfo();
+  caps_ = TerminalCaps::fromTerminfo(term ? term : "");
   if (caps_.cupFormat.empty() || caps_.clear.empty()) abandonSetUp(termName + " cannot place the cursor");
   if (const std::string problem = sizeProblem(); !problem.empty()) abandonSetUp(problem);
   // Sends ncurses' own set-up (alternate screen, keypad mode) now.

@@ -8,7 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <ncursesw/curses.h>
 #include <time.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,6 +135,27 @@ TEST_F(TerminalDisplayTest, TheCursorShapeIsSetOnlyWhereTheTerminalTakesIt) {
     d.end();
     EXPECT_EQ(has(pty.output(100), " q"), c.shapes);  // the terminal's own shape back
   }
+}
+
+// vt100 and its kind: one sequence through the entry's sgr, not sgr0 and
+// an attribute after another.
+TEST(TerminalCapsOfAnEntry, AStyleChangeWithoutAnsiColoursIsOneSequence) {
+  zztest::PseudoTerminal pty;
+  FILE* in = fdopen(dup(pty.terminal()), "r");
+  FILE* out = fdopen(dup(pty.terminal()), "w");
+  SCREEN* screen = newterm("vt100", out, in);
+  ASSERT_NE(screen, nullptr);
+  const auto caps = platform::host::TerminalCaps::fromTerminfo("vt100");
+  platform::host::TerminalStyle style;
+  style.reverse = style.bold = true;
+  std::string bytes;
+  caps.appendStyle(bytes, nullptr, style);
+  endwin();
+  delscreen(screen);
+  std::fclose(in);
+  std::fclose(out);
+  EXPECT_EQ(bytes.substr(0, 8), "\x1b[0;1;7m") << testing::PrintToString(bytes);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\x1b'), 1) << testing::PrintToString(bytes);
 }
 
 TEST_F(TerminalDisplayTest, WithoutATerminalTheStartEndsWith255AndSaysWhy) {

@@ -132,6 +132,7 @@ struct StringCapability {
 const StringCapability STRINGS[] = {
     {&TerminalCaps::clear, "clear", "\x1b[H\x1b[2J", false},
     {&TerminalCaps::resetStyle, "sgr0", "\x1b[m", false},
+    {&TerminalCaps::sgrFormat, "sgr", "", true},
     {&TerminalCaps::bold, "bold", "\x1b[1m", false},
     {&TerminalCaps::blink, "blink", "\x1b[5m", false},
     {&TerminalCaps::reverse, "rev", "\x1b[7m", false},
@@ -222,6 +223,14 @@ TerminalStyle TerminalCaps::styleOf(const CellAppearance& a) const {
 }
 
 void TerminalCaps::appendStyle(std::string& out, const TerminalStyle* from, const TerminalStyle& to) const {
+  if (!ansiSgr && !sgrFormat.empty()) {
+    // All attributes at once: standout, underline, reverse, blink, dim,
+    // bold, invisible, protected, the alternate character set.
+    appendPadded(out, tiparm(sgrFormat.c_str(), 0, 0, to.reverse, to.blink, 0, to.bold, 0, 0, 0));
+    if (to.foreground >= 0) out += foreground[to.foreground];
+    if (to.background >= 0) out += background[to.background];
+    return;
+  }
   if (!ansiSgr) {
     // From plain every time: terminfo has no way to switch one attribute off.
     out += resetStyle;

@@ -24,6 +24,7 @@ struct TerminalStyle {
 struct TerminalCaps {
   std::string clear;       // clear: blank screen, cursor home
   std::string resetStyle;  // sgr0
+  std::string sgrFormat;   // sgr: every attribute in one sequence (may be empty)
   std::string bold, blink, reverse;
   std::string hideCursor, showCursor;  // civis, cnorm
   std::string noWrap, wrap;            // rmam, smam (often missing)

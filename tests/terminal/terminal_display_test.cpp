@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/console/console_model.h"
@@ -156,6 +158,62 @@ TEST(TerminalCapsOfAnEntry, AStyleChangeWithoutAnsiColoursIsOneSequence) {
   std::fclose(out);
   EXPECT_EQ(bytes.substr(0, 8), "\x1b[0;1;7m") << testing::PrintToString(bytes);
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\x1b'), 1) << testing::PrintToString(bytes);
+}
+
+// LINES and COLUMNS, set for one test and as they were after.
+struct SizeVariables {
+  SizeVariables(const char* lines, const char* columns) {
+    for (const char* n : {"LINES", "COLUMNS"})
+      if (const char* v = std::getenv(n)) saved.emplace_back(n, v);
+    setenv("LINES", lines, 1);
+    setenv("COLUMNS", columns, 1);
+  }
+  ~SizeVariables() {
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    for (const auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::string>> saved;
+};
+
+// The terminal's own size holds; LINES and COLUMNS only where it reports
+// none, and a value there that is no size is refused in its own words.
+TEST_F(TerminalDisplayTest, TheSizeComesFromTheTerminalAndLinesAndColumnsOnlyWithoutIt) {
+  {
+    const SizeVariables huge("20000", "20000");  // the terminal says 80x25
+    display->begin();
+    EXPECT_TRUE(has(pty.output(200), "HELLO TERMINAL"));
+    display->end();
+  }
+  zztest::PseudoTerminal sizeless(0, 0);
+  auto on = [&] {
+    return std::make_unique<TerminalDisplay>(
+        machine, machine.testHost(), platform::AmbiguousWidth::narrow,
+        platform::host::TerminalStreams{sizeless.terminal(), sizeless.terminal(), "xterm-256color"});
+  };
+  {
+    const SizeVariables small("20", "60");
+    auto d = on();
+    d->begin();
+    EXPECT_TRUE(has(sizeless.output(200), "too small"));
+    d->end();
+  }
+  for (const auto& [lines, columns, named] :
+       {std::tuple{"abc", "80", "LINES"}, {"25", "0", "COLUMNS"}, {"99999", "80", "LINES"}}) {
+    const SizeVariables bad(lines, columns);
+    machine.testHost().stderrText.clear();
+    auto d = on();
+    try {
+      d->begin();
+      ADD_FAILURE() << "begin returned";
+    } catch (const zztest::ExitCalled& e) {
+      EXPECT_EQ(e.status, 255);
+    }
+    EXPECT_TRUE(has(machine.testHost().stderrText, std::string(named) + ": expected a number from 1 to 65535"))
+        << machine.testHost().stderrText;
+    EXPECT_FALSE(d->active());
+  }
+  sizeless.output(100);
 }
 
 TEST_F(TerminalDisplayTest, WithoutATerminalTheStartEndsWith255AndSaysWhy) {

@@ -90,7 +90,9 @@ TEST(TerminalInput, CharactersKeysAndText) {
       {"a NUL is nothing", std::string("a\0b", 3), V{"a", "b"}},
       {"bytes that are no UTF-8", "a\xff\x80" "b\xe3\x81" "c", V{"a", "b", "c"}},
       {"a C1 CSI in UTF-8", "a\xc2\x9b" "5;9999~g", V{"a", "g"}},
-      {"a C1 OSC in UTF-8", "a\xc2\x9d" "0;5\x07g", V{"a", "g"}},
+      {"a C1 OSC in UTF-8 to BEL", "a\xc2\x9d" "0;5\x07g", V{"a", "g"}},
+      {"a C1 OSC in UTF-8 to the C1 ST", "a\xc2\x9d" "0;5\xc2\x9cg", V{"a", "g"}},
+      {"another C1 control in UTF-8", "a\xc2\x85g", V{"a", "g"}},
       {"ESC [ alone, typed: Alt+[", "\x1b[", V{"Alt+["}},
       {"ESC P alone, typed: Alt+P", "\x1bP", V{"Alt+P"}},
   };

@@ -65,21 +65,24 @@ void InputParser::step(unsigned char c, std::vector<InputToken>& out) {
   // Inside a sequence: ESC begins another, CAN and SUB end it unseen.
   if (c == ESC) return startEscape();
   if (c == CAN || c == SUB) return backToGround();
+  bool more = false, last = false;
   switch (state_) {
     case State::intermediate:
-      if (isIntermediate(c)) keep(c);
-      else if (between(c, 0x30, 0x7E)) keep(c), complete(out);
+      more = isIntermediate(c);
+      last = between(c, 0x30, 0x7E);
       break;
     case State::csi:
-      if (between(c, 0x20, 0x3F)) keep(c);
-      else if (isFinal(c)) keep(c), complete(out);
+      more = between(c, 0x20, 0x3F);
+      last = isFinal(c);
       break;
     default:  // SS2, SS3: parameters (xterm's ESC O 2 P), then one character
-      if (between(c, '0', '9') || c == ';') keep(c);
-      else if (between(c, 0x20, 0x7E)) keep(c), complete(out);
+      more = between(c, '0', '9') || c == ';';
+      last = !more && between(c, 0x20, 0x7E);
       break;
   }
   // Other bytes (controls, DEL, beyond ASCII) are part of no key.
+  if (more || last) keep(c);
+  if (last) complete(out);
 }
 
 void InputParser::ground(unsigned char c, std::vector<InputToken>& out) {
@@ -91,9 +94,12 @@ void InputParser::ground(unsigned char c, std::vector<InputToken>& out) {
       utf8_.clear();
       if (code == UTF8_INVALID) return;
       if (code >= 0xA0) return out.push_back(characterToken(code));
-      // A C1 control begins what ESC and its 7-bit form begin.
+      // A C1 control that introduces a sequence begins what its 7-bit form
+      // begins; the others are nothing typed.
+      const auto seven = static_cast<unsigned char>(code - 0x40);
+      if (seven != '[' && seven != 'N' && seven != 'O' && !introducesString(seven)) return;
       startEscape();
-      return escape(static_cast<unsigned char>(code - 0x40), out);
+      return escape(seven, out);
     }
     utf8_.clear();  // cut short: the bytes so far were no character
   }
@@ -103,23 +109,19 @@ void InputParser::ground(unsigned char c, std::vector<InputToken>& out) {
 }
 
 void InputParser::escape(unsigned char c, std::vector<InputToken>& out) {
-  if (c == '[') {
-    keep(c), state_ = State::csi;
-  } else if (c == 'O' || c == 'N') {
-    keep(c), state_ = State::shift;
-  } else if (introducesString(c)) {
-    keep(c), state_ = State::string;
-  } else if (isIntermediate(c)) {
-    keep(c), state_ = State::intermediate;
-  } else if (between(c, 0x30, 0x7E)) {
-    keep(c), complete(out);
-  } else {
+  if (!between(c, 0x20, 0x7E)) {
     // ESC before another ESC, a control character or text: the ESC key.
     out.push_back(characterToken(ESC));
     if (c == ESC) return startEscape();
     backToGround();
-    ground(c, out);
+    return ground(c, out);
   }
+  keep(c);
+  if (c == '[') state_ = State::csi;
+  else if (c == 'O' || c == 'N') state_ = State::shift;
+  else if (introducesString(c)) state_ = State::string;
+  else if (isIntermediate(c)) state_ = State::intermediate;
+  else complete(out);
 }
 
 // A control string is dropped whole; an ESC in it that is no ST ends it
@@ -131,7 +133,10 @@ void InputParser::string(unsigned char c, std::vector<InputToken>& out) {
     startEscape();
     return escape(c, out);
   }
-  if (c == BEL || c == CAN || c == SUB) return backToGround();
+  // ST is ESC \, or the C1 ST in UTF-8 (C2 9C).
+  const bool c1End = c == 0x9C && afterC2_;
+  afterC2_ = c == 0xC2;
+  if (c == BEL || c == CAN || c == SUB || c1End) return backToGround();
   if (c == ESC) {
     state_ = State::stringEscape;
     return;
@@ -187,6 +192,7 @@ void InputParser::emitSequence(std::string_view bytes, std::vector<InputToken>& 
 
 void InputParser::startEscape() {
   state_ = State::escape;
+  afterC2_ = false;
   sequence_.assign(1, static_cast<char>(ESC));
   overlong_ = false;
   stringBytes_ = 0;
@@ -194,6 +200,7 @@ void InputParser::startEscape() {
 
 void InputParser::backToGround() {
   state_ = State::ground;
+  afterC2_ = false;
   sequence_.clear();
   overlong_ = false;
   stringBytes_ = 0;

@@ -74,6 +74,7 @@ class InputParser {
   std::string sequence_;  // ESC and what followed, up to the cap
   bool overlong_ = false;
   size_t stringBytes_ = 0;  // of an OSC, DCS, SOS, PM or APC string
+  bool afterC2_ = false;    // the string's last byte began a C1 in UTF-8
   size_t completeAt_ = 0;   // keyTail: where the rules ended the sequence
   std::string utf8_;        // a character begun
 };

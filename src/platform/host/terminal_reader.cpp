@@ -32,13 +32,19 @@ double nowMs() {
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-bool readable(int fd, int waitMs) {
+enum class Ready { bytes, none, gone };
+
+Ready readiness(int fd, int waitMs) {
   pollfd p{fd, POLLIN, 0};
   int r;
   while ((r = poll(&p, 1, waitMs)) < 0 && errno == EINTR) {
   }
-  return r > 0 && (p.revents & POLLIN);
+  if (r > 0 && (p.revents & POLLIN)) return Ready::bytes;
+  // A terminal hung up or closed gives nothing more.
+  return r < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) ? Ready::gone : Ready::none;
 }
+
+bool readable(int fd, int waitMs) { return readiness(fd, waitMs) == Ready::bytes; }
 
 }  // namespace
 
@@ -73,10 +79,9 @@ void TerminalReader::drain(bool statusAsked) {
   std::string tail;  // the last bytes read, where an answer may begin
   char buffer[4096];
   for (double left = DRAIN_LIMIT_MS; left > 0; left = limit - nowMs()) {
-    if (!readable(input_, answered ? DRAIN_QUIET_MS : static_cast<int>(left) + 1)) {
-      if (answered) break;
-      continue;
-    }
+    const Ready ready = readiness(input_, answered ? DRAIN_QUIET_MS : static_cast<int>(left) + 1);
+    if (ready == Ready::gone || (ready == Ready::none && answered)) break;
+    if (ready == Ready::none) continue;
     const ssize_t n = ::read(input_, buffer, sizeof buffer);
     if (n <= 0) break;
     tail.append(buffer, static_cast<size_t>(n));

@@ -1,16 +1,13 @@
 #include "platform/host/terminal_display.h"
 
 #include <ncursesw/curses.h>
-#include <ncursesw/term.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <time.h>
 
 #include <cerrno>
-#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +17,7 @@
 #include "platform/host/posix_host.h"
 #include "platform/host/terminal_input.h"
 #include "platform/host/terminal_signals.h"
+#include "platform/host/terminal_size.h"
 #include "platform/keyboard/keyboard_bios.h"
 
 namespace platform::host {
@@ -34,7 +32,6 @@ constexpr const char* MODIFY_OTHER_KEYS_OFF = "\x1b[>4m";
 // Mouse reports of presses and releases (1000) in the SGR form (1006).
 constexpr const char* MOUSE_REPORTS_ON = "\x1b[?1000h\x1b[?1006h";
 constexpr const char* MOUSE_REPORTS_OFF = "\x1b[?1006l\x1b[?1000l";
-// The largest size a terminal reports (TIOCGWINSZ counts in 16 bits).
 constexpr int LARGEST_SIZE = 65535;
 
 double monotonicMs() {
@@ -48,17 +45,6 @@ TerminalDisplay* installed = nullptr;
 void failStart(Machine& machine, HostServices& host, const std::string& message) {
   host.writeStderr("zivizuz: " + message + "\n");
   machine.exit(255);
-}
-
-// LINES or COLUMNS: a size from 1 to LARGEST_SIZE, 0 where unset, -1 where
-// it is something else.
-int sizeVariable(const char* name) {
-  const char* text = std::getenv(name);
-  if (!text || !*text) return 0;
-  const char* end = text + std::strlen(text);
-  int n = 0;
-  const auto [at, error] = std::from_chars(text, end, n);
-  return error == std::errc() && at == end && n >= 1 && n <= LARGEST_SIZE ? n : -1;
 }
 
 // An environment variable while ncurses starts, and as it was after.
@@ -137,7 +123,7 @@ void TerminalDisplay::setUp() {
   reader_.learnKeys();
   caps_ = TerminalCaps::fromTerminfo(term ? term : "");
   if (caps_.cupFormat.empty() || caps_.clear.empty()) abandonSetUp(termName + " cannot place the cursor");
-  if (const std::string problem = sizeProblem(); !problem.empty()) abandonSetUp(problem);
+  if (const std::string problem = sizeProblem(streams_.output); !problem.empty()) abandonSetUp(problem);
   // Sends ncurses' own set-up (alternate screen, keypad mode) now.
   refresh();
   if (!setting_ && !probed_) probeAmbiguousWidth();
@@ -279,32 +265,9 @@ void TerminalDisplay::flush() {
   if (screenModel_->frame(machine_.console(), out_)) writeOut(out_);
 }
 
-// The terminal's own size; LINES and COLUMNS only where it reports none,
-// then the terminfo entry's.
-std::optional<std::pair<int, int>> TerminalDisplay::terminalSize() const {
-  struct winsize ws {};
-  if (ioctl(streams_.output, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) return {{ws.ws_col, ws.ws_row}};
-  int width = sizeVariable("COLUMNS"), height = sizeVariable("LINES");
-  if (width <= 0) width = tigetnum("cols");
-  if (height <= 0) height = tigetnum("lines");
-  if (width <= 0 || height <= 0) return std::nullopt;
-  return {{width, height}};
-}
-
-// What is wrong with the size, in words; empty when it can be used.
-std::string TerminalDisplay::sizeProblem() const {
-  struct winsize ws {};
-  if (ioctl(streams_.output, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) return {};
-  for (const char* name : {"LINES", "COLUMNS"})
-    if (sizeVariable(name) < 0)
-      return std::string(name) + ": expected a number from 1 to " + std::to_string(LARGEST_SIZE) +
-             " (the terminal reports no size of its own)";
-  if (!terminalSize()) return "the terminal reports no size: set LINES and COLUMNS";
-  return {};
-}
-
 void TerminalDisplay::querySize() {
-  if (const auto size = terminalSize()) screenModel_->setSize(size->first, size->second);
+  if (const std::optional<TerminalSize> size = terminalSize(streams_.output))
+    screenModel_->setSize(size->columns, size->rows);
 }
 
 bool TerminalDisplay::showsTooSmall() const {

@@ -95,8 +95,6 @@ class TerminalDisplay final : public Display {
   void deliverText(std::string& utf8);
   std::optional<MouseReport> mouseInModel(const SgrMouseReport& report) const;
   bool newScreen();
-  std::optional<std::pair<int, int>> terminalSize() const;
-  std::string sizeProblem() const;
   void querySize();
   bool showsTooSmall() const;
   void writeOut(const std::string& bytes);

@@ -35,7 +35,8 @@ export ZKV_DEMO_LOG="$d/boot.log" SHELL=/bin/sh LC_ALL=C.UTF-8
 unset ZKVEXT COMSPEC ZIVIZUZ_IMAGE_FD ZIVIZUZ_MACHINE
 cd "$d/A"
 echo $$ > "$d/pid"
-)" + environment + R"(
+)" + environment +
+         R"(
 "$program"
 status=$?
 stty -icanon -echo min 0 time 5
@@ -83,10 +84,10 @@ TEST_F(InputE2e, SequencesPastedIntoTheRestartMenuStartNothing) {
   start();
   ASSERT_TRUE(menuShown()) << tmux().screen().dump();
   const std::string hostile[] = {
-      "\x1b]11;rgb:1e1e/1e1e/1e1e\x1b\\",                     // a colour reply: its g would start GAM
-      "\x1b[<0;" + std::string(30, '1') + ";5M",              // a mouse report past any limit
-      "\x1b[5;9999~",                                          // an unknown CSI
-      "\x1bP1$r5 q\x1b\\",                                     // a DCS holding a 5 (D50)
+      "\x1b]11;rgb:1e1e/1e1e/1e1e\x1b\\",                                     // a colour reply: its g would start GAM
+      "\x1b[<0;" + std::string(30, '1') + ";5M",                              // a mouse report past any limit
+      "\x1b[5;9999~",                                                         // an unknown CSI
+      "\x1bP1$r5 q\x1b\\",                                                    // a DCS holding a 5 (D50)
       "\x1b_G5;w\x1b\\\x1b]0;g5\x07\x1b[?5;" + std::string(5000, '5') + "c",  // APC, OSC with BEL, a long CSI
   };
   for (const std::string& h : hostile) tmux().sendBytes(h);

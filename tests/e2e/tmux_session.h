@@ -51,7 +51,8 @@ class TmuxSession {
   bool waitForText(const std::string& utf8, int timeoutMs = 5000);
 
   void sendKeys(const std::string& keyName);   // a tmux key name (F1, NPage, S-Up ...)
-  void sendKeys(const std::vector<std::string>& keyNames);  // at once, as one read
+  // Several key names at once, which the program reads as one.
+  void sendKeys(const std::vector<std::string>& keyNames);
   void sendText(const std::string& literal);   // typed as text
   void sendBytes(const std::string& bytes);    // written to the program as they are
   // SGR mouse reports (press and release) at a cell: a click, or two at

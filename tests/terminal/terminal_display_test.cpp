@@ -121,8 +121,9 @@ TEST_F(TerminalDisplayTest, TheCursorShapeIsSetOnlyWhereTheTerminalTakesIt) {
   const struct {
     const char* type;
     bool shapes;
-  } cases[] = {{"xterm-256color", true}, {"rxvt-unicode-256color", true}, {"tmux-256color", true},
-               {"screen", false},        {"linux", false},                {"vt100", false}};
+  } cases[] = {{"xterm-256color", true}, {"rxvt-unicode-256color", true},
+               {"tmux-256color", true},  {"screen", false},
+               {"linux", false},         {"vt100", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     TerminalDisplay d(machine, machine.testHost(), platform::AmbiguousWidth::narrow,

@@ -23,7 +23,9 @@ using zztest::utf8;
 using V = std::vector<std::string>;
 
 std::string describe(const TypedInput& t) {
-  if (t.mouse) return (t.mouse->pressed ? "mouse " : "release ") + std::to_string(t.mouse->column) + "," + std::to_string(t.mouse->row);
+  if (t.mouse)
+    return (t.mouse->pressed ? "mouse " : "release ") + std::to_string(t.mouse->column) + "," +
+           std::to_string(t.mouse->row);
   if (t.position) return "at " + std::to_string(t.position->row) + "," + std::to_string(t.position->column);
   if (!t.key) return "[" + t.text + "]";
   const HostKeyStroke& k = *t.key;
@@ -60,8 +62,7 @@ V typed(const std::vector<std::string>& pieces) {
   for (const std::string& s : out) {
     if (!joined.empty() && s.starts_with('[') && joined.back().starts_with('['))
       joined.back() = joined.back().substr(0, joined.back().size() - 1) + s.substr(1);
-    else
-      joined.push_back(s);
+    else joined.push_back(s);
   }
   return joined;
 }
@@ -88,10 +89,23 @@ TEST(TerminalInput, CharactersKeysAndText) {
       {"text before Alt", a + "\x1bx", V{"[" + a + "]", "Alt+x"}},
       {"keys around text", "\x1b[A" + a + "\x1bOA", V{"Up", "[" + a + "]", "Up"}},
       {"a NUL is nothing", std::string("a\0b", 3), V{"a", "b"}},
-      {"bytes that are no UTF-8", "a\xff\x80" "b\xe3\x81" "c", V{"a", "b", "c"}},
-      {"a C1 CSI in UTF-8", "a\xc2\x9b" "5;9999~g", V{"a", "g"}},
-      {"a C1 OSC in UTF-8 to BEL", "a\xc2\x9d" "0;5\x07g", V{"a", "g"}},
-      {"a C1 OSC in UTF-8 to the C1 ST", "a\xc2\x9d" "0;5\xc2\x9cg", V{"a", "g"}},
+      {"bytes that are no UTF-8",
+       "a\xff\x80"
+       "b\xe3\x81"
+       "c",
+       V{"a", "b", "c"}},
+      {"a C1 CSI in UTF-8",
+       "a\xc2\x9b"
+       "5;9999~g",
+       V{"a", "g"}},
+      {"a C1 OSC in UTF-8 to BEL",
+       "a\xc2\x9d"
+       "0;5\x07g",
+       V{"a", "g"}},
+      {"a C1 OSC in UTF-8 to the C1 ST",
+       "a\xc2\x9d"
+       "0;5\xc2\x9cg",
+       V{"a", "g"}},
       {"another C1 control in UTF-8", "a\xc2\x85g", V{"a", "g"}},
       {"ESC [ alone, typed: Alt+[", "\x1b[", V{"Alt+["}},
       {"ESC P alone, typed: Alt+P", "\x1bP", V{"Alt+P"}},
@@ -137,7 +151,10 @@ TEST(TerminalInput, EverySequenceEndsWhereItEndsAndOnlyKeysComeOutOfIt) {
       {"CAN cancels a sequence", "\x1b[12\x18g", V{"g"}},
       {"ESC begins another sequence", "\x1b[12\x1b[Ag", V{"Up", "g"}},
       {"an ESC in a string that is no ST ends it", "\x1b]0;x\x1bxg", V{"Alt+x", "g"}},
-      {"controls inside a CSI are none of the keys", "\x1b[1\r2\x7f" "5~g", V{"g"}},
+      {"controls inside a CSI are none of the keys",
+       "\x1b[1\r2\x7f"
+       "5~g",
+       V{"g"}},
   };
   for (const Case& c : cases) EXPECT_EQ(typed(c.bytes), c.keys) << c.name;
 }

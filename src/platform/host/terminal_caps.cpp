@@ -164,7 +164,8 @@ const StringCapability STRINGS[] = {
 }  // namespace
 
 bool takesCursorShapes(std::string_view term) {
-  static constexpr std::string_view FAMILIES[] = {"xterm", "kitty", "alacritty", "foot", "mlterm", "rxvt-unicode", "tmux"};
+  static constexpr std::string_view FAMILIES[] = {"xterm",  "kitty",        "alacritty", "foot",
+                                                  "mlterm", "rxvt-unicode", "tmux"};
   for (std::string_view f : FAMILIES)
     if (term.starts_with(f) && (term.size() == f.size() || term[f.size()] == '-')) return true;
   return false;

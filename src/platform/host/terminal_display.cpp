@@ -74,8 +74,8 @@ void restoreAtExit() {
 
 TerminalDisplay::TerminalDisplay(Machine& machine, HostServices& host, std::optional<AmbiguousWidth> width,
                                  TerminalStreams streams)
-    : machine_(machine), host_(host), setting_(width), mode_(width.value_or(AmbiguousWidth::narrow)),
-      streams_(streams), reader_(streams.input) {}
+    : machine_(machine), host_(host), setting_(width), mode_(width.value_or(AmbiguousWidth::narrow)), streams_(streams),
+      reader_(streams.input) {}
 
 TerminalDisplay::~TerminalDisplay() { restore(); }
 

@@ -2,10 +2,8 @@
 
 #include "platform/host/terminal_caps.h"
 
-
 #include <string>
 #include <vector>
-
 
 namespace platform::host {
 
@@ -99,21 +97,35 @@ struct TerminfoKey {
 const std::vector<TerminfoKey>& terminfoKeys() {
   static const std::vector<TerminfoKey> table = [] {
     std::vector<TerminfoKey> t = {
-        {"kcuu1", key(K::up)},        {"kcud1", key(K::down)},
-        {"kcub1", key(K::left)},      {"kcuf1", key(K::right)},
-        {"khome", key(K::home)},      {"kfnd", key(K::home)},
-        {"ka1", key(K::home)},        {"kend", key(K::end)},
-        {"kslt", key(K::end)},        {"kc1", key(K::end)},
-        {"kpp", key(K::pageUp)},      {"ka3", key(K::pageUp)},
-        {"knp", key(K::pageDown)},    {"kc3", key(K::pageDown)},
-        {"kich1", key(K::insert)},    {"kdch1", key(K::del)},
-        {"kbs", key(K::backspace)},   {"kent", key(K::enter)},
+        {"kcuu1", key(K::up)},
+        {"kcud1", key(K::down)},
+        {"kcub1", key(K::left)},
+        {"kcuf1", key(K::right)},
+        {"khome", key(K::home)},
+        {"kfnd", key(K::home)},
+        {"ka1", key(K::home)},
+        {"kend", key(K::end)},
+        {"kslt", key(K::end)},
+        {"kc1", key(K::end)},
+        {"kpp", key(K::pageUp)},
+        {"ka3", key(K::pageUp)},
+        {"knp", key(K::pageDown)},
+        {"kc3", key(K::pageDown)},
+        {"kich1", key(K::insert)},
+        {"kdch1", key(K::del)},
+        {"kbs", key(K::backspace)},
+        {"kent", key(K::enter)},
         {"kcbt", key(K::tab, HOST_SHIFT)},
-        {"kri", key(K::up, HOST_SHIFT)},       {"kind", key(K::down, HOST_SHIFT)},
-        {"kLFT", key(K::left, HOST_SHIFT)},    {"kRIT", key(K::right, HOST_SHIFT)},
-        {"kHOM", key(K::home, HOST_SHIFT)},    {"kEND", key(K::end, HOST_SHIFT)},
-        {"kPRV", key(K::pageUp, HOST_SHIFT)},  {"kNXT", key(K::pageDown, HOST_SHIFT)},
-        {"kIC", key(K::insert, HOST_SHIFT)},   {"kDC", key(K::del, HOST_SHIFT)},
+        {"kri", key(K::up, HOST_SHIFT)},
+        {"kind", key(K::down, HOST_SHIFT)},
+        {"kLFT", key(K::left, HOST_SHIFT)},
+        {"kRIT", key(K::right, HOST_SHIFT)},
+        {"kHOM", key(K::home, HOST_SHIFT)},
+        {"kEND", key(K::end, HOST_SHIFT)},
+        {"kPRV", key(K::pageUp, HOST_SHIFT)},
+        {"kNXT", key(K::pageDown, HOST_SHIFT)},
+        {"kIC", key(K::insert, HOST_SHIFT)},
+        {"kDC", key(K::del, HOST_SHIFT)},
     };
     static const char* const functions[] = {"kf1", "kf2", "kf3", "kf4", "kf5", "kf6", "kf7", "kf8", "kf9", "kf10"};
     for (int n = 1; n <= 10; ++n) t.push_back({functions[n - 1], HostKeyStroke::function(n)});

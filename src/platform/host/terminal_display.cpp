@@ -5,8 +5,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <time.h>
-
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -33,12 +31,6 @@ constexpr const char* MODIFY_OTHER_KEYS_OFF = "\x1b[>4m";
 constexpr const char* MOUSE_REPORTS_ON = "\x1b[?1000h\x1b[?1006h";
 constexpr const char* MOUSE_REPORTS_OFF = "\x1b[?1006l\x1b[?1000l";
 constexpr int LARGEST_SIZE = 65535;
-
-double monotonicMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 TerminalDisplay* installed = nullptr;
 

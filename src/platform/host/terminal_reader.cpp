@@ -1,13 +1,14 @@
 #include "platform/host/terminal_reader.h"
 
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/host/posix_host.h"
 
 namespace platform::host {
 
@@ -24,12 +25,6 @@ int escapeDelayMs() {
   const auto [at, error] = std::from_chars(text, end, ms);
   if (error != std::errc() || at != end || ms < 0 || ms > 10000) return TerminalReader::ESCAPE_DELAY_MS;
   return ms;
-}
-
-double nowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 enum class Ready { bytes, none, gone };
@@ -74,12 +69,13 @@ std::vector<TypedInput> TerminalReader::read(int waitMs) {
 }
 
 void TerminalReader::drain(bool statusAsked) {
-  const double limit = nowMs() + DRAIN_LIMIT_MS;
+  const double limit = monotonicMs() + DRAIN_LIMIT_MS;
   bool answered = !statusAsked;
   std::string tail;  // the last bytes read, where an answer may begin
   char buffer[4096];
-  for (double left = DRAIN_LIMIT_MS; left > 0; left = limit - nowMs()) {
-    const Ready ready = readiness(input_, answered ? DRAIN_QUIET_MS : static_cast<int>(left) + 1);
+  while (monotonicMs() < limit) {
+    const int left = static_cast<int>(limit - monotonicMs()) + 1;
+    const Ready ready = readiness(input_, answered ? DRAIN_QUIET_MS : left);
     if (ready == Ready::gone || (ready == Ready::none && answered)) break;
     if (ready == Ready::none) continue;
     const ssize_t n = ::read(input_, buffer, sizeof buffer);

@@ -1,6 +1,6 @@
 #include "platform/host/width_probe.h"
 
-#include <time.h>
+#include "platform/host/posix_host.h"
 
 namespace platform::host {
 
@@ -9,12 +9,6 @@ namespace {
 // Where the glyph is written (an answer for row 1 would read as a shifted
 // function key).
 constexpr int PROBE_ROW = 2;
-
-double monotonicMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 // The glyph written at column 1 left the cursor at column 2 or 3.
 AmbiguousWidth widthOf(const CursorPosition& p) {
@@ -30,9 +24,9 @@ std::optional<AmbiguousWidth> WidthProbe::ask(TerminalReader& reader, const Term
   question += "\xe2\x94\x80\x1b[6n";  // U+2500 in UTF-8, then the request
   write(question);
   const double deadline = monotonicMs() + PROBE_MILLISECONDS;
-  for (double left = PROBE_MILLISECONDS; left > 0; left = deadline - monotonicMs()) {
-    std::vector<TypedInput> typed = reader.read(static_cast<int>(left) + 1);
-    answerMayFollow_ = true;
+  answerMayFollow_ = true;
+  while (monotonicMs() < deadline) {
+    std::vector<TypedInput> typed = reader.read(static_cast<int>(deadline - monotonicMs()) + 1);
     const std::optional<AmbiguousWidth> width = takeLateAnswer(typed);
     held_.insert(held_.end(), typed.begin(), typed.end());
     if (width) return width;

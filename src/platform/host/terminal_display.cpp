@@ -112,6 +112,7 @@ void TerminalDisplay::setUp() {
   // are read as bytes, never through ncurses.
   keypad_ = newpad(1, 1);
   keypad(keypad_, TRUE);
+  meta(keypad_, TRUE);
   reader_.learnKeys();
   caps_ = TerminalCaps::fromTerminfo(term ? term : "");
   if (caps_.cupFormat.empty() || caps_.clear.empty()) abandonSetUp(termName + " cannot place the cursor");

@@ -22,7 +22,7 @@ cd "$(dirname "$0")/.."
 
 total=${1:-60}
 shift $(($# > 0 ? 1 : 0))
-all=(menu_line menu_reader menu_cache split_path fit_text edit_text keyboard startup)
+all=(menu_line menu_reader menu_cache split_path fit_text edit_text keyboard startup terminal_input)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 build=${FUZZ_BUILD:-build-fuzz}

@@ -70,10 +70,13 @@ void pollKey(InputEvent& event) {
   }
 }
 
-void discardKey() {
-  if (bios().mouseWaits(adapterHoldsKey())) return;
-  if (peekKey() == 0 || bios().mouseWaits(true)) return;
+bool discardRepeat(uint16_t code) {
+  if (bios().mouseWaits(adapterHoldsKey())) return false;
+  const uint16_t waiting = peekKey();
+  if (waiting == 0) return true;
+  if (waiting != code || bios().mouseWaits(true)) return false;
   readKey();
+  return true;
 }
 
 uint8_t shiftState() { return onPc98() ? pc98::shiftState() : bios().ibmShiftFlags(); }

@@ -12,9 +12,10 @@ namespace keyboard {
 // for a mouse report (in order with the keys), else kind EVENT_NONE with
 // the code left as it was.
 void pollKey(InputEvent& event);
-// One poll of the key-repeat damping: a waiting key is taken and dropped;
-// a mouse report, and what came after it, stays.
-void discardKey();
+// One poll of the key-repeat damping after the key `code`: a repeat of it
+// waiting is taken and dropped. False when something else waits (another
+// key, a mouse report): it stays, and so does everything after it.
+bool discardRepeat(uint16_t code);
 // The shift state in the IBM bit layout.
 uint8_t shiftState();
 

@@ -125,9 +125,10 @@ class DialogMSG {
   bool graphicFrame = false;
 
  protected:
-  // Drops keys queued by auto-repeat after a move of the cursor line or
-  // the focus (a mouse report and what follows it stay).
-  void dampKeyRepeat();
+  // Drops repeats of the key `code` queued by auto-repeat after a move of
+  // the cursor line or the focus; another key, a mouse report, and what
+  // follows them stay.
+  void dampKeyRepeat(uint16_t code);
   // A mouse event the hook left alone, as the key it stands for: a click
   // on an answer button makes it current and becomes RET. False when it
   // is no key.

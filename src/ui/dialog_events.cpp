@@ -8,8 +8,9 @@ namespace ui {
 
 int16_t DialogMSG::filterEvent(keyboard::InputEvent&) { return 0; }
 
-void DialogMSG::dampKeyRepeat() {
-  for (int i = 0; i < 4; ++i) keyboard::discardKey();
+void DialogMSG::dampKeyRepeat(uint16_t code) {
+  for (int i = 0; i < 4 && keyboard::discardRepeat(code); ++i) {
+  }
 }
 
 bool DialogMSG::itemCovers(const MenuItem& item, int16_t column, int16_t row) const {

@@ -218,11 +218,11 @@ void EditWindow::onKey(uint16_t code) {
     case keyboard::KEY_TAB: nextField(); break;
     case keyboard::KEY_DOWN:
       fieldDown();
-      dampKeyRepeat();
+      dampKeyRepeat(code);
       break;
     case keyboard::KEY_UP:
       fieldUp();
-      dampKeyRepeat();
+      dampKeyRepeat(code);
       break;
     case keyboard::KEY_LEFT:
       if (field != nullptr) moveLeft(*field, cursorX, shiftHeld());

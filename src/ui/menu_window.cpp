@@ -159,12 +159,12 @@ void MenuWindow::actOnKey(uint16_t code, const CursorLimits& limits) {
   switch (code) {
     case keyboard::KEY_UP:
       if (shift) toTopOrPageBack(limits);
-      else lineUp(limits);
+      else lineUp(limits, code);
       break;
     case keyboard::KEY_DOWN:
     case keyboard::KEY_TAB:
       if (shift) toBottomOrPageForward(limits);
-      else lineDown(limits);
+      else lineDown(limits, code);
       break;
     case keyboard::KEY_ROLL_DOWN: pageBack(); break;
     case keyboard::KEY_ROLL_UP: pageForward(); break;
@@ -176,7 +176,7 @@ void MenuWindow::actOnKey(uint16_t code, const CursorLimits& limits) {
   }
 }
 
-void MenuWindow::lineUp(const CursorLimits& limits) {
+void MenuWindow::lineUp(const CursorLimits& limits, uint16_t code) {
   MenuItem* first = topmostSelectable();
   if (first != nullptr) {
     if (currentId > limits.top) {
@@ -197,11 +197,11 @@ void MenuWindow::lineUp(const CursorLimits& limits) {
       }
       currentId = limits.bottom;
     }
-    dampKeyRepeat();
+    dampKeyRepeat(code);
   }
 }
 
-void MenuWindow::lineDown(const CursorLimits& limits) {
+void MenuWindow::lineDown(const CursorLimits& limits, uint16_t code) {
   MenuItem* first = topmostSelectable();
   if (first != nullptr) {
     MenuItem* last = bottommostSelectable();
@@ -222,7 +222,7 @@ void MenuWindow::lineDown(const CursorLimits& limits) {
       }
       currentId = limits.top;
     }
-    dampKeyRepeat();
+    dampKeyRepeat(code);
   }
 }
 

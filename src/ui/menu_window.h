@@ -120,8 +120,9 @@ class MenuWindow : public DialogMSG {
   // cursor keys, TAB, HOME CLR, the ROLL keys and HELP. A cursor key that
   // moved nothing in a window without a selectable line is not damped.
   void actOnKey(uint16_t code, const CursorLimits& limits);
-  void lineUp(const CursorLimits& limits);
-  void lineDown(const CursorLimits& limits);
+  // code: the key that moved, whose repeats the damping drops.
+  void lineUp(const CursorLimits& limits, uint16_t code);
+  void lineDown(const CursorLimits& limits, uint16_t code);
   void toTopOrPageBack(const CursorLimits& limits);
   void toBottomOrPageForward(const CursorLimits& limits);
   void home(const CursorLimits& limits);

@@ -67,14 +67,6 @@ struct Figures {
   double cpuMs = -1;
 };
 
-// A field of /proc/PID/status in kB, -1 without it.
-long statusKb(int pid, const std::string& field) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(f, line);)
-    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
-  return -1;
-}
-
 // Time on the processor so far (/proc/PID/schedstat, nanoseconds).
 double cpuMs(int pid) {
   std::istringstream s(zze2e::readText("/proc/" + std::to_string(pid) + "/schedstat"));
@@ -93,7 +85,7 @@ Figures measure(int lines) {
   const int pid = std::atoi(zze2e::readText(tmux.path("pid")).c_str());
   if (!shown || pid <= 0) return f;
   usleep(300000);  // past the first screen: the key loop waits
-  f.hwmKb = statusKb(pid, "VmHWM");
+  f.hwmKb = zze2e::statusKb(pid, "VmHWM");
   f.cpuMs = cpuMs(pid);
   return f;
 }

@@ -225,6 +225,42 @@ TEST_F(ScreenE2e, AfterARebuildTheRowsBelowTheMenuKeepTheirColours) {
   EXPECT_EQ(quit(), 255) << dump();
 }
 
+// Form fields are drawn in the colours reverse video shows, never with the
+// terminal's reverse (some terminals hide their cursor on such a cell):
+// the cell under the cursor has its white background of its own.
+TEST_F(ScreenE2e, TheFieldsOfAFormCarryExplicitColoursUnderAShownCursor) {
+  start();
+  ASSERT_TRUE(menuShown()) << dump();
+  const std::string recording = tmux().path("form.out");
+  tmux().pipeOutput(recording);
+  tmux().sendKeys("F5");
+  ASSERT_TRUE(shown(u8s(u8"オプションの設定"))) << dump();
+  tmux().sendKeys("Enter");
+  ASSERT_TRUE(shown(u8s(u8"ＺＫＶメニュー 環境カスタマイズ"))) << dump();
+  usleep(300000);
+  int x = 0, y = 0, shows = 0;
+  ASSERT_EQ(std::sscanf(cursor().c_str(), "%d %d %d", &x, &y, &shows), 3);
+  EXPECT_EQ(shows, 1);
+  const std::string look = styles()[y - 1][x - 1];
+  EXPECT_TRUE(look.find("/47") != std::string::npos || look.find("/107") != std::string::npos) << look;
+  EXPECT_EQ(look.find("rev"), std::string::npos) << look;
+  // Nowhere in what the program wrote is reverse video asked for.
+  const std::string out = zze2e::readText(recording);
+  ASSERT_FALSE(out.empty());
+  for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    size_t end = at + 2;
+    while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';')) ++end;
+    if (end >= out.size() || out[end] != 'm') continue;
+    const std::string params = ";" + out.substr(at + 2, end - at - 2) + ";";
+    EXPECT_EQ(params.find(";7;"), std::string::npos) << params;
+  }
+  tmux().sendKeys("Escape");
+  ASSERT_TRUE(gone(u8s(u8"環境カスタマイズ"))) << dump();
+  tmux().sendKeys("Escape");
+  ASSERT_TRUE(gone(u8s(u8"オプションの設定"))) << dump();
+  EXPECT_EQ(quit(), 255) << dump();
+}
+
 // IBM profile: the label line is drawn in its own colours whatever window
 // drew before it, under the red environment form and after the options.
 TEST_F(ScreenE2e, IbmLabelLineKeepsItsOwnColours) {

@@ -31,8 +31,9 @@ constexpr char OTHER_MENU[] =
     "ONE  @1  別メニューの一番目\r\n"
     "TWO  @2  別メニューの二番目\r\n";
 
-// The bytes of the text between SGR reverse on and off, runs joined by
-// "|": the cursor bars of the lists and the chosen button.
+// The bytes of the text shown in reverse white (drawn as a white
+// background, or with SGR reverse), runs joined by "|": the cursor bars of
+// the lists and the chosen button.
 std::string reversedRuns(const std::string& line) {
   std::string out;
   bool reverse = false;
@@ -53,8 +54,9 @@ std::string reversedRuns(const std::string& line) {
       }
       for (size_t k = 0; k < params.size(); ++k) {
         const bool was = reverse;
-        if (params[k] == 0 || params[k] == 27) reverse = false;
-        if (params[k] == 7) reverse = true;
+        const int p = params[k];
+        if (p == 0 || p == 27 || p == 49 || (p >= 40 && p <= 46) || (p >= 100 && p <= 106)) reverse = false;
+        if (p == 7 || p == 47 || p == 107) reverse = true;
         if (params[k] == 38 || params[k] == 48) k += k + 1 < params.size() && params[k + 1] == 5 ? 2 : 4;
         if (was && !reverse) out += '|';
       }

@@ -99,6 +99,13 @@ std::string copyOfDemoDrive(const std::string& what) {
   return failed ? "" : dir;
 }
 
+long statusKb(int pid, const std::string& field) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(f, line);)
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+  return -1;
+}
+
 std::string readText(const std::string& path) {
   std::ifstream f(path);
   std::stringstream s;
@@ -205,6 +212,12 @@ bool TmuxSession::waitForText(const std::string& utf8, int timeoutMs) {
 }
 
 void TmuxSession::sendKeys(const std::string& keyName) { tmux({"send-keys", keyName}); }
+
+void TmuxSession::sendKeys(const std::vector<std::string>& keyNames) {
+  std::vector<std::string> args{"send-keys"};
+  args.insert(args.end(), keyNames.begin(), keyNames.end());
+  tmux(args);
+}
 
 void TmuxSession::sendText(const std::string& literal) { tmux({"send-keys", "-l", literal}); }
 

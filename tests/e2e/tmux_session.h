@@ -51,6 +51,8 @@ class TmuxSession {
   bool waitForText(const std::string& utf8, int timeoutMs = 5000);
 
   void sendKeys(const std::string& keyName);   // a tmux key name (F1, NPage, S-Up ...)
+  // Several key names at once, which the program reads as one.
+  void sendKeys(const std::vector<std::string>& keyNames);
   void sendText(const std::string& literal);   // typed as text
   void sendBytes(const std::string& bytes);    // written to the program as they are
   // SGR mouse reports (press and release) at a cell: a click, or two at
@@ -74,6 +76,8 @@ class TmuxSession {
 
 // The text of a file, "" when it cannot be read.
 std::string readText(const std::string& path);
+// A field of /proc/PID/status in kB, -1 without it.
+long statusKb(int pid, const std::string& field);
 
 // Screen text from a u8"" literal (plain literals are Shift-JIS).
 inline std::string u8s(std::u8string_view s) { return std::string(s.begin(), s.end()); }

@@ -83,7 +83,8 @@ TEST_F(MouseReports, TheDampingPollsDropKeysButStopAtAReport) {
     bios().press(HostKeyStroke::of(HostKey::down));
     bios().pressMouse({MouseButton::wheelDown, 5, 5, 0});
     bios().press(HostKeyStroke::of(HostKey::up));
-    for (int i = 0; i < 4; ++i) keyboard::discardKey();
+    EXPECT_TRUE(keyboard::discardRepeat(keyboard::KEY_DOWN));
+    EXPECT_FALSE(keyboard::discardRepeat(keyboard::KEY_DOWN));
     keyboard::InputEvent e;
     keyboard::pollKey(e);
     EXPECT_EQ(e.kind, keyboard::EVENT_MOUSE);

@@ -47,6 +47,35 @@ TEST_F(Binary, VersionRequestPrintsTheBannerLineAndEndsWith0) {
   EXPECT_EQ(r.err, "");
 }
 
+// The terminal's variables take only their values, as ZIVIZUZ_MACHINE
+// does; anything else ends the start with the variable named.
+TEST_F(Binary, TheTerminalsVariablesTakeOnlyTheirValues) {
+  const struct {
+    const char* name;
+    const char* value;
+    bool taken;
+  } cases[] = {
+      {"ZIVIZUZ_AMBIWIDTH", "1", true},  {"ZIVIZUZ_AMBIWIDTH", "2", true},  {"ZIVIZUZ_AMBIWIDTH", "", true},
+      {"ZIVIZUZ_AMBIWIDTH", "0", false}, {"ZIVIZUZ_AMBIWIDTH", "3", false}, {"ZIVIZUZ_AMBIWIDTH", "2x", false},
+      {"ZIVIZUZ_MOUSE", "0", true},      {"ZIVIZUZ_MOUSE", "1", true},      {"ZIVIZUZ_MOUSE", "yes", false},
+      {"ZIVIZUZ_MOUSE", "00", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+    std::map<std::string, std::string> withVariable = env;
+    withVariable[c.name] = c.value;
+    const zztest::ProgramResult r = zztest::runProgram(BINARY, {DIRECT_START}, dir, withVariable);
+    if (c.taken) {
+      EXPECT_EQ(r.status, DIRECT_STATUS);
+      EXPECT_EQ(r.err.find(c.name), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.status, 255);
+      EXPECT_EQ(r.err.rfind(std::string("zivizuz: ") + c.name + ": expected ", 0), 0u) << r.err;
+      EXPECT_EQ(r.out, "");
+    }
+  }
+}
+
 // A file named like a configuration makes the host path observable
 // without a terminal: its DOS path splits into the menu folder and WIN.
 TEST_F(Binary, AHostPathInsideADriveIsTakenAsItsDosPath) {

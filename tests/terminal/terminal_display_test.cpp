@@ -3,15 +3,22 @@
 // wait, resizes, child programs and the ending signals.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <ncursesw/curses.h>
 #include <time.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/console/console_model.h"
@@ -105,6 +112,109 @@ TEST_F(TerminalDisplayTest, TakesTheTerminalOverAndGivesItBackAsItWas) {
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_EQ(after.c_oflag, before.c_oflag);
+}
+
+// INS and its overwrite shape: through Ss where the entry has it, DECSCUSR
+// on the families that take it without (rxvt-unicode, whose entry lacks
+// it), nothing where it would print (screen, the Linux console, vt100).
+TEST_F(TerminalDisplayTest, TheCursorShapeIsSetOnlyWhereTheTerminalTakesIt) {
+  const struct {
+    const char* type;
+    bool shapes;
+  } cases[] = {{"xterm-256color", true}, {"rxvt-unicode-256color", true},
+               {"tmux-256color", true},  {"screen", false},
+               {"linux", false},         {"vt100", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    TerminalDisplay d(machine, machine.testHost(), platform::AmbiguousWidth::narrow,
+                      platform::host::TerminalStreams{pty.terminal(), pty.terminal(), c.type});
+    console->setCursorShape(platform::CURSOR_UNDERLINE);
+    d.begin();
+    pty.output(100);
+    console->setCursorShape(platform::CURSOR_BLOCK);
+    d.flush();
+    const std::string out = pty.output(100);
+    EXPECT_EQ(has(out, "\x1b[2 q"), c.shapes) << testing::PrintToString(out);
+    d.end();
+    EXPECT_EQ(has(pty.output(100), " q"), c.shapes);  // the terminal's own shape back
+  }
+}
+
+// vt100 and its kind: one sequence through the entry's sgr, not sgr0 and
+// an attribute after another.
+TEST(TerminalCapsOfAnEntry, AStyleChangeWithoutAnsiColoursIsOneSequence) {
+  zztest::PseudoTerminal pty;
+  FILE* in = fdopen(dup(pty.terminal()), "r");
+  FILE* out = fdopen(dup(pty.terminal()), "w");
+  SCREEN* screen = newterm("vt100", out, in);
+  ASSERT_NE(screen, nullptr);
+  const auto caps = platform::host::TerminalCaps::fromTerminfo("vt100");
+  platform::host::TerminalStyle style;
+  style.reverse = style.bold = true;
+  std::string bytes;
+  caps.appendStyle(bytes, nullptr, style);
+  endwin();
+  delscreen(screen);
+  std::fclose(in);
+  std::fclose(out);
+  EXPECT_EQ(bytes.substr(0, 8), "\x1b[0;1;7m") << testing::PrintToString(bytes);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\x1b'), 1) << testing::PrintToString(bytes);
+}
+
+// LINES and COLUMNS, set for one test and as they were after.
+struct SizeVariables {
+  SizeVariables(const char* lines, const char* columns) {
+    for (const char* n : {"LINES", "COLUMNS"})
+      if (const char* v = std::getenv(n)) saved.emplace_back(n, v);
+    setenv("LINES", lines, 1);
+    setenv("COLUMNS", columns, 1);
+  }
+  ~SizeVariables() {
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    for (const auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::string>> saved;
+};
+
+// The terminal's own size holds; LINES and COLUMNS only where it reports
+// none, and a value there that is no size is refused in its own words.
+TEST_F(TerminalDisplayTest, TheSizeComesFromTheTerminalAndLinesAndColumnsOnlyWithoutIt) {
+  {
+    const SizeVariables huge("20000", "20000");  // the terminal says 80x25
+    display->begin();
+    EXPECT_TRUE(has(pty.output(200), "HELLO TERMINAL"));
+    display->end();
+  }
+  zztest::PseudoTerminal sizeless(0, 0);
+  auto on = [&] {
+    return std::make_unique<TerminalDisplay>(
+        machine, machine.testHost(), platform::AmbiguousWidth::narrow,
+        platform::host::TerminalStreams{sizeless.terminal(), sizeless.terminal(), "xterm-256color"});
+  };
+  {
+    const SizeVariables small("20", "60");
+    auto d = on();
+    d->begin();
+    EXPECT_TRUE(has(sizeless.output(200), "too small"));
+    d->end();
+  }
+  for (const auto& [lines, columns, named] :
+       {std::tuple{"abc", "80", "LINES"}, {"25", "0", "COLUMNS"}, {"99999", "80", "LINES"}}) {
+    const SizeVariables bad(lines, columns);
+    machine.testHost().stderrText.clear();
+    auto d = on();
+    try {
+      d->begin();
+      ADD_FAILURE() << "begin returned";
+    } catch (const zztest::ExitCalled& e) {
+      EXPECT_EQ(e.status, 255);
+    }
+    EXPECT_TRUE(has(machine.testHost().stderrText, std::string(named) + ": expected a number from 1 to 65535"))
+        << machine.testHost().stderrText;
+    EXPECT_FALSE(d->active());
+  }
+  sizeless.output(100);
 }
 
 TEST_F(TerminalDisplayTest, WithoutATerminalTheStartEndsWith255AndSaysWhy) {
@@ -397,6 +507,36 @@ TEST_F(TerminalDisplayTest, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
   pty.type("x");
   EXPECT_EQ(takeKeys(), (std::vector<uint16_t>{0x2D78}));
   display->end();
+}
+
+// Mouse reports off first, then the terminal asked for its status: a
+// report sent before the answer, and one waiting already, are read and
+// dropped, so the next reader on the terminal reads nothing of them.
+TEST_F(TerminalDisplayTest, AtEveryHandOverNothingTheTerminalSentIsLeftForTheNextReader) {
+  for (const bool atTheEnd : {false, true}) {
+    SCOPED_TRACE(atTheEnd ? "end" : "child");
+    display->begin();
+    pty.output(100);
+    pty.type("\x1b[<0;20;4M");
+    keyboard->dosIdle();
+    pty.type("\x1b[<0;20;4m\x1b[1");  // a release and a sequence begun
+    std::string handOver;
+    std::thread terminal([&] {
+      handOver = pty.outputUntil(platform::host::TerminalReader::STATUS_REQUEST, 1000);
+      pty.type("\x1b[<0;21;4m\x1b[0n");  // a report in flight, then the answer
+    });
+    if (atTheEnd) display->end();
+    else display->detach();
+    terminal.join();
+    const size_t off = handOver.find("\x1b[?1000l"), asked = handOver.find("\x1b[5n");
+    ASSERT_NE(off, std::string::npos) << handOver;
+    EXPECT_LT(off, asked);
+    int waiting = -1;
+    ioctl(pty.terminal(), FIONREAD, &waiting);
+    EXPECT_EQ(waiting, 0);
+    if (!atTheEnd) display->reattach(), display->end();
+    pty.output(100);
+  }
 }
 
 TEST_F(TerminalDisplayTest, AChildProgramGetsTheRealTerminalAndTheScreenComesBackWhole) {

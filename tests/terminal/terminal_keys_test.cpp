@@ -1,5 +1,6 @@
-// Terminal key sequences through ncurses' decoding and our fallbacks, for
-// the terminal types the binding meets most: what each sequence becomes.
+// Terminal key sequences through the key strings of the terminfo entry
+// and our fallbacks, for the terminal types the binding meets most: what
+// each sequence becomes.
 #include <gtest/gtest.h>
 #include <ncursesw/curses.h>
 
@@ -23,7 +24,8 @@ using platform::host::TerminalInput;
 using platform::host::TerminalKeys;
 using platform::host::TypedInput;
 
-// An ncurses screen on a pseudo-terminal, reading keys as the binding does.
+// An ncurses screen on a pseudo-terminal: its terminfo entry loaded, the
+// keys read from bytes as the binding reads them.
 class KeyScreen {
  public:
   explicit KeyScreen(const char* type) {
@@ -31,17 +33,10 @@ class KeyScreen {
     out_ = fdopen(dup(pty_.terminal()), "w");
     screen_ = newterm(type, out_, in_);
     if (!screen_) return;
-    cbreak();
-    noecho();
-    nonl();
-    pad_ = newpad(1, 1);
-    keypad(pad_, TRUE);
-    set_escdelay(30);
-    keys_.registerFallbacks();
+    keys_ = TerminalKeys::fromTerminfo();
   }
   ~KeyScreen() {
     if (screen_) {
-      delwin(pad_);
       endwin();
       delscreen(screen_);
     }
@@ -52,18 +47,11 @@ class KeyScreen {
 
   // The keys the bytes make, in order.
   std::vector<HostKeyStroke> type(const std::string& bytes) {
-    pty_.type(bytes);
-    // A code nothing stands for, and text, show as '?'.
+    // A sequence that is no key, and text, show as '?'.
     const HostKeyStroke unknown = HostKeyStroke::text('?');
-    TerminalInput input([&](int code) { return std::optional(keys_.translateKeyCode(code).value_or(unknown)); });
-    wtimeout(pad_, 200);  // the first key may take a moment to arrive
-    wint_t ch;
-    int r;
-    while ((r = wget_wch(pad_, &ch)) != ERR) {
-      input.feed({r, static_cast<uint32_t>(ch)});
-      wtimeout(pad_, 0);
-    }
-    pty_.output();  // whatever ncurses wrote
+    TerminalInput input(keys_);
+    input.feed(bytes);
+    if (input.waiting()) input.expire();
     std::vector<HostKeyStroke> keys;
     for (const TypedInput& t : input.finish()) keys.push_back(t.key.value_or(unknown));
     return keys;
@@ -74,7 +62,6 @@ class KeyScreen {
   FILE* in_;
   FILE* out_;
   SCREEN* screen_ = nullptr;
-  WINDOW* pad_ = nullptr;
   TerminalKeys keys_;
 };
 
@@ -150,6 +137,18 @@ TEST_P(TerminalKeysIn, KeysTypedTogetherStayApart) {
   EXPECT_TRUE(same(keys[1], HostKeyStroke::text('x')));
   EXPECT_TRUE(same(keys[2], HostKeyStroke::of(HostKey::end)));
   EXPECT_TRUE(same(keys[3], SHIFT_ENTER));
+}
+
+// Key strings of the entry that the rules of ECMA-48 would end early.
+TEST(TerminalKeys, TheLinuxConsolesFunctionKeysAreFollowedToTheirEnd) {
+  KeyScreen screen("linux");
+  ASSERT_TRUE(screen.ok());
+  const std::vector<HostKeyStroke> keys = screen.type("\x1b[[A\x1b[[Ex\x1b[[");
+  // ESC [ [ alone is a sequence that is no key.
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_TRUE(same(keys[0], HostKeyStroke::function(1)));
+  EXPECT_TRUE(same(keys[1], HostKeyStroke::function(5)));
+  EXPECT_TRUE(same(keys[2], HostKeyStroke::text('x')));
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalKeysIn,

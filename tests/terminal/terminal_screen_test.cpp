@@ -152,8 +152,10 @@ TEST(TerminalScreen, MovingTheCursorBarRewritesOnlyTheTwoRows) {
   EXPECT_EQ(d.vt.takeRowsWritten(), (std::set<int>{5, 6}));
   EXPECT_LT(bytes.size(), 400u) << bytes.size();
   d.expectShowsModel();
-  EXPECT_TRUE(d.vt.cell(10, 6).reverse);
-  EXPECT_FALSE(d.vt.cell(10, 5).reverse);
+  // The bar in the colours reverse video shows (bright white behind black).
+  EXPECT_EQ(d.vt.cell(10, 6).background, 15);
+  EXPECT_EQ(d.vt.cell(10, 6).foreground, 0);
+  EXPECT_EQ(d.vt.cell(10, 5).background, 0);
 }
 
 TEST(TerminalScreen, ABurstOfChangesReachesTheTerminalOnce) {
@@ -172,9 +174,11 @@ TEST(TerminalScreen, ColoursBlinkAndReverseOfBothProfiles) {
   d98.frame();
   EXPECT_EQ(d98.vt.cell(1, 1).foreground, 9);  // bright red
   EXPECT_TRUE(d98.vt.cell(1, 1).blink);
-  EXPECT_EQ(d98.vt.cell(2, 1).foreground, 11);  // bright yellow
-  EXPECT_TRUE(d98.vt.cell(2, 1).reverse);
-  EXPECT_EQ(d98.vt.cell(2, 1).background, 0);  // black, never the terminal's own
+  // Reverse video as the colours it shows, never the terminal's reverse:
+  // some terminals hide their cursor on a reverse cell.
+  EXPECT_EQ(d98.vt.cell(2, 1).background, 11);  // bright yellow
+  EXPECT_EQ(d98.vt.cell(2, 1).foreground, 0);   // black, never the terminal's own
+  EXPECT_FALSE(d98.vt.cell(2, 1).reverse);
 
   Drawing dIbm(IBM);
   dIbm.write(1, 1, "I", 0x2E1);  // IBM reverse of colour 3: yellow background, blue text

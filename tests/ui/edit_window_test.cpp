@@ -270,18 +270,21 @@ TEST(EditWindow, FindByTagGivesTheFirstInListOrder) {
   EXPECT_EQ(f.form->findByTag('Z'), nullptr);
 }
 
-TEST(EditWindow, KeysQueuedAfterAnArrowAreDamped) {
+TEST(EditWindow, RepeatsQueuedAfterAnArrowAreDampedOtherKeysKept) {
   FormRig f("ibm");
   f.standardForm();
-  // Six keys in the BIOS buffer at once, as auto-repeat leaves them: the
-  // four after the arrow are dropped.
+  // Three arrows in the BIOS buffer at once, as auto-repeat leaves them,
+  // then typed keys: one move, the repeats dropped, every letter typed.
   f.keys
       .then([&] {
         platform::KeyboardBios& bios = f.rig.keys.bios();
-        bios.press(platform::HostKeyStroke::of(HostKey::down));
+        for (int i = 0; i < 3; ++i) bios.press(platform::HostKeyStroke::of(HostKey::down));
         for (char c : std::string("pqrst")) bios.press(platform::HostKeyStroke::text(c));
       })
-      .then([&] { EXPECT_EQ(f.text(f.b), "XYt       "); })
+      .then([&] {
+        EXPECT_EQ(f.text(f.b), "XYpqrst   ");
+        EXPECT_EQ(f.text(f.c), "          ");
+      })
       .key(HostKey::escape);
   f.run();
 }

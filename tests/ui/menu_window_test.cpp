@@ -280,6 +280,17 @@ TEST_F(MenuWindowTest, KeysQueuedByAutoRepeatAreDropped) {
   EXPECT_EQ(barRow(), 3);
 }
 
+// What auto-repeat queues is the same key; another key typed behind it
+// (Down Enter in one read) still acts.
+TEST_F(MenuWindowTest, AnotherKeyQueuedBehindACursorKeyIsKept) {
+  auto m = menu(10);
+  for (int i = 0; i < 2; ++i) rig.keys.bios().press(platform::HostKeyStroke::of(HostKey::down));
+  rig.keys.bios().press(platform::HostKeyStroke::of(HostKey::enter));
+  rig.keys.bios().press(platform::HostKeyStroke::of(HostKey::down));
+  EXPECT_EQ(m->run(), 102);
+  EXPECT_EQ(rig.keys.bios().hasPendingInput(), true);  // the Down after Enter is the next reader's
+}
+
 // --- jumps and pages ----------------------------------------------------------------------
 
 TEST_F(MenuWindowTest, ShiftDownJumpsToTheBottomRowThenPagesForward) {

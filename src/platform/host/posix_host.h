@@ -12,6 +12,9 @@ namespace platform::host {
 // at an error. Async-signal-safe: the crash handlers write with it too.
 void writeAll(int fd, std::string_view text);
 
+// The host's monotonic clock in milliseconds.
+double monotonicMs();
+
 // Makes the character type of the current locale UTF-8: a locale of
 // another charset gives way to C.UTF-8 (else en_US.UTF-8), as the
 // terminal is drawn in UTF-8.

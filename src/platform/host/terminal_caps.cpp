@@ -7,6 +7,12 @@
 
 namespace platform::host {
 
+std::string terminfoString(const char* name) {
+  char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return s;
+}
+
 namespace {
 
 // IBM order (black, blue, green, cyan, red, magenta, brown, grey) against
@@ -18,6 +24,8 @@ constexpr const char* ANSI_CUP = "\x1b[%i%p1%d;%p2%dH";
 constexpr const char* ANSI_HPA = "\x1b[%i%p1%dG";
 constexpr const char* ANSI_CUF = "\x1b[%p1%dC";
 constexpr const char* ANSI_CURSOR_SHAPE = "\x1b[%p1%d q";
+// DECSCUSR 0: the shape the terminal is set to draw.
+constexpr const char* DEFAULT_CURSOR_SHAPE = "\x1b[0 q";
 constexpr const char* ANSI_ECH = "\x1b[%p1%dX";
 constexpr const char* ANSI_REP = "%p1%c\x1b[%p2%{1}%-%db";
 
@@ -41,15 +49,9 @@ void appendPadded(std::string& out, const char* s) {
   tputsTarget = nullptr;
 }
 
-std::string capability(const char* name) {
-  char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-  return s;
-}
-
 std::string padded(const char* name) {
   std::string out;
-  const std::string raw = capability(name);
+  const std::string raw = terminfoString(name);
   appendPadded(out, raw.empty() ? nullptr : raw.c_str());
   return out;
 }
@@ -130,6 +132,7 @@ struct StringCapability {
 const StringCapability STRINGS[] = {
     {&TerminalCaps::clear, "clear", "\x1b[H\x1b[2J", false},
     {&TerminalCaps::resetStyle, "sgr0", "\x1b[m", false},
+    {&TerminalCaps::sgrFormat, "sgr", "", true},
     {&TerminalCaps::bold, "bold", "\x1b[1m", false},
     {&TerminalCaps::blink, "blink", "\x1b[5m", false},
     {&TerminalCaps::reverse, "rev", "\x1b[7m", false},
@@ -160,9 +163,21 @@ const StringCapability STRINGS[] = {
 
 }  // namespace
 
-TerminalCaps TerminalCaps::fromTerminfo() {
+bool takesCursorShapes(std::string_view term) {
+  static constexpr std::string_view FAMILIES[] = {"xterm",  "kitty",        "alacritty", "foot",
+                                                  "mlterm", "rxvt-unicode", "tmux"};
+  for (std::string_view f : FAMILIES)
+    if (term.starts_with(f) && (term.size() == f.size() || term[f.size()] == '-')) return true;
+  return false;
+}
+
+TerminalCaps TerminalCaps::fromTerminfo(std::string_view term) {
   TerminalCaps c;
-  for (const StringCapability& s : STRINGS) c.*s.member = s.format ? capability(s.name) : padded(s.name);
+  for (const StringCapability& s : STRINGS) c.*s.member = s.format ? terminfoString(s.name) : padded(s.name);
+  if (c.cursorShape.empty() && takesCursorShapes(term)) {
+    c.cursorShape = ANSI_CURSOR_SHAPE;
+    c.cursorShapeReset = DEFAULT_CURSOR_SHAPE;
+  }
   c.ansiCup = c.cupFormat == ANSI_CUP && (c.columnFormat.empty() || c.columnFormat == ANSI_HPA) &&
               (c.rightFormat.empty() || c.rightFormat == ANSI_CUF);
   c.autoMargin = tigetflag("am") > 0;
@@ -170,7 +185,7 @@ TerminalCaps TerminalCaps::fromTerminfo() {
   c.backColourErase = tigetflag("bce") > 0;
   const int n = tigetnum("colors");
   c.colours = n > 0 ? n : 0;
-  if (c.colours >= 8) fillColours(c, capability("setaf"), capability("setab"));
+  if (c.colours >= 8) fillColours(c, terminfoString("setaf"), terminfoString("setab"));
   else c.colours = 0;
   c.ansiSgr = c.colours >= 8 && plainSgr(c);
   return c;
@@ -195,7 +210,12 @@ TerminalStyle TerminalCaps::styleOf(const CellAppearance& a) const {
     s.bold = (a.foreground & 8) != 0;
     return s;
   }
-  const int fg = ansiColour(a.foreground & 0x0F), bg = ansiColour(a.background & 0x0F);
+  // Reverse video as the colours it shows: some terminals hide their
+  // cursor on a reverse cell (urxvt on a light theme), and a form field is
+  // where the cursor must show.
+  s.reverse = false;
+  int fg = ansiColour(a.foreground & 0x0F), bg = ansiColour(a.background & 0x0F);
+  if (a.reverse) std::swap(fg, bg);
   // Without 16 colours a bright text colour is drawn bold.
   s.foreground = colours >= 16 ? fg : fg & 7;
   s.background = colours >= 16 ? bg : bg & 7;
@@ -204,6 +224,14 @@ TerminalStyle TerminalCaps::styleOf(const CellAppearance& a) const {
 }
 
 void TerminalCaps::appendStyle(std::string& out, const TerminalStyle* from, const TerminalStyle& to) const {
+  if (!ansiSgr && !sgrFormat.empty()) {
+    // All attributes at once: standout, underline, reverse, blink, dim,
+    // bold, invisible, protected, the alternate character set.
+    appendPadded(out, tiparm(sgrFormat.c_str(), 0, 0, to.reverse, to.blink, 0, to.bold, 0, 0, 0));
+    if (to.foreground >= 0) out += foreground[to.foreground];
+    if (to.background >= 0) out += background[to.background];
+    return;
+  }
   if (!ansiSgr) {
     // From plain every time: terminfo has no way to switch one attribute off.
     out += resetStyle;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/console/console_model.h"
 
@@ -23,6 +24,7 @@ struct TerminalStyle {
 struct TerminalCaps {
   std::string clear;       // clear: blank screen, cursor home
   std::string resetStyle;  // sgr0
+  std::string sgrFormat;   // sgr: every attribute in one sequence (may be empty)
   std::string bold, blink, reverse;
   std::string hideCursor, showCursor;  // civis, cnorm
   std::string noWrap, wrap;            // rmam, smam (often missing)
@@ -51,7 +53,8 @@ struct TerminalCaps {
   // setaf / setab for the ANSI colour numbers 0-15.
   std::array<std::string, 16> foreground, background;
 
-  static TerminalCaps fromTerminfo();
+  // term: the terminfo name, for what the entry leaves out.
+  static TerminalCaps fromTerminfo(std::string_view term);
   static TerminalCaps ansi();
 
   // Whether erased cells show the background just set (bce), or the only
@@ -81,6 +84,16 @@ struct TerminalCaps {
   // A parameterised capability with one or two numbers, through tputs.
   static void appendFormat(std::string& out, const std::string& format, int a, int b = 0);
 };
+
+// Whether terminals of this type take DECSCUSR (CSI n SP q) for the cursor
+// shape though their entry has no Ss: xterm and the terminals that call
+// themselves so, kitty, alacritty, foot, mlterm, rxvt-unicode and tmux.
+// Others (screen, the Linux console, vt100) would print it or worse.
+bool takesCursorShapes(std::string_view term);
+
+// A string capability of the loaded terminfo entry, as it stands; empty
+// where the entry lacks it.
+std::string terminfoString(const char* name);
 
 // The console's IBM colour numbers as the terminal's ANSI numbers.
 int ansiColour(int ibmColour);

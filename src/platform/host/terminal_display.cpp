@@ -3,10 +3,7 @@
 #include <ncursesw/curses.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
-
-#include <time.h>
 
 #include <cerrno>
 #include <clocale>
@@ -18,6 +15,7 @@
 #include "platform/host/posix_host.h"
 #include "platform/host/terminal_input.h"
 #include "platform/host/terminal_signals.h"
+#include "platform/host/terminal_size.h"
 #include "platform/keyboard/keyboard_bios.h"
 
 namespace platform::host {
@@ -32,17 +30,7 @@ constexpr const char* MODIFY_OTHER_KEYS_OFF = "\x1b[>4m";
 // Mouse reports of presses and releases (1000) in the SGR form (1006).
 constexpr const char* MOUSE_REPORTS_ON = "\x1b[?1000h\x1b[?1006h";
 constexpr const char* MOUSE_REPORTS_OFF = "\x1b[?1006l\x1b[?1000l";
-// How long ncurses waits for the rest of an escape sequence.
-constexpr int ESCAPE_DELAY_MS = 50;
-// Where the width probe writes its glyph (an answer for row 1 would read
-// as a shifted function key).
-constexpr int PROBE_ROW = 2;
-
-double monotonicMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+constexpr int LARGEST_SIZE = 65535;
 
 TerminalDisplay* installed = nullptr;
 
@@ -50,6 +38,25 @@ void failStart(Machine& machine, HostServices& host, const std::string& message)
   host.writeStderr("zivizuz: " + message + "\n");
   machine.exit(255);
 }
+
+// An environment variable while ncurses starts, and as it was after.
+class SetForAWhile {
+ public:
+  SetForAWhile(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~SetForAWhile() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+  SetForAWhile(const SetForAWhile&) = delete;
+  SetForAWhile& operator=(const SetForAWhile&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 void restoreAtExit() {
   if (installed) installed->restore();
@@ -59,8 +66,8 @@ void restoreAtExit() {
 
 TerminalDisplay::TerminalDisplay(Machine& machine, HostServices& host, std::optional<AmbiguousWidth> width,
                                  TerminalStreams streams)
-    : machine_(machine), host_(host), setting_(width), mode_(width.value_or(AmbiguousWidth::narrow)),
-      streams_(streams) {}
+    : machine_(machine), host_(host), setting_(width), mode_(width.value_or(AmbiguousWidth::narrow)), streams_(streams),
+      reader_(streams.input) {}
 
 TerminalDisplay::~TerminalDisplay() { restore(); }
 
@@ -94,22 +101,22 @@ void TerminalDisplay::setUp() {
   sig::installMainLoopHandlers();
   std::fflush(stdout);
   openStreams();
-  screen_ = newterm(streams_.type, outFile_, inFile_);
   const char* term = streams_.type ? streams_.type : std::getenv("TERM");
   const std::string termName = std::string("the terminal type \"") + (term ? term : "") + "\"";
-  if (!screen_) abandonSetUp("cannot use " + termName);
+  if (!newScreen()) abandonSetUp("cannot use " + termName);
   cbreak();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  if (!std::getenv("ESCDELAY")) set_escdelay(ESCAPE_DELAY_MS);
-  input_ = newpad(1, 1);
-  keypad(input_, TRUE);
-  nodelay(input_, TRUE);
-  meta(input_, TRUE);
-  keys_.registerFallbacks();
-  caps_ = TerminalCaps::fromTerminfo();
+  // Keypad mode makes the terminal send its keys as terminfo says; they
+  // are read as bytes, never through ncurses.
+  keypad_ = newpad(1, 1);
+  keypad(keypad_, TRUE);
+  meta(keypad_, TRUE);
+  reader_.learnKeys();
+  caps_ = TerminalCaps::fromTerminfo(term ? term : "");
   if (caps_.cupFormat.empty() || caps_.clear.empty()) abandonSetUp(termName + " cannot place the cursor");
+  if (const std::string problem = sizeProblem(streams_.output); !problem.empty()) abandonSetUp(problem);
   // Sends ncurses' own set-up (alternate screen, keypad mode) now.
   refresh();
   if (!setting_ && !probed_) probeAmbiguousWidth();
@@ -126,43 +133,28 @@ void TerminalDisplay::makeScreenModel() {
   screenModel_ = std::make_unique<TerminalScreen>(caps_, *glyphs_);
 }
 
-// Writes a box-drawing glyph on the alternate screen and asks where the
-// cursor went; the first frame clears it again. Keys typed meanwhile are
-// kept; no answer in time counts as narrow, a later one is still used.
+// The glyph the probe writes is cleared by the first frame.
 void TerminalDisplay::probeAmbiguousWidth() {
   probed_ = true;
-  std::string ask = caps_.hideCursor;
-  caps_.appendMove(ask, PROBE_ROW, 1);
-  ask += "\xe2\x94\x80\x1b[6n";  // U+2500 in UTF-8, then the request
-  writeOut(ask);
-  CursorReportReader reader;
-  const double deadline = monotonicMs() + PROBE_MILLISECONDS;
-  bool answered = false;
-  while (!answered) {
-    wint_t ch;
-    int r;
-    while (!answered && (r = wget_wch(input_, &ch)) != ERR) answered = reader.feed({r, static_cast<uint32_t>(ch)});
-    const double left = deadline - monotonicMs();
-    if (answered || left <= 0) break;
-    pollfd p{streams_.input, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left) + 1) < 0 && errno != EINTR) break;
-  }
-  held_ = reader.takeOthers();
-  answerMayFollow_ = !answered;
-  if (answered) useWidthAnswer(reader.column());
+  if (auto width = probe_.ask(reader_, caps_, [this](const std::string& bytes) { writeOut(bytes); })) mode_ = *width;
 }
 
-// The glyph written at column 1 left the cursor at column 2 or 3.
-void TerminalDisplay::useWidthAnswer(int column) {
-  mode_ = column == 3 ? AmbiguousWidth::wide : AmbiguousWidth::narrow;
+// ncurses sizes its own windows, which nothing draws in, by LINES and
+// COLUMNS ahead of the terminal's size: given the model's, so that no size
+// costs memory or time.
+bool TerminalDisplay::newScreen() {
+  use_env(TRUE);
+  const SetForAWhile rowCount("LINES", "25"), columnCount("COLUMNS", "80");
+  screen_ = newterm(streams_.type, outFile_, inFile_);
+  return screen_ != nullptr;
 }
 
 // A terminal that cannot serve: everything set up so far undone, then the
 // start fails.
 void TerminalDisplay::abandonSetUp(const std::string& message) {
   if (screen_) {
-    delwin(input_);
-    input_ = nullptr;
+    delwin(keypad_);
+    keypad_ = nullptr;
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
@@ -178,8 +170,8 @@ void TerminalDisplay::giveBack() {
   if (!screen_) return;
   if (!detached_) leaveProgramMode();
   detached_ = false;
-  delwin(input_);
-  input_ = nullptr;
+  delwin(keypad_);
+  keypad_ = nullptr;
   delscreen(screen_);
   screen_ = nullptr;
   closeStreams();
@@ -223,9 +215,13 @@ void TerminalDisplay::enterProgramMode() {
   flush();
 }
 
+// Mouse reports off first, then what the terminal sent already (a report
+// in flight, a key typed ahead) is dropped, before the next reader comes.
 void TerminalDisplay::leaveProgramMode() {
   sig::disarmCrashRestore();
-  writeOut(restoreBytes());
+  // Only a terminal that speaks ANSI is asked for its status.
+  writeOut(restoreBytes() + (caps_.ansiCup ? TerminalReader::STATUS_REQUEST : ""));
+  reader_.drain(caps_.ansiCup);
   endwin();
 }
 
@@ -263,13 +259,8 @@ void TerminalDisplay::flush() {
 }
 
 void TerminalDisplay::querySize() {
-  struct winsize ws {};
-  int columns = COLS, rows = LINES;
-  if (ioctl(streams_.output, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    columns = ws.ws_col;
-    rows = ws.ws_row;
-  }
-  screenModel_->setSize(columns, rows);
+  if (const std::optional<TerminalSize> size = terminalSize(streams_.output))
+    screenModel_->setSize(size->columns, size->rows);
 }
 
 bool TerminalDisplay::showsTooSmall() const {
@@ -297,10 +288,10 @@ void TerminalDisplay::handleSignals() {
 void TerminalDisplay::idle() {
   if (depth_ == 0 || detached_) return;
   handleSignals();
-  const int got = readInput();
+  const bool got = readInput();
   flush();
   KeyboardBios& keyboard = machine_.keyboard();
-  if (got > 0 || keyboard.hasPendingInput() || keyboard.idleCallsWithoutInput() <= EMPTY_POLLS_BEFORE_WAIT) return;
+  if (got || keyboard.hasPendingInput() || keyboard.idleCallsWithoutInput() <= EMPTY_POLLS_BEFORE_WAIT) return;
   // Nothing to do until a key or a signal comes: no timeout, no wake-ups.
   pollfd p[2] = {{streams_.input, POLLIN, 0}, {sig::wakeupDescriptor(), POLLIN, 0}};
   poll(p, p[1].fd >= 0 ? 2 : 1, -1);
@@ -318,86 +309,36 @@ void TerminalDisplay::idle() {
   flush();
 }
 
-bool TerminalDisplay::nextInput(InputUnit& unit) {
-  if (!held_.empty()) {
-    unit = held_.front();
-    held_.erase(held_.begin());
-    return true;
+// Reads what the terminal sent; true when bytes came.
+bool TerminalDisplay::readInput() {
+  std::vector<TypedInput> typed = probe_.takeHeld();
+  std::vector<TypedInput> read = reader_.read();
+  typed.insert(typed.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+  if (const std::optional<AmbiguousWidth> width = probe_.takeLateAnswer(typed)) {
+    // The probe's answer came after all: drawn again in its width.
+    mode_ = *width;
+    makeScreenModel();
+    querySize();
   }
-  wint_t ch;
-  const int r = wget_wch(input_, &ch);
-  unit = {r, static_cast<uint32_t>(ch)};
-  return r != ERR;
+  deliver(std::move(typed));
+  return reader_.gotBytes();
 }
 
-// What wget_wch has (after what the probe kept), a late answer to the
-// probe taken out.
-std::vector<InputUnit> TerminalDisplay::typedInput() {
-  CursorReportReader late;
-  std::vector<InputUnit> units;
-  for (InputUnit u; nextInput(u);) {
-    if (!answerMayFollow_) {
-      units.push_back(u);
-    } else if (late.feed(u)) {
-      // The probe's answer came after all: drawn again in its width.
-      answerMayFollow_ = false;
-      useWidthAnswer(late.column());
-      makeScreenModel();
-      querySize();
-    }
-  }
-  std::vector<InputUnit> typed = late.takeOthers();
-  typed.insert(typed.end(), units.begin(), units.end());
-  return typed;
-}
-
-int TerminalDisplay::readInput() {
-  TerminalInput input([this](int code) { return keys_.translateKeyCode(code); });
-  const std::vector<InputUnit> units = typedInput();
-  for (const InputUnit& u : units) {
-    if (u.kind == KEY_CODE_YES && u.code == KEY_RESIZE) {
-      querySize();
-      continue;
-    }
-    // A report is never typed, whether or not it is taken.
-    if (std::optional<MouseReport> report; takeMouseUnit(u, report)) {
-      if (report) input.mouse(*report);
-      continue;
-    }
-    // Nothing acts unseen: keys typed while the screen cannot be shown are dropped.
-    if (!showsTooSmall()) input.feed(u);
-  }
+void TerminalDisplay::deliver(std::vector<TypedInput> typed) {
   KeyboardBios& keyboard = machine_.keyboard();
-  for (TypedInput& t : input.finish()) {
-    if (t.key) keyboard.press(*t.key);
-    else if (t.mouse) keyboard.pressMouse(*t.mouse);
-    else deliverText(t.text);
+  for (TypedInput& t : typed) {
+    // Nothing acts unseen: what comes while the screen cannot be shown is dropped.
+    if (showsTooSmall()) continue;
+    if (t.key) {
+      keyboard.press(*t.key);
+    } else if (t.mouse) {
+      // Without mouse reports asked for, one that comes anyway is not ours.
+      if (!mouse_) continue;
+      if (const std::optional<MouseReport> report = mouseInModel(*t.mouse)) keyboard.pressMouse(*report);
+    } else {
+      deliverText(t.text);
+    }
   }
-  return static_cast<int>(units.size());
-}
-
-// The prefix ncurses decoded, then the characters of the report; a report
-// begun stays until its last byte, in a later read if need be. report:
-// the press it made, if it is one for the machine.
-bool TerminalDisplay::takeMouseUnit(const InputUnit& unit, std::optional<MouseReport>& report) {
-  if (unit.kind == KEY_CODE_YES && keys_.isMousePrefix(static_cast<int>(unit.code))) {
-    mouseBytes_ = SGR_MOUSE_PREFIX;
-    return true;
-  }
-  if (mouseBytes_.empty()) return false;
-  if (unit.kind != OK || unit.code >= 0x80) {
-    mouseBytes_.clear();  // cut short by a key
-    return false;
-  }
-  mouseBytes_ += static_cast<char>(unit.code);
-  const MouseScan scan = scanSgrMouse(mouseBytes_);
-  if (scan.status == MouseScan::incomplete) return true;
-  // Without mouse reports asked for, one that comes anyway is not ours.
-  if (scan.status == MouseScan::complete && mouse_ && !showsTooSmall()) report = mouseInModel(scan.report);
-  // A byte that cut the report short is its own.
-  const bool taken = scan.status != MouseScan::notReport && scan.length == mouseBytes_.size();
-  mouseBytes_.clear();
-  return taken;
 }
 
 std::optional<MouseReport> TerminalDisplay::mouseInModel(const SgrMouseReport& report) const {
@@ -433,11 +374,15 @@ void TerminalDisplay::writeOut(const std::string& bytes) { writeAll(streams_.out
 
 void installTerminal(Machine& machine, PosixHost& host) {
   static std::unique_ptr<TerminalDisplay> instance;
-  const auto ambi = host.environment("ZIVIZUZ_AMBIWIDTH");
-  instance = std::make_unique<TerminalDisplay>(machine, host, ambiguousWidthFrom(ambi ? *ambi : ""));
+  // Unset or empty is the default; anything else but the values is refused.
+  const std::string ambi = host.environment("ZIVIZUZ_AMBIWIDTH").value_or("");
+  const std::optional<AmbiguousWidth> width = ambiguousWidthFrom(ambi);
+  if (!ambi.empty() && !width) failStart(machine, host, "ZIVIZUZ_AMBIWIDTH: expected 1 or 2");
+  const std::string mouse = host.environment("ZIVIZUZ_MOUSE").value_or("");
+  if (!mouse.empty() && mouse != "0" && mouse != "1") failStart(machine, host, "ZIVIZUZ_MOUSE: expected 0 or 1");
+  instance = std::make_unique<TerminalDisplay>(machine, host, width);
   TerminalDisplay* d = instance.get();
-  const auto mouse = host.environment("ZIVIZUZ_MOUSE");
-  d->setMouseReports(!mouse || *mouse != "0");
+  d->setMouseReports(mouse != "0");
   installed = d;
   setDisplay(d);
   machine.keyboard().setIdleHook([d] { d->idle(); });

@@ -1,8 +1,10 @@
-// The Linux terminal under the emulated console: set up when the first
-// window takes the screen over, given back when the last one closes, given
-// up for child programs and while the process is stopped. Draws the
-// console model at idle, feeds terminal keys into the keyboard BIOS, and
-// acts on the signals the handlers noted.
+// The Linux terminal under the emulated console, its life cycle: set up
+// when the first window takes the screen over, given back when the last
+// one closes, given up for child programs and while the process is
+// stopped (its input drained each time, so nothing of it reaches the next
+// reader). Draws the console model at idle, feeds what TerminalReader made
+// of the input into the keyboard BIOS, and acts on the signals the
+// handlers noted.
 #pragma once
 #include <termios.h>
 
@@ -14,11 +16,11 @@
 
 #include "platform/console/glyphs.h"
 #include "platform/console/terminal_hooks.h"
-#include "platform/host/cursor_report.h"
 #include "platform/host/terminal_caps.h"
-#include "platform/host/terminal_keys.h"
 #include "platform/host/terminal_mouse.h"
+#include "platform/host/terminal_reader.h"
 #include "platform/host/terminal_screen.h"
+#include "platform/host/width_probe.h"
 #include "platform/machine/machine.h"
 
 struct screen;
@@ -69,7 +71,7 @@ class TerminalDisplay final : public Display {
   // More empty idle calls than this in a row, and idle waits for input.
   static constexpr int EMPTY_POLLS_BEFORE_WAIT = 50;
   // How long the width probe waits for the terminal's answer.
-  static constexpr int PROBE_MILLISECONDS = 40;
+  static constexpr int PROBE_MILLISECONDS = WidthProbe::PROBE_MILLISECONDS;
 
   AmbiguousWidth ambiguousWidth() const { return mode_; }
 
@@ -87,14 +89,12 @@ class TerminalDisplay final : public Display {
   void leaveProgramMode();
   void handleSignals();
   void probeAmbiguousWidth();
-  void useWidthAnswer(int column);
   void makeScreenModel();
-  bool nextInput(InputUnit& unit);
-  std::vector<InputUnit> typedInput();
-  int readInput();
+  bool readInput();
+  void deliver(std::vector<TypedInput> typed);
   void deliverText(std::string& utf8);
-  bool takeMouseUnit(const InputUnit& unit, std::optional<MouseReport>& report);
   std::optional<MouseReport> mouseInModel(const SgrMouseReport& report) const;
+  bool newScreen();
   void querySize();
   bool showsTooSmall() const;
   void writeOut(const std::string& bytes);
@@ -105,22 +105,20 @@ class TerminalDisplay final : public Display {
   std::optional<AmbiguousWidth> setting_;
   AmbiguousWidth mode_ = AmbiguousWidth::narrow;
   bool probed_ = false;
-  bool answerMayFollow_ = false;  // the probe timed out; a late answer is swallowed
-  std::vector<InputUnit> held_;   // typed while the probe waited
+  WidthProbe probe_;
   bool mouse_ = true;
-  std::string mouseBytes_;  // a mouse report begun, until its last byte
   TerminalStreams streams_;
+  TerminalReader reader_;
   FILE* inFile_ = nullptr;  // what ncurses reads and writes
   FILE* outFile_ = nullptr;
   int depth_ = 0;
   int childDepth_ = 0;
   bool detached_ = false;
   struct screen* screen_ = nullptr;
-  struct _win_st* input_ = nullptr;  // a pad: reading it never redraws
+  struct _win_st* keypad_ = nullptr;  // a pad in keypad mode: the terminal sends keys as terminfo says
   struct termios shellModes_ {};
   std::string savedLocale_;
   TerminalCaps caps_;
-  TerminalKeys keys_;
   std::optional<GlyphTable> glyphs_;
   std::unique_ptr<TerminalScreen> screenModel_;
   std::string out_;

@@ -1,19 +1,13 @@
 #include "platform/host/terminal_keys.h"
 
-#include <ncursesw/curses.h>
+#include "platform/host/terminal_caps.h"
 
 #include <string>
 #include <vector>
 
-#include "platform/host/terminal_mouse.h"
-
 namespace platform::host {
 
 namespace {
-
-// Codes for the sequences we register ourselves, clear of KEY_MAX and of
-// the codes ncurses hands out for extended terminfo keys.
-constexpr int FIRST_OWN_CODE = 0x6000;
 
 using K = HostKey;
 
@@ -94,41 +88,50 @@ const std::vector<std::pair<std::string, HostKeyStroke>>& fallbackTable() {
   return table;
 }
 
-// The codes of the terminfo keys ncurses knows by name.
-std::optional<HostKeyStroke> standardKey(int code) {
-  if (code >= KEY_F(1) && code <= KEY_F(10)) return HostKeyStroke::function(code - KEY_F(0));
-  switch (code) {
-    case KEY_UP: return key(K::up);
-    case KEY_DOWN: return key(K::down);
-    case KEY_LEFT: return key(K::left);
-    case KEY_RIGHT: return key(K::right);
-    case KEY_HOME:
-    case KEY_FIND:
-    case KEY_A1: return key(K::home);
-    case KEY_END:
-    case KEY_SELECT:
-    case KEY_C1: return key(K::end);
-    case KEY_PPAGE:
-    case KEY_A3: return key(K::pageUp);
-    case KEY_NPAGE:
-    case KEY_C3: return key(K::pageDown);
-    case KEY_IC: return key(K::insert);
-    case KEY_DC: return key(K::del);
-    case KEY_BACKSPACE: return key(K::backspace);
-    case KEY_ENTER: return key(K::enter);
-    case KEY_BTAB: return key(K::tab, HOST_SHIFT);
-    case KEY_SR: return key(K::up, HOST_SHIFT);
-    case KEY_SF: return key(K::down, HOST_SHIFT);
-    case KEY_SLEFT: return key(K::left, HOST_SHIFT);
-    case KEY_SRIGHT: return key(K::right, HOST_SHIFT);
-    case KEY_SHOME: return key(K::home, HOST_SHIFT);
-    case KEY_SEND: return key(K::end, HOST_SHIFT);
-    case KEY_SPREVIOUS: return key(K::pageUp, HOST_SHIFT);
-    case KEY_SNEXT: return key(K::pageDown, HOST_SHIFT);
-    case KEY_SIC: return key(K::insert, HOST_SHIFT);
-    case KEY_SDC: return key(K::del, HOST_SHIFT);
-    default: return std::nullopt;
-  }
+// The terminfo key capabilities and what they stand for.
+struct TerminfoKey {
+  const char* name;
+  HostKeyStroke stroke;
+};
+
+const std::vector<TerminfoKey>& terminfoKeys() {
+  static const std::vector<TerminfoKey> table = [] {
+    std::vector<TerminfoKey> t = {
+        {"kcuu1", key(K::up)},
+        {"kcud1", key(K::down)},
+        {"kcub1", key(K::left)},
+        {"kcuf1", key(K::right)},
+        {"khome", key(K::home)},
+        {"kfnd", key(K::home)},
+        {"ka1", key(K::home)},
+        {"kend", key(K::end)},
+        {"kslt", key(K::end)},
+        {"kc1", key(K::end)},
+        {"kpp", key(K::pageUp)},
+        {"ka3", key(K::pageUp)},
+        {"knp", key(K::pageDown)},
+        {"kc3", key(K::pageDown)},
+        {"kich1", key(K::insert)},
+        {"kdch1", key(K::del)},
+        {"kbs", key(K::backspace)},
+        {"kent", key(K::enter)},
+        {"kcbt", key(K::tab, HOST_SHIFT)},
+        {"kri", key(K::up, HOST_SHIFT)},
+        {"kind", key(K::down, HOST_SHIFT)},
+        {"kLFT", key(K::left, HOST_SHIFT)},
+        {"kRIT", key(K::right, HOST_SHIFT)},
+        {"kHOM", key(K::home, HOST_SHIFT)},
+        {"kEND", key(K::end, HOST_SHIFT)},
+        {"kPRV", key(K::pageUp, HOST_SHIFT)},
+        {"kNXT", key(K::pageDown, HOST_SHIFT)},
+        {"kIC", key(K::insert, HOST_SHIFT)},
+        {"kDC", key(K::del, HOST_SHIFT)},
+    };
+    static const char* const functions[] = {"kf1", "kf2", "kf3", "kf4", "kf5", "kf6", "kf7", "kf8", "kf9", "kf10"};
+    for (int n = 1; n <= 10; ++n) t.push_back({functions[n - 1], HostKeyStroke::function(n)});
+    return t;
+  }();
+  return table;
 }
 
 }  // namespace
@@ -142,29 +145,35 @@ const std::vector<KeySequence>& TerminalKeys::fallbacks() {
   return view;
 }
 
-void TerminalKeys::registerFallbacks() {
-  bound_.clear();
-  int next = FIRST_OWN_CODE;
-  for (const auto& [bytes, stroke] : fallbackTable()) {
-    const int known = key_defined(bytes.c_str());
-    if (known > 0) {
-      // The sequence decides what the code means; the first meaning wins
-      // for a code bound to several sequences.
-      bound_.emplace(known, stroke);
-    } else if (known == 0) {
-      const int code = next++;
-      if (define_key(bytes.c_str(), code) == OK) bound_.emplace(code, stroke);
-    }
-  }
-  // Whatever the entry bound to it (KEY_MOUSE, where kmous is the SGR
-  // prefix) gives way.
-  define_key(SGR_MOUSE_PREFIX.data(), 0);
-  mousePrefix_ = define_key(SGR_MOUSE_PREFIX.data(), next) == OK ? next : 0;
+TerminalKeys::TerminalKeys() {
+  for (const auto& [bytes, stroke] : fallbackTable()) add(bytes, stroke);
 }
 
-std::optional<HostKeyStroke> TerminalKeys::translateKeyCode(int code) const {
-  if (auto it = bound_.find(code); it != bound_.end()) return it->second;
-  return standardKey(code);
+TerminalKeys TerminalKeys::fromTerminfo() {
+  TerminalKeys keys;
+  for (const TerminfoKey& k : terminfoKeys()) {
+    keys.add(terminfoString(k.name), k.stroke);
+  }
+  return keys;
+}
+
+void TerminalKeys::add(std::string bytes, const HostKeyStroke& stroke) {
+  if (bytes.empty()) return;
+  const auto first = static_cast<unsigned char>(bytes[0]);
+  if (first >= 0x20 && first != 0x7F) return;
+  keys_.emplace(std::move(bytes), stroke);
+}
+
+std::optional<HostKeyStroke> TerminalKeys::find(std::string_view bytes) const {
+  const auto it = keys_.find(bytes);
+  if (it == keys_.end()) return std::nullopt;
+  return it->second;
+}
+
+// The strings that begin with bytes follow it in the order of the map.
+bool TerminalKeys::continuesKey(std::string_view bytes) const {
+  const auto it = keys_.upper_bound(bytes);
+  return it != keys_.end() && std::string_view(it->first).starts_with(bytes);
 }
 
 }  // namespace platform::host

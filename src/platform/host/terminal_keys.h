@@ -1,16 +1,18 @@
-// Terminal keys as the machine's keys. ncurses decodes the escape
-// sequences of the terminfo entry; sequences the entry lacks (Home and End
-// under tmux or screen, the xterm modifier forms of the cursor, editing and
-// function keys, modifyOtherKeys and CSI u for Enter and Tab) are
-// registered as fallbacks, each with the host key and modifiers it stands
-// for. The beginning of a mouse report is registered as a code of its own
-// (ncurses' KEY_MOUSE would read the report its own way, or not at all).
+// Terminal keys as the machine's keys: the key strings of the terminfo
+// entry, and fallbacks for sequences the entry lacks (Home and End under
+// tmux or screen, the xterm modifier forms of the cursor, editing and
+// function keys, modifyOtherKeys and CSI u for Enter and Tab), each with
+// the host key and modifiers it stands for. Where the entry and a fallback
+// name the same bytes, the fallback's meaning holds.
 #pragma once
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/host/input_parser.h"
 #include "platform/keyboard/keyboard_bios.h"
 
 namespace platform::host {
@@ -21,26 +23,26 @@ struct KeySequence {
   HostKeyStroke stroke;
 };
 
-class TerminalKeys {
+class TerminalKeys final : public KeyStrings {
  public:
-  // Registers the fallbacks with the current ncurses screen (after keypad
-  // mode is on), and learns which codes ncurses gives for the sequences it
-  // already knew.
-  void registerFallbacks();
+  // The fallbacks alone.
+  TerminalKeys();
+  // With the key strings of the terminfo entry ncurses has loaded.
+  static TerminalKeys fromTerminfo();
 
-  // A key code of wget_wch (KEY_CODE_YES); the characters are
-  // TerminalInput's.
-  std::optional<HostKeyStroke> translateKeyCode(int code) const;
-  // The code given for ESC [ <, which begins a mouse report in the SGR
-  // form; the rest of the report follows as characters.
-  bool isMousePrefix(int code) const { return mousePrefix_ != 0 && code == mousePrefix_; }
+  // What the bytes of a key stand for.
+  std::optional<HostKeyStroke> find(std::string_view bytes) const;
+  bool isKey(std::string_view bytes) const override { return find(bytes).has_value(); }
+  bool continuesKey(std::string_view bytes) const override;
 
   // The fallback table, for tests.
   static const std::vector<KeySequence>& fallbacks();
 
  private:
-  std::unordered_map<int, HostKeyStroke> bound_;
-  int mousePrefix_ = 0;
+  // The first meaning of a string holds; only control sequences are keys.
+  void add(std::string bytes, const HostKeyStroke& stroke);
+
+  std::map<std::string, HostKeyStroke, std::less<>> keys_;
 };
 
 }  // namespace platform::host

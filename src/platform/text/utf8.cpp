@@ -26,8 +26,8 @@ std::string utf8Encode(char32_t cp) {
 char32_t utf8Next(std::string_view text, size_t& i) {
   auto b = static_cast<unsigned char>(text[i++]);
   if (b < 0x80) return b;
-  int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-  if (more < 0 || i + more > text.size()) return UTF8_INVALID;
+  const int more = static_cast<int>(utf8Expected(b)) - 1;
+  if (more < 1 || i + more > text.size()) return UTF8_INVALID;
   char32_t cp = b & (0x3F >> more);
   for (int k = 0; k < more; ++k) {
     auto c = static_cast<unsigned char>(text[i++]);
@@ -41,6 +41,11 @@ char32_t utf8First(std::string_view utf8) {
   if (utf8.empty()) return UTF8_INVALID;
   size_t i = 0;
   return utf8Next(utf8, i);
+}
+
+size_t utf8Expected(unsigned char first) {
+  if (first < 0x80) return 1;
+  return first >= 0xF8 ? 0 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 0;
 }
 
 size_t utf8Length(std::string_view text, size_t i) {

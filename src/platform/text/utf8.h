@@ -18,5 +18,7 @@ char32_t utf8First(std::string_view utf8);
 // The bytes of the character at text[i]: its first byte and the
 // continuation bytes after it.
 size_t utf8Length(std::string_view text, size_t i);
+// How many bytes a character with this first byte takes (0: no first byte).
+size_t utf8Expected(unsigned char first);
 
 }  // namespace platform

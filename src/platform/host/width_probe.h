@@ -1,0 +1,35 @@
+// How wide the terminal draws a glyph of East Asian ambiguous width: a
+// box-drawing glyph is written and the cursor position asked for. What is
+// typed while the answer is awaited is kept; without an answer in time the
+// glyph counts as narrow, and an answer that comes later is still used and
+// never taken for keys.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/console/glyphs.h"
+#include "platform/host/terminal_caps.h"
+#include "platform/host/terminal_reader.h"
+
+namespace platform::host {
+
+class WidthProbe {
+ public:
+  // Writes the question and waits up to PROBE_MILLISECONDS for the answer.
+  std::optional<AmbiguousWidth> ask(TerminalReader& reader, const TerminalCaps& caps,
+                                    const std::function<void(const std::string&)>& write);
+  // What came meanwhile, for the keyboard (once).
+  std::vector<TypedInput> takeHeld();
+  // Takes cursor positions out of what came; the width of a late answer.
+  std::optional<AmbiguousWidth> takeLateAnswer(std::vector<TypedInput>& typed);
+
+  static constexpr int PROBE_MILLISECONDS = 40;
+
+ private:
+  std::vector<TypedInput> held_;
+  bool answerMayFollow_ = false;
+};
+
+}  // namespace platform::host

@@ -10,7 +10,7 @@
 # reports what it lacks.
 set -euo pipefail
 
-packages=(cmake g++ pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev "$@")
+packages=(cmake g++ pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev unicode-data "$@")
 
 command -v dpkg-query >/dev/null 2>&1 || exit 0
 missing=()

@@ -329,7 +329,7 @@ void ConsoleModel::scrollRect(const Rect& r, int lines, ScrollDirection directio
   int h = r.height();
   int n = std::min(lines, h);
   size_t w = static_cast<size_t>(r.width());
-  auto rowStart = [&](int y) { return cells_.begin() + static_cast<ptrdiff_t>((y - 1) * COLUMNS + (r.left - 1)); };
+  auto rowStart = [&](int y) { return cells_.begin() + static_cast<ptrdiff_t>(y - 1) * COLUMNS + (r.left - 1); };
   if (direction == ScrollDirection::up) {
     for (int y = r.top; y + n <= r.bottom; ++y) std::copy_n(rowStart(y + n), w, rowStart(y));
     for (int y = r.bottom - n + 1; y <= r.bottom; ++y) std::fill_n(rowStart(y), w, blank());

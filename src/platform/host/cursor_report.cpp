@@ -2,13 +2,23 @@
 
 #include <ncursesw/curses.h>
 
-#include <cstdlib>
+#include <charconv>
+#include <optional>
+#include <string_view>
 
 namespace platform::host {
 
 namespace {
 
 bool isChar(const InputUnit& u, uint32_t c) { return u.kind == OK && u.code == c; }
+
+// A row or column of a report: decimal digits that fit an int.
+std::optional<int> reportNumber(std::string_view digits) {
+  int n = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return n;
+}
 
 }  // namespace
 
@@ -26,9 +36,13 @@ bool CursorReportReader::feed(const InputUnit& unit) {
     return false;
   }
   const size_t semicolon = numbers_.find(';');
-  if (isChar(unit, 'R') && semicolon != std::string::npos && semicolon > 0 && semicolon + 1 < numbers_.size()) {
-    row_ = std::atoi(numbers_.c_str());
-    column_ = std::atoi(numbers_.c_str() + semicolon + 1);
+  const std::string_view numbers = numbers_;
+  const auto row = semicolon != std::string::npos ? reportNumber(numbers.substr(0, semicolon)) : std::nullopt;
+  const auto column = semicolon != std::string::npos ? reportNumber(numbers.substr(semicolon + 1)) : std::nullopt;
+  // A number too long for an int is no report: it is given back as typed.
+  if (isChar(unit, 'R') && row && column) {
+    row_ = *row;
+    column_ = *column;
     started_.clear();
     numbers_.clear();
     return true;

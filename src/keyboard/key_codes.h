@@ -53,9 +53,6 @@ constexpr uint16_t KEY_ROLL_UP = 0x5100;
 constexpr uint16_t KEY_INS = 0x5200;
 constexpr uint16_t KEY_DEL = 0x5300;
 
-// PF1 ... PF10 by number (1-10).
-constexpr uint16_t keyPf(int n) { return static_cast<uint16_t>((0x3A + n) << 8); }
-
 // Shift state bits (IBM layout). SHIFT held: state & SHIFT_EITHER.
 constexpr uint8_t SHIFT_RIGHT = 0x01;
 constexpr uint8_t SHIFT_LEFT = 0x02;

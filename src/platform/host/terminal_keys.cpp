@@ -133,15 +133,6 @@ std::optional<HostKeyStroke> standardKey(int code) {
 
 }  // namespace
 
-const std::vector<KeySequence>& TerminalKeys::fallbacks() {
-  static const std::vector<KeySequence> view = [] {
-    std::vector<KeySequence> v;
-    for (const auto& [bytes, stroke] : fallbackTable()) v.push_back({bytes, stroke});
-    return v;
-  }();
-  return view;
-}
-
 void TerminalKeys::registerFallbacks() {
   bound_.clear();
   int next = FIRST_OWN_CODE;

@@ -15,12 +15,6 @@
 
 namespace platform::host {
 
-// One fallback: the bytes a terminal sends and what they mean.
-struct KeySequence {
-  std::string_view bytes;
-  HostKeyStroke stroke;
-};
-
 class TerminalKeys {
  public:
   // Registers the fallbacks with the current ncurses screen (after keypad
@@ -34,9 +28,6 @@ class TerminalKeys {
   // The code given for ESC [ <, which begins a mouse report in the SGR
   // form; the rest of the report follows as characters.
   bool isMousePrefix(int code) const { return mousePrefix_ != 0 && code == mousePrefix_; }
-
-  // The fallback table, for tests.
-  static const std::vector<KeySequence>& fallbacks();
 
  private:
   std::unordered_map<int, HostKeyStroke> bound_;

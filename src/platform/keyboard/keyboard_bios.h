@@ -211,11 +211,6 @@ class KeyboardBios {
   void dosIdle();
   void setIdleHook(std::function<void()> hook) { idleHook_ = std::move(hook); }
 
-  // What a PC-9800 function or editing key sends (scan 62h-6Bh, 82h-8Bh,
-  // 92h-9Bh, 36h-3Fh, AEh) under the current key definitions. Unset, the
-  // console of the installed machine is asked.
-  using KeyDefinitionLookup = std::function<std::string(uint8_t scan)>;
-  void setKeyDefinitionLookup(KeyDefinitionLookup lookup) { keyLookup_ = std::move(lookup); }
 
   // Counters for tests and for the host's idle policy.
   uint64_t idleCalls() const { return idleCalls_; }
@@ -279,7 +274,6 @@ class KeyboardBios {
   uint64_t dosPolls_ = 0;
   uint64_t idleSinceInput_ = 0;
   std::function<void()> idleHook_;
-  KeyDefinitionLookup keyLookup_;
   InputMethod method_ = InputMethod::none;
   bool methodActive_ = false;
 };

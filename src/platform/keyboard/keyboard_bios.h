@@ -90,8 +90,7 @@ struct MouseReport {
 
 // ---- IBM keyboard BIOS -----------------------------------------------------
 
-// Shift flag byte (0040:0017).
-constexpr uint8_t IBM_RIGHT_SHIFT = 0x01;
+// Shift flag byte (0040:0017; 01h is the right SHIFT).
 constexpr uint8_t IBM_LEFT_SHIFT = 0x02;
 constexpr uint8_t IBM_CTRL = 0x04;
 constexpr uint8_t IBM_ALT = 0x08;

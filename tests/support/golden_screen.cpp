@@ -19,27 +19,13 @@ std::string rowNumber(int y) {
   return std::string(3 - n.size(), ' ') + n + "|";
 }
 
-// The attribute rows: a letter per cell, given in order of first use.
-std::string attributeRows(const ScreenReader& screen) {
-  std::map<uint16_t, char> letters;
-  std::string legend, rows;
-  const int height = screen.model().rows();
-  for (int y = 1; y <= height; ++y) {
-    rows += rowNumber(y);
-    for (int x = 1; x <= platform::ConsoleModel::COLUMNS; ++x) {
-      const uint16_t a = screen.attribute(x, y);
-      auto [it, added] = letters.try_emplace(a, '?');
-      if (added && letters.size() <= LETTERS.size()) {
-        it->second = LETTERS[letters.size() - 1];
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "%04X", a);
-        legend += std::string(" ") + it->second + "=" + hex;
-      }
-      rows += it->second;
-    }
-    rows += "|\n";
+std::string ruler(int columns) {
+  std::string tens = "   |", ones = "   |";
+  for (int x = 1; x <= columns; ++x) {
+    tens += x % 10 == 0 ? static_cast<char>('0' + x / 10 % 10) : ' ';
+    ones += static_cast<char>('0' + x % 10);
   }
-  return "attributes:" + legend + "\n" + rows;
+  return tens + "\n" + ones + "\n";
 }
 
 std::string goldenPath(std::string_view name) {
@@ -67,11 +53,45 @@ std::string firstDifference(const std::string& want, const std::string& got) {
 
 }  // namespace
 
-std::string goldenScreenText(const ScreenReader& screen) { return screen.dump() + attributeRows(screen); }
+std::string goldenGridText(int columns, int rows, const std::function<std::string(int y)>& text,
+                           const std::function<std::string(int x, int y)>& look) {
+  std::string s = ruler(columns);
+  for (int y = 1; y <= rows; ++y) s += rowNumber(y) + text(y) + "|\n";
+  // A letter per look, given in order of first use.
+  std::map<std::string, char> letters;
+  std::string legend, lookRows;
+  for (int y = 1; y <= rows; ++y) {
+    lookRows += rowNumber(y);
+    for (int x = 1; x <= columns; ++x) {
+      const std::string key = look(x, y);
+      auto [it, added] = letters.try_emplace(key, '?');
+      if (added && letters.size() <= LETTERS.size()) {
+        it->second = LETTERS[letters.size() - 1];
+        legend += std::string(" ") + it->second + "=" + key;
+      }
+      lookRows += it->second;
+    }
+    lookRows += "|\n";
+  }
+  return s + "attributes:" + legend + "\n" + lookRows;
+}
+
+std::string goldenScreenText(const ScreenReader& screen) {
+  return goldenGridText(
+      platform::ConsoleModel::COLUMNS, screen.model().rows(), [&](int y) { return screen.row(y); },
+      [&](int x, int y) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%04X", screen.attribute(x, y));
+        return std::string(hex);
+      });
+}
 
 void expectGoldenScreen(const ScreenReader& screen, std::string_view name) {
+  expectGoldenText(goldenScreenText(screen), name);
+}
+
+void expectGoldenText(const std::string& got, std::string_view name) {
   const std::string path = goldenPath(name);
-  const std::string got = goldenScreenText(screen);
   if (updating()) {
     std::ofstream(path, std::ios::binary) << got;
     return;

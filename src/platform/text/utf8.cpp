@@ -37,12 +37,6 @@ char32_t utf8Next(std::string_view text, size_t& i) {
   return cp;
 }
 
-char32_t utf8First(std::string_view utf8) {
-  if (utf8.empty()) return UTF8_INVALID;
-  size_t i = 0;
-  return utf8Next(utf8, i);
-}
-
 size_t utf8Length(std::string_view text, size_t i) {
   size_t n = 1;
   while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;

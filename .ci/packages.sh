@@ -12,7 +12,7 @@
 set -euo pipefail
 . "$(dirname "$0")/user.sh"
 
-packages=(cmake g++ ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev tmux "$@")
+packages=(cmake g++ ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev unicode-data tmux "$@")
 
 command -v dpkg-query >/dev/null 2>&1 || exit 0
 missing=()

@@ -1,9 +1,11 @@
 # The layer table, src/layers.txt: read by the build (one library per
-# layer) and by the include check (tests/check_layers.cmake).
+# layer, linked to the layers it uses) and by the include check
+# (tests/check_layers.cmake).
 
-# Sets <layers> to the table's folders, top first, and <bindings> to those
-# marked "binding".
-function(zivizuz_read_layers table layers bindings)
+# Sets <layers> to the table's folders, top first, <bindings> to those
+# marked "binding", and for each folder F the variable <uses>_F to the
+# folders its line names. A malformed line stops the reader.
+function(zivizuz_read_layers table layers bindings uses)
   file(STRINGS ${table} lines)
   set(all "")
   set(marked "")
@@ -13,17 +15,21 @@ function(zivizuz_read_layers table layers bindings)
     if(line STREQUAL "")
       continue()
     endif()
-    string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
-    list(GET fields 0 folder)
-    list(APPEND all ${folder})
-    list(LENGTH fields count)
-    if(count GREATER 1)
-      list(GET fields 1 mark)
-      if(NOT mark STREQUAL "binding" OR count GREATER 2)
-        message(FATAL_ERROR "${table}: \"${line}\" is no folder with an optional \"binding\"")
-      endif()
+    if(NOT line MATCHES "^([^: \t]+)([ \t]+binding)?[ \t]*:(.*)$")
+      message(FATAL_ERROR "${table}: \"${line}\" is no \"folder [binding]: used folders\"")
+    endif()
+    set(folder ${CMAKE_MATCH_1})
+    if(CMAKE_MATCH_2)
       list(APPEND marked ${folder})
     endif()
+    string(STRIP "${CMAKE_MATCH_3}" used)
+    if(used STREQUAL "")
+      set(used "")
+    else()
+      string(REGEX REPLACE "[ \t]+" ";" used "${used}")
+    endif()
+    list(APPEND all ${folder})
+    set(${uses}_${folder} ${used} PARENT_SCOPE)
   endforeach()
   set(${layers} ${all} PARENT_SCOPE)
   set(${bindings} ${marked} PARENT_SCOPE)

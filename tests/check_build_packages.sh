@@ -47,7 +47,7 @@ run 1000 "" "$with_sudo"
 [ "$status" = 0 ] && [ -z "$out" ] && [ ! -s "$FAKE_LOG" ] || fail "all installed: status $status, output '$out'"
 
 # The one list holds what the demo and the tests need, tmux and ninja-build too.
-all="cmake g++ ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev tmux"
+all="cmake g++ ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev unicode-data tmux"
 run 1000 "$all afl++" "$with_sudo" afl++
 [ "$status" = 1 ] || fail "all missing: status $status"
 grep -qx "  sudo apt-get install -y $all afl++" <<<"$out" || fail "all missing: no apt-get line in '$out'"

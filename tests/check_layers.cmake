@@ -1,7 +1,11 @@
-# The include check: every #include of src/ and tools/ against the layer
-# table (src/layers.txt). It fails on
+# The include check: the layer table (src/layers.txt), a graph, and every
+# #include of src/ and tools/ against it. It fails on
+#   - a table line that names a folder the table lacks, or one listed above
+#     it (an edge that points up), and a circle of the table's edges,
 #   - an include of a folder that is not below the including one (an edge
 #     that points up; a circle always has one, and is named as well),
+#   - an include of a folder below that the including folder's line does
+#     not name (an edge the table lacks),
 #   - an include of a binding from anywhere but the programs (src/main.cpp
 #     and tools/),
 #   - a folder of src/ that the table does not list, and a path with "..",
@@ -10,11 +14,27 @@
 #   cmake -DSRC=<src> -DTOOLS=<tools> -P check_layers.cmake
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/layers.cmake)
-zivizuz_read_layers(${SRC}/layers.txt layers bindings)
+zivizuz_read_layers(${SRC}/layers.txt layers bindings uses)
 
 set(host_headers "^(unistd|fcntl|dirent|iconv|curses|ncurses|ncursesw/|sys/|signal|termios|poll|pwd|spawn|langinfo|locale\\.h)")
 set(problems "")
 set(edges "")
+
+# The table's own edges: each to a folder it lists below.
+set(table_edges "")
+set(index 0)
+foreach(folder IN LISTS layers)
+  foreach(used IN LISTS uses_${folder})
+    list(FIND layers ${used} used_index)
+    if(used_index LESS 0)
+      list(APPEND problems "layers.txt: ${folder} uses ${used}, which the table does not list")
+    elseif(used_index LESS_EQUAL index)
+      list(APPEND problems "layers.txt: ${folder} uses ${used}, which points up (${used} is not below ${folder})")
+    endif()
+    list(APPEND table_edges "${folder}>${used}")
+  endforeach()
+  math(EXPR index "${index} + 1")
+endforeach()
 
 # The folder of a file: its directory below src/ ("" for src/main.cpp),
 # "tools" for the tools.
@@ -71,6 +91,8 @@ foreach(file IN LISTS files)
       list(APPEND problems "${file}: includes ${path}, which only the programs may include")
     elseif(NOT program AND to_index LESS from_index)
       list(APPEND problems "${file}: includes ${path}, which points up (${to} is above ${from})")
+    elseif(NOT program AND NOT to IN_LIST uses_${from})
+      list(APPEND problems "${file}: includes ${path}, but the line of ${from} does not name ${to}")
     endif()
     if(NOT program)
       list(APPEND edges "${from}>${to}")
@@ -78,38 +100,42 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 
-# Circles: take away, again and again, every folder that includes none of
-# the folders left or that none of them includes; whatever stays lies on a
-# circle.
-list(REMOVE_DUPLICATES edges)
-set(left ${layers})
-set(progress TRUE)
-while(progress)
-  set(progress FALSE)
-  foreach(folder IN LISTS left)
-    set(includes FALSE)
-    set(included FALSE)
-    foreach(edge IN LISTS edges)
-      string(REPLACE ">" ";" pair "${edge}")
-      list(GET pair 0 a)
-      list(GET pair 1 b)
-      if(a STREQUAL folder AND b IN_LIST left)
-        set(includes TRUE)
-      endif()
-      if(b STREQUAL folder AND a IN_LIST left)
-        set(included TRUE)
+# Circles: take away, again and again, every folder that uses none of the
+# folders left or that none of them uses; whatever stays lies on a circle.
+function(find_circle edges what)
+  list(REMOVE_DUPLICATES edges)
+  set(left ${layers})
+  set(progress TRUE)
+  while(progress)
+    set(progress FALSE)
+    foreach(folder IN LISTS left)
+      set(uses_one FALSE)
+      set(used_by_one FALSE)
+      foreach(edge IN LISTS edges)
+        string(REPLACE ">" ";" pair "${edge}")
+        list(GET pair 0 a)
+        list(GET pair 1 b)
+        if(a STREQUAL folder AND b IN_LIST left)
+          set(uses_one TRUE)
+        endif()
+        if(b STREQUAL folder AND a IN_LIST left)
+          set(used_by_one TRUE)
+        endif()
+      endforeach()
+      if(NOT uses_one OR NOT used_by_one)
+        list(REMOVE_ITEM left ${folder})
+        set(progress TRUE)
       endif()
     endforeach()
-    if(NOT includes OR NOT included)
-      list(REMOVE_ITEM left ${folder})
-      set(progress TRUE)
-    endif()
-  endforeach()
-endwhile()
-if(left)
-  string(REPLACE ";" ", " circle "${left}")
-  list(APPEND problems "these folders include each other round a circle: ${circle}")
-endif()
+  endwhile()
+  if(left)
+    string(REPLACE ";" ", " circle "${left}")
+    list(APPEND problems "${what} round a circle: ${circle}")
+    set(problems ${problems} PARENT_SCOPE)
+  endif()
+endfunction()
+find_circle("${table_edges}" "the table's lines use each other")
+find_circle("${edges}" "these folders include each other")
 
 if(problems)
   string(REPLACE ";" "\n" text "${problems}")

@@ -8,10 +8,11 @@ cmake_minimum_required(VERSION 3.20)
 function(make_tree name)
   set(root ${WORK}/${name})
   file(REMOVE_RECURSE ${root})
-  file(WRITE ${root}/src/layers.txt "windows\nui\nplatform/host binding\nplatform\n")
+  file(WRITE ${root}/src/layers.txt "windows: ui platform\nmenu: platform\nui: platform\nplatform/host binding: platform\nplatform:\n")
   file(WRITE ${root}/src/main.cpp "#include \"platform/host/main.h\"\n#include \"windows/w.h\"\n")
   file(WRITE ${root}/tools/tool.cpp "#include <unistd.h>\n#include \"platform/host/main.h\"\n")
   file(WRITE ${root}/src/windows/w.h "#include \"ui/u.h\"\n#include \"platform/p.h\"\n")
+  file(WRITE ${root}/src/menu/m.h "#include \"platform/p.h\"\n")
   file(WRITE ${root}/src/ui/u.h "#include <string>\n#include \"platform/p.h\"\n#include \"u2.h\"\n")
   file(WRITE ${root}/src/platform/p.h "#include <cstdint>\n")
   file(WRITE ${root}/src/platform/host/main.h "#include <unistd.h>\n#include \"platform/p.h\"\n")
@@ -53,6 +54,26 @@ expect(relative "includes \"../windows/w.h\": name the folder")
 
 make_tree(host_header "src/platform/q.cpp|#include <sys/stat.h>")
 expect(host_header "src/platform/q.cpp: includes the host header <sys/stat.h> outside platform/host")
+
+# The table is a graph: a layer includes only what its line names, and the
+# lines themselves point down and round no circle.
+make_tree(sideways "src/menu/m.cpp|#include \"ui/u.h\"")
+expect(sideways "src/menu/m.cpp: includes ui/u.h, but the line of menu does not name ui")
+
+make_tree(unnamed_below "src/windows/w.cpp|#include \"menu/m.h\"")
+expect(unnamed_below "src/windows/w.cpp: includes menu/m.h, but the line of windows does not name menu")
+
+make_tree(table_up "src/layers.txt|windows: ui platform\nmenu: platform\nui: platform menu\nplatform/host binding: platform\nplatform:")
+expect(table_up "layers.txt: ui uses menu, which points up \\(menu is not below ui\\)")
+
+make_tree(table_circle "src/layers.txt|windows: ui platform\nmenu: platform\nui: platform windows\nplatform/host binding: platform\nplatform:")
+expect(table_circle "the table's lines use each other round a circle: windows, ui")
+
+make_tree(table_unknown "src/layers.txt|windows: ui platform filer\nmenu: platform\nui: platform\nplatform/host binding: platform\nplatform:")
+expect(table_unknown "layers.txt: windows uses filer, which the table does not list")
+
+make_tree(table_malformed "src/layers.txt|windows ui platform\nmenu: platform\nui: platform\nplatform/host binding: platform\nplatform:")
+expect(table_malformed "\"windows ui platform\" is no \"folder \\[binding\\]: used folders\"")
 
 if(failures)
   string(REPLACE ";" "\n" text "${failures}")

@@ -70,7 +70,7 @@ int16_t FileListWin::filterEvent(keyboard::InputEvent& event) {
   }
   if (ch == 'L') {
     int16_t drive = driveMenu(screenX, screenY, width, driveNumber);
-    return drive == -1 ? 1 : chooseDrive(drive);
+    return drive == -1 ? int16_t{1} : chooseDrive(drive);
   }
   return 1;
 }

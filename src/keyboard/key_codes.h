@@ -53,18 +53,8 @@ constexpr uint16_t KEY_ROLL_UP = 0x5100;
 constexpr uint16_t KEY_INS = 0x5200;
 constexpr uint16_t KEY_DEL = 0x5300;
 
-// PF1 ... PF10 by number (1-10).
-constexpr uint16_t keyPf(int n) { return static_cast<uint16_t>((0x3A + n) << 8); }
-
-// Shift state bits (IBM layout). SHIFT held: state & SHIFT_EITHER.
-constexpr uint8_t SHIFT_RIGHT = 0x01;
-constexpr uint8_t SHIFT_LEFT = 0x02;
+// Shift state bits (IBM layout: 01h right and 02h left SHIFT, 04h CTRL,
+// 08h ALT, 10h-80h the locks and INSERT). SHIFT held: state & SHIFT_EITHER.
 constexpr uint8_t SHIFT_EITHER = 0x03;
-constexpr uint8_t SHIFT_CTRL = 0x04;
-constexpr uint8_t SHIFT_ALT = 0x08;
-constexpr uint8_t SHIFT_SCROLL_LOCK = 0x10;
-constexpr uint8_t SHIFT_NUM_LOCK = 0x20;
-constexpr uint8_t SHIFT_CAPS_LOCK = 0x40;
-constexpr uint8_t SHIFT_INSERT = 0x80;
 
 }  // namespace keyboard

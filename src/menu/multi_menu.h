@@ -80,7 +80,6 @@ class ZkvMultiMenu : public ZkvOptionTBLDef {
 
  private:
   int readFile(std::string_view path, bool cacheAllowed);
-  int readSections(int handle);
 
   std::string sourcePath_;
   std::string cachePath_;

@@ -44,15 +44,9 @@ constexpr char GRAPHIC_BOTTOM_LEFT[] = "\x9E";
 constexpr char GRAPHIC_BOTTOM_RIGHT[] = "\x9F";
 
 // --- Escape vocabulary of the PC-9800 console ---
-constexpr char ESC_CLEAR_SCREEN[] = "\x1b[2J";
 constexpr char ESC_SHOW_CURSOR[] = "\x1b[>5l";
 constexpr char ESC_HIDE_CURSOR[] = "\x1b[>5h";
 constexpr char ESC_MOVE_CURSOR[] = "\x1b[%d;%dH";  // row, then column, from 1
-constexpr char ESC_SAVE_CURSOR[] = "\x1b[s";
-constexpr char ESC_RESTORE_CURSOR[] = "\x1b[u";
-constexpr char ESC_ERASE_TO_CURSOR[] = "\x1b[1J";
-constexpr char ESC_ERASE_FROM_CURSOR[] = "\x1b[0J";
-constexpr char ESC_ERASE_LINE_END[] = "\x1b[0K";
 
 // The four colour rows for colour index 1-7; "" for 0, a negative index
 // and 8 or more.

@@ -66,7 +66,6 @@ class MenuWindow : public DialogMSG {
 
   // --- Drawing and moving lines ---
   void drawRow(int16_t row);  // every visible item on the row
-  void drawById(int16_t id);
   void shiftItems(int16_t n);  // moves every selectable line n rows
   // Moves the lines n rows (down for n > 0) with the console's rectangle
   // scroll and redraws only the previous and the current row and the marks.

@@ -78,11 +78,6 @@ void MenuWindow::drawRow(int16_t row) {
   }
 }
 
-void MenuWindow::drawById(int16_t id) {
-  MenuItem* item = findById(id);
-  if (item != nullptr && isVisible(*item)) drawItem(item);
-}
-
 void MenuWindow::drawScrollMarks() {
   MenuItem* first = topmostSelectable();
   if (first == nullptr) return;

@@ -123,10 +123,8 @@ void ItemDisplay::setColourStyle(int16_t c, int16_t s) {
   style = s;
 }
 
-void ItemDisplay::setNormal(int16_t c) { setColourStyle(c, STYLE_NORMAL); }
 void ItemDisplay::setBlink(int16_t c) { setColourStyle(c, STYLE_BLINK); }
 void ItemDisplay::setReverse(int16_t c) { setColourStyle(c, STYLE_REVERSE); }
-void ItemDisplay::setBlinkReverse(int16_t c) { setColourStyle(c, STYLE_BLINK_REVERSE); }
 void ItemDisplay::setColour(int16_t c) {
   if (c != -1) colour = c;
 }

@@ -55,11 +55,10 @@ class ItemDisplay {
   void putText(int16_t x, int16_t y, std::string_view text, int16_t style = -1, int16_t colour = -1);
   void putTextHere(std::string_view text, int16_t style = -1, int16_t colour = -1);
 
-  // Colour (unless -1) and style 0, 1, 2, 3; setColour sets only the colour.
-  void setNormal(int16_t colour = -1);
+  // Colour (unless -1) and the blinking or reverse style; setColour sets
+  // only the colour.
   void setBlink(int16_t colour = -1);
   void setReverse(int16_t colour = -1);
-  void setBlinkReverse(int16_t colour = -1);
   void setColour(int16_t colour);
 
   int16_t colour = COLOUR_WHITE;

@@ -61,11 +61,11 @@ int16_t DriveMenu::filterEvent(keyboard::InputEvent& event) {
     case keyboard::KEY_RET:
       // Without drives there is nothing to choose: RET ends as ESC would.
       if (!onDrive) return ui::shiftHeld() ? 1 : ui::FILTER_CANCEL;
-      return ui::shiftHeld() ? editorKey(false) : 0;
+      return ui::shiftHeld() ? editorKey(false) : int16_t{0};
     case keyboard::KEY_PF1:
       if (!onDrive) return 1;
       return confirmRestart(pathText(menuPath), dirLength, row) > 0 ? ui::FILTER_ACCEPT : 1;
-    case keyboard::KEY_PF7: return onDrive ? editorKey(true) : 1;
+    case keyboard::KEY_PF7: return onDrive ? editorKey(true) : int16_t{1};
     default: return 0;
   }
 }

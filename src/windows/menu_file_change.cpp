@@ -57,7 +57,7 @@ bool opens(const char* path) { return platform::DosHandle(dos(), dos().open(path
 
 bool changeAnyway(const std::string& path) {
   const auto length = static_cast<int16_t>(path.size());
-  const int16_t i = length + 2 < 40 ? 38 : static_cast<int16_t>(length + 2);
+  const auto i = static_cast<int16_t>(length + 2 < 40 ? 38 : length + 2);
   const auto u = static_cast<int16_t>(i + 8);
   return askQuestion(static_cast<int16_t>((80 - u) / 2), 5, u, 9, ui::COLOUR_YELLOW,
                      {{static_cast<int16_t>((u - length) / 2 + 1), 3, path},

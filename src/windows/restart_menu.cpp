@@ -141,7 +141,7 @@ void MenuManager::initialise() {
     platform::DosHandle menuFile(dos, dos.open(*menuPath, platform::OpenMode::read));
     if (menuFile.isOpen()) menuFileFound = static_cast<int16_t>(menuFile.handle());
   }
-  dirLength = menuPath != nullptr ? directoryLength(*menuPath) : 0;
+  dirLength = menuPath != nullptr ? directoryLength(*menuPath) : int16_t{0};
   setFunctionKeys();
 }
 

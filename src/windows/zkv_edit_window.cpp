@@ -60,7 +60,7 @@ int16_t ZKV_EditWindow::pickPath() {
   }
   display.restoreCursor();
   ui::cursorOn();
-  return r == -1 ? 1 : r;
+  return r == -1 ? int16_t{1} : r;
 }
 
 bool ZKV_EditWindow::pickFieldPath(ui::MenuItem& field) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "drawing.h"
+#include "support/golden_screen.h"
 #include "support/screen_harness.h"
 #include "support/test_machine.h"
 #include "ui/frame_chars.h"
@@ -305,6 +306,29 @@ TEST(TerminalScreen, ATooSmallTerminalShowsAMessageAndComesBackWhole) {
   d.vt = VirtualTerminal(80, 25);
   d.frame();
   d.expectShowsModel();
+}
+
+// The notice whole, text and looks, on both profiles (tests/golden/).
+TEST(TerminalScreen, TheTooSmallNoticeIsTheGoldenOne) {
+  for (const auto& [profile, name] : {std::pair{PC98, "pc98"}, std::pair{IBM, "ibm"}}) {
+    SCOPED_TRACE(name);
+    Drawing d(profile, AmbiguousWidth::narrow, TerminalCaps::ansi(), 80, 25);
+    drawWindowish(d);
+    d.frame();
+    d.screen.setSize(60, 20);
+    VirtualTerminal small(60, 20);
+    std::string out;
+    ASSERT_TRUE(d.screen.frame(d.console, out));
+    small.feed(out);
+    const std::string text = zztest::goldenGridText(
+        60, 20, [&](int y) { return small.row(y); },
+        [&](int x, int y) {
+          const zztest::VtCell& c = small.cell(x, y);
+          return std::to_string(c.foreground) + "/" + std::to_string(c.background) + (c.reverse ? "r" : "") +
+                 (c.blink ? "b" : "") + (c.bold ? "h" : "");
+        });
+    zztest::expectGoldenText(text, std::string(name) + "_too_small_notice");
+  }
 }
 
 TEST(TerminalScreen, ALargerTerminalShowsTheModelAtTheTopLeft) {

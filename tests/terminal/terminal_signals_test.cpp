@@ -45,11 +45,18 @@ TEST(TerminalSignals, MainLoopSignalsAreNotedUntilTaken) {
   sig::restoreMainLoopHandlers();
 }
 
-// Busy without a poll for at most `seconds`, then a normal exit.
-void spinFor(int seconds) {
-  const time_t end = time(nullptr) + seconds;
+// The watchdog period of these tests, and a busy loop without a poll for
+// at most `period`, then a normal exit.
+constexpr long WATCHDOG = 50;
+long nowMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+void spinFor(long milliseconds) {
+  const long end = nowMilliseconds() + milliseconds;
   volatile unsigned long spins = 0;
-  while (time(nullptr) < end) spins = spins + 1;
+  while (nowMilliseconds() < end) spins = spins + 1;
 }
 
 // Where the restore bytes go.
@@ -63,6 +70,7 @@ struct RestorePipe {
   void arm() {
     termios modes{};
     sig::installMainLoopHandlers();
+    sig::setWatchdogPeriod(WATCHDOG);
     sig::armCrashRestore("RESTORED", modes, fds[0], fds[1]);
   }
   std::string written() { return drain(fds[0]); }
@@ -80,7 +88,7 @@ TEST_P(Watchdog, EndsABusyLoopThatNeverTakesTheSignal) {
       {
         restore.arm();
         raise(signal);
-        spinFor(10);
+        spinFor(100 * WATCHDOG);
         std::_Exit(0);
       },
       ::testing::KilledBySignal(signal), "");
@@ -96,7 +104,7 @@ TEST(WatchdogQuiet, ASignalTheMainLoopTookInTimeIsLeftToIt) {
         restore.arm();
         raise(SIGTERM);
         if (sig::takeTermination() != SIGTERM) std::_Exit(1);
-        spinFor(3);
+        spinFor(4 * WATCHDOG);
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -111,7 +119,7 @@ TEST(WatchdogQuiet, WhileAChildProgramHasTheTerminal) {
         restore.arm();
         sig::disarmCrashRestore();
         raise(SIGTERM);
-        spinFor(3);
+        spinFor(4 * WATCHDOG);
         std::_Exit(sig::takeTermination() == SIGTERM ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

@@ -257,7 +257,8 @@ void VirtualTerminal::feed(std::string_view bytes) {
     }
     const int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
     if (i + more >= data.size() && more > 0) break;
-    const char32_t cp = platform::utf8First(std::string_view(data).substr(i, static_cast<size_t>(more) + 1));
+    size_t at = i;
+    const char32_t cp = platform::utf8Next(data, at);  // what is not UTF-8 is UTF8_INVALID
     put(cp);
     i += static_cast<size_t>(more) + 1;
   }

@@ -2,6 +2,8 @@
 // Positions here are screen positions over the whole text area, as the
 // DOS console sees them; the console window of the other services is not
 // involved.
+#include "platform/console/console_escapes.h"
+
 #include <algorithm>
 
 #include "platform/console/console_model.h"
@@ -21,35 +23,37 @@ int param(const std::vector<int>& p, size_t i, int fallback) { return (i < p.siz
 
 }  // namespace
 
-void ConsoleModel::writeConsoleText(std::string_view text) {
+void EscapeInterpreter::write(ConsoleModel& c, std::string_view text) {
   std::string joined;
-  if (!pendingEscape_.empty()) {
-    joined = pendingEscape_;
+  if (!pending_.empty()) {
+    joined = pending_;
     joined.append(text);
-    pendingEscape_.clear();
+    pending_.clear();
     text = joined;
   }
-  Region all{textArea(), true, true};
+  ConsoleModel::Region all{c.textArea(), true, true};
   while (!text.empty()) {
     size_t esc = text.find(ESC);
-    writeBytes(text.substr(0, esc), all);
+    c.writeBytes(text.substr(0, esc), all);
     if (esc == std::string_view::npos) break;
     text.remove_prefix(esc);
-    size_t used = interpretEscape(text);
+    size_t used = interpret(c, text);
     if (used == 0) {  // incomplete: wait for the rest
-      if (text.size() <= MAX_ESCAPE) pendingEscape_.assign(text);
+      if (text.size() <= MAX_ESCAPE) pending_.assign(text);
       break;
     }
     text.remove_prefix(used);
   }
 }
 
+void EscapeInterpreter::clampSavedRow(int lastRow) { savedY_ = std::min(savedY_, lastRow); }
+
 // Interprets the sequence at the start of text (which begins with ESC).
 // Returns the bytes it took, or 0 when the sequence is not complete yet.
-size_t ConsoleModel::interpretEscape(std::string_view text) {
+size_t EscapeInterpreter::interpret(ConsoleModel& console, std::string_view text) {
   if (text.size() < 2) return 0;
   if (text[1] == '*') {  // clear screen, cursor home
-    eraseInDisplay(2);
+    eraseInDisplay(console, 2);
     return 2;
   }
   if (text[1] != '[') return 2;  // an unknown two-byte sequence is dropped
@@ -67,7 +71,7 @@ size_t ConsoleModel::interpretEscape(std::string_view text) {
       value = -1;
     } else if (c >= 0x40 && c <= 0x7E) {
       params.push_back(value);
-      applyCsi(c, privateMark, params);
+      applyCsi(console, c, privateMark, params);
       return i + 1;
     } else {
       return i + 1;  // malformed: drop what was read
@@ -77,31 +81,31 @@ size_t ConsoleModel::interpretEscape(std::string_view text) {
   return 0;
 }
 
-void ConsoleModel::applyCsi(char final, char privateMark, const std::vector<int>& p) {
-  Rect a = textArea();
+void EscapeInterpreter::applyCsi(ConsoleModel& c, char final, char privateMark, const std::vector<int>& p) {
+  Rect a = c.textArea();
   if (privateMark == '>') {
     if (final != 'h' && final != 'l') return;
     bool set = final == 'h';
-    if (param(p, 0, 0) == 5) setCursorVisible(!set);     // "\e[>5h" hides the cursor
-    if (param(p, 0, 0) == 1) setLabelLineVisible(!set);  // "\e[>1h" hides the label line
+    if (param(p, 0, 0) == 5) c.setCursorVisible(!set);     // "\e[>5h" hides the cursor
+    if (param(p, 0, 0) == 1) c.setLabelLineVisible(!set);  // "\e[>1h" hides the label line
     return;
   }
   if (privateMark != 0) return;
   switch (final) {
     case 'H':
-    case 'f': setCursorRaw(std::clamp(param(p, 1, 1), 1, a.right), std::clamp(param(p, 0, 1), 1, a.bottom)); break;
-    case 'A': setCursorRaw(curX_, std::max(1, curY_ - param(p, 0, 1))); break;
-    case 'B': setCursorRaw(curX_, std::min(a.bottom, curY_ + param(p, 0, 1))); break;
-    case 'C': setCursorRaw(std::min(a.right, curX_ + param(p, 0, 1)), curY_); break;
-    case 'D': setCursorRaw(std::max(1, curX_ - param(p, 0, 1)), curY_); break;
-    case 'J': eraseInDisplay(param(p, 0, 0)); break;
-    case 'K': eraseInLine(param(p, 0, 0)); break;
+    case 'f': c.setCursorRaw(std::clamp(param(p, 1, 1), 1, a.right), std::clamp(param(p, 0, 1), 1, a.bottom)); break;
+    case 'A': c.setCursorRaw(c.curX_, std::max(1, c.curY_ - param(p, 0, 1))); break;
+    case 'B': c.setCursorRaw(c.curX_, std::min(a.bottom, c.curY_ + param(p, 0, 1))); break;
+    case 'C': c.setCursorRaw(std::min(a.right, c.curX_ + param(p, 0, 1)), c.curY_); break;
+    case 'D': c.setCursorRaw(std::max(1, c.curX_ - param(p, 0, 1)), c.curY_); break;
+    case 'J': eraseInDisplay(c, param(p, 0, 0)); break;
+    case 'K': eraseInLine(c, param(p, 0, 0)); break;
     case 's':
-      savedX_ = curX_;
-      savedY_ = curY_;
+      savedX_ = c.curX_;
+      savedY_ = c.curY_;
       break;
-    case 'u': setCursorRaw(std::min(savedX_, a.right), std::min(savedY_, a.bottom)); break;
-    case 'm': applySgr(p); break;
+    case 'u': c.setCursorRaw(std::min(savedX_, a.right), std::min(savedY_, a.bottom)); break;
+    case 'm': applySgr(c, p); break;
     default: break;
   }
 }
@@ -111,8 +115,9 @@ void ConsoleModel::applyCsi(char final, char privateMark, const std::vector<int>
 // that names a colour sets the whole attribute (so each of the colour rows
 // renders its style whatever came before); 5 or 7 alone add to it. On the
 // IBM profile reverse video becomes the swapped colours of its attribute.
-void ConsoleModel::applySgr(const std::vector<int>& p) {
-  bool ibm = profile_.isIbm();
+void EscapeInterpreter::applySgr(ConsoleModel& c, const std::vector<int>& p) {
+  bool ibm = c.profile_.isIbm();
+  uint16_t& attribute_ = c.attribute_;
   bool reverse = (attribute_ & 0x200) != 0;
   bool blink = (attribute_ & 0x100) != 0;
   uint16_t colour = (ibm && reverse) ? (attribute_ >> 4) & 0x0F : attribute_ & 0x0F;
@@ -120,7 +125,7 @@ void ConsoleModel::applySgr(const std::vector<int>& p) {
   if (namesColour) blink = reverse = false;
   for (int v : p) {
     if (v <= 0) {
-      colour = defaultAttribute() & 0x0F;
+      colour = c.defaultAttribute() & 0x0F;
       blink = reverse = false;
     } else if (v == 5) {
       blink = true;
@@ -141,27 +146,27 @@ void ConsoleModel::applySgr(const std::vector<int>& p) {
   }
 }
 
-void ConsoleModel::eraseInDisplay(int mode) {
-  Rect a = textArea();
+void EscapeInterpreter::eraseInDisplay(ConsoleModel& c, int mode) {
+  Rect a = c.textArea();
   if (mode == 2) {
-    fill(a, blank());
-    setCursorRaw(1, 1);
+    c.fill(a, c.blank());
+    c.setCursorRaw(1, 1);
     return;
   }
   if (mode == 0) {
-    eraseInLine(0);
-    if (curY_ < a.bottom) fill(Rect{1, curY_ + 1, a.right, a.bottom}, blank());
+    eraseInLine(c, 0);
+    if (c.curY_ < a.bottom) c.fill(Rect{1, c.curY_ + 1, a.right, a.bottom}, c.blank());
   } else if (mode == 1) {
-    if (curY_ > 1) fill(Rect{1, 1, a.right, curY_ - 1}, blank());
-    eraseInLine(1);
+    if (c.curY_ > 1) c.fill(Rect{1, 1, a.right, c.curY_ - 1}, c.blank());
+    eraseInLine(c, 1);
   }
 }
 
-void ConsoleModel::eraseInLine(int mode) {
-  if (curY_ > textRows()) return;
-  int from = mode == 0 ? curX_ : 1;
-  int to = mode == 1 ? curX_ : COLUMNS;
-  fill(Rect{from, curY_, to, curY_}, blank());
+void EscapeInterpreter::eraseInLine(ConsoleModel& c, int mode) {
+  if (c.curY_ > c.textRows()) return;
+  int from = mode == 0 ? c.curX_ : 1;
+  int to = mode == 1 ? c.curX_ : ConsoleModel::COLUMNS;
+  c.fill(Rect{from, c.curY_, to, c.curY_}, c.blank());
 }
 
 }  // namespace platform

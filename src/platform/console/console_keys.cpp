@@ -1,4 +1,6 @@
 // The PC-9800 console's key definitions and its function-key label line.
+#include "platform/console/console_keys.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -60,24 +62,26 @@ void copyString(uint8_t* to, size_t room, const char* from) {
 
 int labelColumn(int index) { return 4 + index * 7 + (index >= 5 ? 5 : 0); }
 
-void ConsoleModel::resetKeyDefinitions() {
-  keyBlock_.fill(0);
+// --- the key definitions ----------------------------------------------------------
+
+
+void KeyDefinitions::reset() {
+  block_.fill(0);
   ctrlKeys_.fill(0);
   for (int i = 0; i < KEYDEF_FUNCTION_KEYS; ++i) {
-    uint8_t* r = keyBlock_.data() + i * KEYDEF_RECORD;
+    uint8_t* r = block_.data() + i * KEYDEF_RECORD;
     r[0] = LABEL_MARK;
     copyString(r + 1, 5, FUNCTION_DEFAULTS[i].label);
     copyString(r + 6, 9, FUNCTION_DEFAULTS[i].sends);
   }
   for (int i = 0; i < KEYDEF_EDIT_KEYS; ++i) {
-    copyString(keyBlock_.data() + EDIT_BLOCK_OFFSET + i * KEYDEF_EDIT_RECORD, 5, EDIT_DEFAULTS[i]);
+    copyString(block_.data() + EDIT_BLOCK_OFFSET + i * KEYDEF_EDIT_RECORD, 5, EDIT_DEFAULTS[i]);
   }
   ctrlKeyMode_ = 1;
-  drawLabelLine();
 }
 
-int ConsoleModel::keyDefinitionSize(int keyNumber) const {
-  if (!profile_.isPc98()) return -1;
+int KeyDefinitions::size(int keyNumber) const {
+  if (!pc98_) return -1;
   if (keyNumber == KEYNUM_ALL) return KEYDEF_BLOCK;
   if (keyNumber >= KEYNUM_F1 && keyNumber < KEYNUM_EDIT_FIRST) return KEYDEF_RECORD;
   if (keyNumber >= KEYNUM_EDIT_FIRST && keyNumber < KEYNUM_EDIT_FIRST + KEYDEF_EDIT_KEYS) return KEYDEF_EDIT_RECORD;
@@ -85,10 +89,10 @@ int ConsoleModel::keyDefinitionSize(int keyNumber) const {
   return -1;
 }
 
-std::span<const uint8_t> ConsoleModel::keyRecord(int keyNumber) const {
-  int size = keyDefinitionSize(keyNumber);
-  if (size < 0) return {};
-  std::span<const uint8_t> block(keyBlock_);
+std::span<const uint8_t> KeyDefinitions::record(int keyNumber) const {
+  int n = size(keyNumber);
+  if (n < 0) return {};
+  std::span<const uint8_t> block(block_);
   if (keyNumber == KEYNUM_ALL) return block;
   if (keyNumber < KEYNUM_EDIT_FIRST) return block.subspan((keyNumber - KEYNUM_F1) * KEYDEF_RECORD, KEYDEF_RECORD);
   if (keyNumber < KEYNUM_CTRL_F1)
@@ -96,36 +100,35 @@ std::span<const uint8_t> ConsoleModel::keyRecord(int keyNumber) const {
   return std::span<const uint8_t>(ctrlKeys_).subspan((keyNumber - KEYNUM_CTRL_F1) * KEYDEF_RECORD, KEYDEF_RECORD);
 }
 
-std::span<uint8_t> ConsoleModel::keyRecord(int keyNumber) {
-  std::span<const uint8_t> r = std::as_const(*this).keyRecord(keyNumber);
+std::span<uint8_t> KeyDefinitions::record(int keyNumber) {
+  std::span<const uint8_t> r = std::as_const(*this).record(keyNumber);
   return std::span<uint8_t>(const_cast<uint8_t*>(r.data()), r.size());
 }
 
-int ConsoleModel::readKeyDefinition(int keyNumber, std::span<uint8_t> out) const {
-  std::span<const uint8_t> r = keyRecord(keyNumber);
+int KeyDefinitions::read(int keyNumber, std::span<uint8_t> out) const {
+  std::span<const uint8_t> r = record(keyNumber);
   if (r.empty() || out.size() < r.size()) return -1;
   std::copy(r.begin(), r.end(), out.begin());
   return static_cast<int>(r.size());
 }
 
-int ConsoleModel::writeKeyDefinition(int keyNumber, std::span<const uint8_t> in) {
-  std::span<uint8_t> r = keyRecord(keyNumber);
+int KeyDefinitions::write(int keyNumber, std::span<const uint8_t> in) {
+  std::span<uint8_t> r = record(keyNumber);
   if (r.empty() || in.size() < r.size()) return -1;
   std::copy_n(in.begin(), r.size(), r.begin());
-  if (keyNumber <= 10) drawLabelLine();  // the block or one of f·1-f·10
   return static_cast<int>(r.size());
 }
 
-std::string ConsoleModel::keySends(int keyNumber) const {
+std::string KeyDefinitions::sends(int keyNumber) const {
   if (keyNumber == KEYNUM_ALL) return {};
-  std::span<const uint8_t> r = keyRecord(keyNumber);
+  std::span<const uint8_t> r = record(keyNumber);
   if (r.empty()) return {};
   if (r.size() == KEYDEF_RECORD && r[0] == LABEL_MARK) r = r.subspan(6);
   auto end = std::find(r.begin(), r.end(), 0);
   return std::string(r.begin(), end);
 }
 
-int ConsoleModel::keyNumberForScan(uint8_t scan) {
+int KeyDefinitions::keyNumberForScan(uint8_t scan) {
   if (scan >= 0x62 && scan <= 0x6B) return KEYNUM_F1 + (scan - 0x62);
   if (scan >= 0x82 && scan <= 0x8B) return KEYNUM_SHIFT_F1 + (scan - 0x82);
   if (scan >= 0x92 && scan <= 0x9B) return KEYNUM_CTRL_F1 + (scan - 0x92);
@@ -134,10 +137,35 @@ int ConsoleModel::keyNumberForScan(uint8_t scan) {
   return -1;
 }
 
-std::optional<std::string> ConsoleModel::keySendsForScan(uint8_t scan) const {
+std::optional<std::string> KeyDefinitions::sendsForScan(uint8_t scan) const {
   int key = keyNumberForScan(scan);
-  if (key < 0 || keyDefinitionSize(key) < 0) return std::nullopt;
-  return keySends(key);
+  if (key < 0 || size(key) < 0) return std::nullopt;
+  return sends(key);
+}
+
+std::string KeyDefinitions::label(int index) const {
+  const uint8_t* r = block_.data() + index * KEYDEF_RECORD;
+  std::string text(5, ' ');
+  const uint8_t* source = r[0] == LABEL_MARK ? r + 1 : r;
+  for (int k = 0; k < 5; ++k) {
+    uint8_t b = source[k];
+    if (b == 0 && r[0] != LABEL_MARK) break;
+    text[static_cast<size_t>(k)] = b < 0x20 ? ' ' : static_cast<char>(b);
+  }
+  return text;
+}
+
+// --- the console's calls and the label line ----------------------------------------
+
+void ConsoleModel::resetKeyDefinitions() {
+  keys_.reset();
+  drawLabelLine();
+}
+
+int ConsoleModel::writeKeyDefinition(int keyNumber, std::span<const uint8_t> in) {
+  const int r = keys_.write(keyNumber, in);
+  if (r >= 0 && KeyDefinitions::changesLabels(keyNumber)) drawLabelLine();
+  return r;
 }
 
 void ConsoleModel::setLabelLineVisible(bool on) {
@@ -148,7 +176,7 @@ void ConsoleModel::setLabelLineVisible(bool on) {
     window_.bottom = std::min(window_.bottom, textRows());
     window_.top = std::min(window_.top, window_.bottom);
     setCursorRaw(curX_, std::min(curY_, textRows()));
-    savedY_ = std::min(savedY_, textRows());
+    escapes_.clampSavedRow(textRows());
     drawLabelLine();
   } else {
     fill(Rect{1, rows_, COLUMNS, rows_}, Cell{0x20, CellKind::single, defaultAttribute()});
@@ -156,25 +184,17 @@ void ConsoleModel::setLabelLineVisible(bool on) {
 }
 
 // Ten reverse-video blocks on the last row, from the labels of f·1-f·10.
-// A key without a label shows the start of what it sends.
 void ConsoleModel::drawLabelLine() {
   if (!profile_.isPc98() || !labelLine_) return;
   fill(Rect{1, rows_, COLUMNS, rows_}, Cell{0x20, CellKind::single, defaultAttribute()});
   int saveX = curX_, saveY = curY_;
   bool saveWrap = wrapPending_, saveDouble = doubleByte_;
   uint16_t saveAttribute = attribute_;
-  uint64_t saveCursorVersion = cursorVersion_;
+  uint64_t saveCursorVersion = changes_.cursorVersion();
   attribute_ = PC98_REVERSE_WHITE;
   doubleByte_ = true;
   for (int i = 0; i < 10; ++i) {
-    const uint8_t* r = keyBlock_.data() + i * KEYDEF_RECORD;
-    std::string label(5, ' ');
-    const uint8_t* source = r[0] == LABEL_MARK ? r + 1 : r;
-    for (int k = 0; k < 5; ++k) {
-      uint8_t b = source[k];
-      if (b == 0 && r[0] != LABEL_MARK) break;
-      label[k] = b < 0x20 ? ' ' : static_cast<char>(b);
-    }
+    const std::string label = keys_.label(i);
     int col = labelColumn(i);
     put(col, rows_, blank());
     curX_ = col + 1;
@@ -187,8 +207,8 @@ void ConsoleModel::drawLabelLine() {
   wrapPending_ = saveWrap;
   doubleByte_ = saveDouble;
   attribute_ = saveAttribute;
-  cursorVersion_ = saveCursorVersion;
-  touchRow(rows_);
+  changes_.restoreCursorVersion(saveCursorVersion);
+  changes_.touchRow(rows_);
 }
 
 }  // namespace platform

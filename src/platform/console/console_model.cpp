@@ -44,14 +44,14 @@ CellAppearance appearanceOf(const MachineProfile& profile, uint16_t attribute) {
 
 ConsoleModel::ConsoleModel(const MachineProfile& profile)
     : profile_(profile), rows_(profile.isHighResolution() ? 31 : 25), cells_(static_cast<size_t>(rows_) * COLUMNS),
-      rowVersion_(rows_, 0), attribute_(profile.isPc98() ? PC98_WHITE : IBM_GREY),
+      changes_(rows_), attribute_(profile.isPc98() ? PC98_WHITE : IBM_GREY),
       textMode_(profile.isIbm()              ? 0x03
                 : profile.isHighResolution() ? 0x52
                                              : 0x50),
-      labelLine_(profile.isPc98()) {
+      labelLine_(profile.isPc98()), keys_(profile.isPc98()) {
   std::fill(cells_.begin(), cells_.end(), blank());
   window_ = textArea();
-  resetKeyDefinitions();
+  drawLabelLine();
 }
 
 int ConsoleModel::textRows() const { return labelLine_ ? rows_ - 1 : rows_; }
@@ -59,29 +59,6 @@ int ConsoleModel::textRows() const { return labelLine_ ? rows_ - 1 : rows_; }
 Rect ConsoleModel::textArea() const { return Rect{1, 1, COLUMNS, textRows()}; }
 
 uint16_t ConsoleModel::defaultAttribute() const { return profile_.isPc98() ? PC98_WHITE : IBM_GREY; }
-
-// --- damage -------------------------------------------------------------------
-
-void ConsoleModel::touchRow(int y) { rowVersion_[y - 1] = ++version_; }
-
-void ConsoleModel::touchCursor() { cursorVersion_ = ++version_; }
-
-void ConsoleModel::requestFullRedraw() {
-  fullRedraw_ = true;
-  ++version_;
-}
-
-bool ConsoleModel::takeFullRedraw() {
-  bool r = fullRedraw_;
-  fullRedraw_ = false;
-  return r;
-}
-
-std::vector<ScrollRecord> ConsoleModel::takeScrolls() {
-  std::vector<ScrollRecord> r;
-  r.swap(scrolls_);
-  return r;
-}
 
 std::span<const Cell> ConsoleModel::row(int screenRow) const {
   return std::span<const Cell>(cells_).subspan(static_cast<size_t>(screenRow - 1) * COLUMNS, COLUMNS);
@@ -329,7 +306,7 @@ void ConsoleModel::scrollRect(const Rect& r, int lines, ScrollDirection directio
   int h = r.height();
   int n = std::min(lines, h);
   size_t w = static_cast<size_t>(r.width());
-  auto rowStart = [&](int y) { return cells_.begin() + static_cast<ptrdiff_t>((y - 1) * COLUMNS + (r.left - 1)); };
+  auto rowStart = [&](int y) { return cells_.begin() + static_cast<ptrdiff_t>(y - 1) * COLUMNS + (r.left - 1); };
   if (direction == ScrollDirection::up) {
     for (int y = r.top; y + n <= r.bottom; ++y) std::copy_n(rowStart(y + n), w, rowStart(y));
     for (int y = r.bottom - n + 1; y <= r.bottom; ++y) std::fill_n(rowStart(y), w, blank());
@@ -341,7 +318,7 @@ void ConsoleModel::scrollRect(const Rect& r, int lines, ScrollDirection directio
     repairRow(y);
     touchRow(y);
   }
-  if (n < h && scrolls_.size() < MAX_SCROLL_RECORDS) scrolls_.push_back({r.top, r.bottom, n, direction});
+  if (n < h) changes_.noteScroll({r.top, r.bottom, n, direction});
 }
 
 }  // namespace platform

@@ -9,8 +9,13 @@
 //
 // The host binding draws the model: it reads rows with row() and redraws
 // the rows whose rowVersion() changed since it last drew them.
+//
+// The model is the screen memory with its cursor; it holds the parts of
+// one job each and hands their services on under the console's names:
+// the escape interpreter (console_escapes.h), the key definitions
+// (console_keys.h; the label line they show is drawn here) and the change
+// tracking (console_changes.h).
 #pragma once
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -18,6 +23,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/console/console_changes.h"
+#include "platform/console/console_escapes.h"
+#include "platform/console/console_keys.h"
 #include "platform/profile/machine_profile.h"
 
 namespace platform {
@@ -60,17 +68,6 @@ struct TextInfo {
   int cursorX = 1, cursorY = 1;
 };
 
-enum class ScrollDirection { up, down };
-
-// One rectangle scroll, as the host binding may repeat it with the
-// terminal's own lines.
-struct ScrollRecord {
-  int top = 1, bottom = 1;  // screen rows, inclusive
-  int lines = 1;            // at most the height
-  ScrollDirection direction = ScrollDirection::up;
-  bool operator==(const ScrollRecord&) const = default;
-};
-
 // Cursor types of the console's cursor-shape service.
 constexpr int CURSOR_BLOCK = 1;      // full cell
 constexpr int CURSOR_UNDERLINE = 3;  // lower lines of the cell
@@ -84,38 +81,6 @@ struct CellAppearance {
   bool operator==(const CellAppearance&) const = default;
 };
 CellAppearance appearanceOf(const MachineProfile& profile, uint16_t attribute);
-
-// PC-9800 key-definition layout (key numbers of the console service).
-constexpr int KEYDEF_RECORD = 16;         // function key record
-constexpr int KEYDEF_EDIT_RECORD = 6;     // editing key record
-constexpr int KEYDEF_FUNCTION_KEYS = 20;  // f·1-f·10, SHIFT+f·1-f·10
-constexpr int KEYDEF_EDIT_KEYS = 11;
-constexpr int KEYDEF_BLOCK = KEYDEF_FUNCTION_KEYS * KEYDEF_RECORD + KEYDEF_EDIT_KEYS * KEYDEF_EDIT_RECORD;  // 386
-constexpr int KEYNUM_ALL = 0x00;         // the whole 386-byte block
-constexpr int KEYNUM_F1 = 0x01;          // 01h-0Ah f·1-f·10
-constexpr int KEYNUM_SHIFT_F1 = 0x0B;    // 0Bh-14h SHIFT+f·1-f·10
-constexpr int KEYNUM_EDIT_FIRST = 0x15;  // 15h-1Fh the editing keys, in block order
-constexpr int KEYNUM_CTRL_F1 = 0x2A;     // 2Ah-33h CTRL+f·1-f·10
-// Editing keys in block order.
-enum EditKey {
-  EDIT_ROLL_UP,
-  EDIT_ROLL_DOWN,
-  EDIT_INS,
-  EDIT_DEL,
-  EDIT_UP,
-  EDIT_LEFT,
-  EDIT_RIGHT,
-  EDIT_DOWN,
-  EDIT_HOME_CLR,
-  EDIT_HELP,
-  EDIT_SHIFT_HOME_CLR
-};
-
-// Function-key label line: label i (0-9) is a reverse-video block of six
-// columns starting at labelColumn(i); its five label bytes fill the block's
-// columns 2-6. Two groups of five: columns 4-37 and 44-77.
-int labelColumn(int index);
-constexpr int LABEL_BLOCK_WIDTH = 6;
 
 class ConsoleModel {
  public:
@@ -161,7 +126,7 @@ class ConsoleModel {
   // Text written to the console through DOS (the error stream while the
   // screen is taken over): the escape vocabulary is interpreted, the rest
   // written at the cursor over the whole text area, scrolling as needed.
-  void writeConsoleText(std::string_view text);
+  void writeConsoleText(std::string_view text) { escapes_.write(*this, text); }
 
   // --- Rectangles (screen coordinates) ---
   // buffer holds width x height cells of CELL_BYTES, row by row. False for
@@ -185,39 +150,33 @@ class ConsoleModel {
   bool highResolutionFlag() const { return (biosFlag0501() & 0x08) != 0; }
 
   // --- PC-9800 key definitions (no effect on the IBM profile) ---
-  // Sizes: key 0 KEYDEF_BLOCK bytes, function keys 16, editing keys 6.
-  // Returns the size, or -1 for an unknown key number or a short buffer.
-  int keyDefinitionSize(int keyNumber) const;
-  int readKeyDefinition(int keyNumber, std::span<uint8_t> out) const;
+  // The console service's calls on the key definitions (KeyDefinitions
+  // says what each does); writing f·1-f·10 redraws the label line.
+  int keyDefinitionSize(int keyNumber) const { return keys_.size(keyNumber); }
+  int readKeyDefinition(int keyNumber, std::span<uint8_t> out) const { return keys_.read(keyNumber, out); }
   int writeKeyDefinition(int keyNumber, std::span<const uint8_t> in);
-  // What a key sends: the record's string (after the FEh label when it has
-  // one), up to its zero byte.
-  std::string keySends(int keyNumber) const;
-  // The same by PC-9800 scan code: 62h-6Bh, 82h-8Bh, 92h-9Bh, 36h-3Fh, AEh;
-  // -1 for a scan code that has no key definition.
-  static int keyNumberForScan(uint8_t scan);
-  std::optional<std::string> keySendsForScan(uint8_t scan) const;
-  uint16_t ctrlKeyMode() const { return ctrlKeyMode_; }
-  void setCtrlKeyMode(uint16_t mode) { ctrlKeyMode_ = mode; }
+  std::string keySends(int keyNumber) const { return keys_.sends(keyNumber); }
+  static int keyNumberForScan(uint8_t scan) { return KeyDefinitions::keyNumberForScan(scan); }
+  std::optional<std::string> keySendsForScan(uint8_t scan) const { return keys_.sendsForScan(scan); }
+  uint16_t ctrlKeyMode() const { return keys_.ctrlKeyMode(); }
+  void setCtrlKeyMode(uint16_t mode) { keys_.setCtrlKeyMode(mode); }
   void resetKeyDefinitions();  // the user's defaults
   // The label line on the last row (PC-9800 only).
   void setLabelLineVisible(bool on);
   bool labelLineVisible() const { return labelLine_; }
 
-  // --- Damage, for the host binding ---
+  // --- Damage, for the host binding (ConsoleChanges) ---
   std::span<const Cell> row(int screenRow) const;
   const Cell& cell(int x, int y) const;  // screen coordinates
-  uint64_t rowVersion(int screenRow) const { return rowVersion_[screenRow - 1]; }
-  uint64_t cursorVersion() const { return cursorVersion_; }  // position, visibility, shape
-  uint64_t version() const { return version_; }              // any change at all
-  void requestFullRedraw();
-  bool takeFullRedraw();  // true once after each request
-  // The rectangle scrolls since the last take, oldest first (the first
-  // MAX_SCROLL_RECORDS only: the rest is plain damage).
-  static constexpr size_t MAX_SCROLL_RECORDS = 16;
-  std::vector<ScrollRecord> takeScrolls();
+  uint64_t rowVersion(int screenRow) const { return changes_.rowVersion(screenRow); }
+  uint64_t cursorVersion() const { return changes_.cursorVersion(); }
+  uint64_t version() const { return changes_.version(); }
+  void requestFullRedraw() { changes_.requestFullRedraw(); }
+  bool takeFullRedraw() { return changes_.takeFullRedraw(); }
+  std::vector<ScrollRecord> takeScrolls() { return changes_.takeScrolls(); }
 
  private:
+  friend class EscapeInterpreter;
   struct Region {
     Rect area;
     bool scroll;
@@ -226,8 +185,8 @@ class ConsoleModel {
   Cell& at(int x, int y) { return cells_[static_cast<size_t>(y - 1) * COLUMNS + (x - 1)]; }
   const Cell& at(int x, int y) const { return cells_[static_cast<size_t>(y - 1) * COLUMNS + (x - 1)]; }
   Cell blank() const { return Cell{0x20, CellKind::single, attribute_}; }
-  void touchRow(int y);
-  void touchCursor();
+  void touchRow(int y) { changes_.touchRow(y); }
+  void touchCursor() { changes_.touchCursor(); }
   void setCursorRaw(int x, int y);
   void put(int x, int y, Cell c);
   void breakPairsAt(int x, int y);
@@ -239,23 +198,11 @@ class ConsoleModel {
   void fill(const Rect& r, Cell c);
   Rect textArea() const;
   void drawLabelLine();
-  // Escape interpreter.
-  size_t interpretEscape(std::string_view text);
-  void applyCsi(char final, char privateMark, const std::vector<int>& params);
-  void applySgr(const std::vector<int>& params);
-  void eraseInDisplay(int mode);
-  void eraseInLine(int mode);
-  std::span<uint8_t> keyRecord(int keyNumber);
-  std::span<const uint8_t> keyRecord(int keyNumber) const;
 
   MachineProfile profile_;
   int rows_;
   std::vector<Cell> cells_;
-  std::vector<uint64_t> rowVersion_;
-  uint64_t cursorVersion_ = 0;
-  uint64_t version_ = 0;
-  bool fullRedraw_ = true;
-  std::vector<ScrollRecord> scrolls_;
+  ConsoleChanges changes_;
   Rect window_;
   int curX_ = 1, curY_ = 1;
   bool wrapPending_ = false;
@@ -265,12 +212,9 @@ class ConsoleModel {
   bool doubleByte_ = true;
   bool autoScroll_ = true;
   int textMode_;
-  int savedX_ = 1, savedY_ = 1;  // "\e[s"
   bool labelLine_;
-  std::array<uint8_t, KEYDEF_BLOCK> keyBlock_{};
-  std::array<uint8_t, 10 * KEYDEF_RECORD> ctrlKeys_{};
-  uint16_t ctrlKeyMode_ = 1;
-  std::string pendingEscape_;  // an escape sequence split across writes
+  KeyDefinitions keys_;
+  EscapeInterpreter escapes_;
 };
 
 }  // namespace platform

@@ -8,7 +8,6 @@ int childSessions = 0;
 }  // namespace
 
 void setDisplay(Display* d) { installed = d; }
-Display* display() { return installed; }
 
 void beginDisplay() {
   if (installed) installed->begin();
@@ -16,10 +15,6 @@ void beginDisplay() {
 
 void endDisplay() {
   if (installed) installed->end();
-}
-
-void flushDisplay() {
-  if (installed) installed->flush();
 }
 
 void beginChildSession() {

@@ -31,12 +31,10 @@ class Display {
 
 // The installed display; installing null uninstalls.
 void setDisplay(Display* display);
-Display* display();
 
 // What the screen takeover calls; no-ops without a display.
 void beginDisplay();
 void endDisplay();
-void flushDisplay();
 
 // Around a child program that should see the real terminal from its first
 // line of output on ("cls", a notice, then the program). While a session

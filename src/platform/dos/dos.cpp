@@ -33,7 +33,6 @@ Dos::~Dos() {
   }
 }
 
-const DriveMap& Dos::drives() const { return impl_->drives; }
 
 int Dos::currentDrive() const { return impl_->currentDrive; }
 

@@ -182,7 +182,6 @@ class Dos {
   // not ready or a write-protected medium; the call then fails.
   void setCriticalErrorHandler(std::function<void()> handler);
 
-  const DriveMap& drives() const;
 
  private:
   struct Impl;

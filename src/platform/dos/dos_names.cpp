@@ -107,7 +107,7 @@ bool fcbMatches(std::string_view pattern, std::string_view name) {
 bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
 bool hasDriveLetter(std::string_view path) {
-  char letter = path.size() >= 2 ? sjis::asciiUpper(path[0]) : 0;
+  char letter = path.size() >= 2 ? sjis::asciiUpper(path[0]) : '\0';
   return letter >= 'A' && letter <= 'Z' && path[1] == ':';
 }
 

@@ -90,7 +90,8 @@ void InputParser::ground(unsigned char c, std::vector<InputToken>& out) {
     if ((c & 0xC0) == 0x80) {
       utf8_ += static_cast<char>(c);
       if (utf8_.size() < utf8Expected(static_cast<unsigned char>(utf8_[0]))) return;
-      const char32_t code = utf8First(utf8_);
+      size_t at = 0;
+      const char32_t code = utf8Next(utf8_, at);
       utf8_.clear();
       if (code == UTF8_INVALID) return;
       if (code >= 0xA0) return out.push_back(characterToken(code));

@@ -136,15 +136,6 @@ const std::vector<TerminfoKey>& terminfoKeys() {
 
 }  // namespace
 
-const std::vector<KeySequence>& TerminalKeys::fallbacks() {
-  static const std::vector<KeySequence> view = [] {
-    std::vector<KeySequence> v;
-    for (const auto& [bytes, stroke] : fallbackTable()) v.push_back({bytes, stroke});
-    return v;
-  }();
-  return view;
-}
-
 TerminalKeys::TerminalKeys() {
   for (const auto& [bytes, stroke] : fallbackTable()) add(bytes, stroke);
 }

@@ -17,12 +17,6 @@
 
 namespace platform::host {
 
-// One fallback: the bytes a terminal sends and what they mean.
-struct KeySequence {
-  std::string_view bytes;
-  HostKeyStroke stroke;
-};
-
 class TerminalKeys final : public KeyStrings {
  public:
   // The fallbacks alone.
@@ -34,9 +28,6 @@ class TerminalKeys final : public KeyStrings {
   std::optional<HostKeyStroke> find(std::string_view bytes) const;
   bool isKey(std::string_view bytes) const override { return find(bytes).has_value(); }
   bool continuesKey(std::string_view bytes) const override;
-
-  // The fallback table, for tests.
-  static const std::vector<KeySequence>& fallbacks();
 
  private:
   // The first meaning of a string holds; only control sequences are keys.

@@ -22,10 +22,8 @@
 namespace platform::host {
 
 // The button parameter: the low two bits the button (3: none, in a
-// release of the older forms), the rest flags.
-constexpr int SGR_SHIFT = 4;
-constexpr int SGR_META = 8;
-constexpr int SGR_CTRL = 16;
+// release of the older forms), the rest flags (4 SHIFT, 8 META and 16 CTRL,
+// which no report needs, then these).
 constexpr int SGR_MOTION = 32;
 constexpr int SGR_WHEEL = 64;   // 64 up, 65 down, 66 and 67 sideways
 constexpr int SGR_EXTRA = 128;  // buttons 8 to 11

@@ -161,8 +161,8 @@ bool TerminalScreen::writeRepeated(size_t i, size_t count, size_t last, int y, s
   if (!useRepeat && !useErase) return false;
   moveTo(y, g.column, out);
   // Erasing paints the background as it is, never reversed.
-  if (useErase && !(styleKnown_ && !style_.reverse && style_.background == blankLook(want))) setStyle(want, out);
-  else if (blank) setBlankStyle(want, out);
+  const bool erasePaints = useErase && !(styleKnown_ && !style_.reverse && style_.background == blankLook(want));
+  if (blank && !erasePaints) setBlankStyle(want, out);
   else setStyle(want, out);
   if (useRepeat) {
     out += repeat;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -42,7 +43,17 @@ volatile sig_atomic_t armed = 0;
 // While the screen is ours, a terminating signal that the main loop has
 // not taken this long after it came (a loop that never polls) ends the
 // process from the watchdog instead.
-constexpr unsigned WATCHDOG_SECONDS = 2;
+volatile sig_atomic_t watchdogMilliseconds = 2000;
+
+// Starts (or, with 0, stops) the watchdog's SIGALRM; setitimer is a plain
+// system call on Linux, so the handler may call it too.
+void setWatchdogAlarm(long milliseconds) {
+  struct itimerval timer;
+  std::memset(&timer, 0, sizeof timer);
+  timer.it_value.tv_sec = milliseconds / 1000;
+  timer.it_value.tv_usec = (milliseconds % 1000) * 1000;
+  setitimer(ITIMER_REAL, &timer, nullptr);
+}
 
 // Async-signal-safe: the bytes and modes were prepared beforehand.
 void restoreTerminalNow() {
@@ -84,7 +95,7 @@ void noteSignal(int sig) {
     default:
       if (termination != 0) break;
       termination = sig;
-      if (armed) alarm(WATCHDOG_SECONDS);
+      if (armed) setWatchdogAlarm(watchdogMilliseconds);
   }
   const int saved = errno;
   if (wakeWrite >= 0) {
@@ -161,7 +172,7 @@ void installMainLoopHandlers() {
 
 void restoreMainLoopHandlers() {
   if (!mainInstalled) return;
-  alarm(0);  // a SIGALRM by default would end the process
+  setWatchdogAlarm(0);  // a SIGALRM by default would end the process
   for (int i = 0; i < MAIN_COUNT; ++i) sigaction(MAIN_LOOP_SIGNALS[i], &previousMain[i], nullptr);
   mainInstalled = false;
 }
@@ -169,7 +180,7 @@ void restoreMainLoopHandlers() {
 int takeTermination() {
   const int sig = termination;
   termination = 0;
-  if (sig != 0) alarm(0);
+  if (sig != 0) setWatchdogAlarm(0);
   return sig;
 }
 
@@ -233,5 +244,9 @@ void armCrashRestore(std::string_view restore, const struct termios& modes, int 
 }
 
 void disarmCrashRestore() { armed = 0; }
+
+void setWatchdogPeriod(long milliseconds) {
+  watchdogMilliseconds = static_cast<sig_atomic_t>(milliseconds > 0 ? milliseconds : 1);
+}
 
 }  // namespace platform::host::terminal_signals

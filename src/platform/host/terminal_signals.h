@@ -1,7 +1,7 @@
 // Signals while the terminal is ours. The main-loop signals (INT, TERM,
 // HUP, QUIT, TSTP, WINCH, CONT) are only noted by their handlers and acted
-// on at the next poll; a terminating one that no poll takes within two
-// seconds while the screen is ours (a loop that never polls) puts the
+// on at the next poll; a terminating one that no poll takes within the
+// watchdog period (two seconds) while the screen is ours (a loop that never polls) puts the
 // terminal back and ends the process from a watchdog alarm. The crash
 // signals (SEGV, ABRT, BUS, FPE, ILL) put the terminal back at once, with
 // async-signal-safe writes of bytes prepared beforehand, and then take their
@@ -47,5 +47,9 @@ void stopWithChildren(bool on);
 void installCrashHandlers();
 void armCrashRestore(std::string_view restore, const struct termios& modes, int input, int output);
 void disarmCrashRestore();
+
+// How long, in milliseconds, a terminating signal may wait for the main
+// loop (two seconds unless set; tests shorten it).
+void setWatchdogPeriod(long milliseconds);
 
 }  // namespace platform::host::terminal_signals

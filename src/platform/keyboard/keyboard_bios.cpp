@@ -241,7 +241,6 @@ std::string KeyboardBios::pc98Sends(uint16_t entry) const {
   const uint8_t scan = static_cast<uint8_t>(entry >> 8);
   const uint8_t ch = static_cast<uint8_t>(entry);
   if (ConsoleModel::keyNumberForScan(scan) >= 0) {
-    if (keyLookup_) return keyLookup_(scan);
     if (hasMachine() && machine().hasConsole()) {
       if (auto sends = machine().console().keySendsForScan(scan)) return *sends;
     }

@@ -90,8 +90,7 @@ struct MouseReport {
 
 // ---- IBM keyboard BIOS -----------------------------------------------------
 
-// Shift flag byte (0040:0017).
-constexpr uint8_t IBM_RIGHT_SHIFT = 0x01;
+// Shift flag byte (0040:0017; 01h is the right SHIFT).
 constexpr uint8_t IBM_LEFT_SHIFT = 0x02;
 constexpr uint8_t IBM_CTRL = 0x04;
 constexpr uint8_t IBM_ALT = 0x08;
@@ -211,11 +210,6 @@ class KeyboardBios {
   void dosIdle();
   void setIdleHook(std::function<void()> hook) { idleHook_ = std::move(hook); }
 
-  // What a PC-9800 function or editing key sends (scan 62h-6Bh, 82h-8Bh,
-  // 92h-9Bh, 36h-3Fh, AEh) under the current key definitions. Unset, the
-  // console of the installed machine is asked.
-  using KeyDefinitionLookup = std::function<std::string(uint8_t scan)>;
-  void setKeyDefinitionLookup(KeyDefinitionLookup lookup) { keyLookup_ = std::move(lookup); }
 
   // Counters for tests and for the host's idle policy.
   uint64_t idleCalls() const { return idleCalls_; }
@@ -279,7 +273,6 @@ class KeyboardBios {
   uint64_t dosPolls_ = 0;
   uint64_t idleSinceInput_ = 0;
   std::function<void()> idleHook_;
-  KeyDefinitionLookup keyLookup_;
   InputMethod method_ = InputMethod::none;
   bool methodActive_ = false;
 };

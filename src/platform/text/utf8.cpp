@@ -37,12 +37,6 @@ char32_t utf8Next(std::string_view text, size_t& i) {
   return cp;
 }
 
-char32_t utf8First(std::string_view utf8) {
-  if (utf8.empty()) return UTF8_INVALID;
-  size_t i = 0;
-  return utf8Next(utf8, i);
-}
-
 size_t utf8Expected(unsigned char first) {
   if (first < 0x80) return 1;
   return first >= 0xF8 ? 0 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 0;

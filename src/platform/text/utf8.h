@@ -13,8 +13,6 @@ std::string utf8Encode(char32_t cp);
 // Decodes the code point at text[i] and moves i past it; UTF8_INVALID for
 // bytes that are not UTF-8.
 char32_t utf8Next(std::string_view text, size_t& i);
-// The first code point of the text, or UTF8_INVALID when it is not UTF-8.
-char32_t utf8First(std::string_view utf8);
 // The bytes of the character at text[i]: its first byte and the
 // continuation bytes after it.
 size_t utf8Length(std::string_view text, size_t i);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/host/file_replacement.h"
 #include "settings/program_file_fixture.h"
 
 namespace {
@@ -107,13 +108,15 @@ int64_t nowNs() {
   return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-class KilledSave : public zztest::CustomizeTest {
+// With an unnamed new file (O_TMPFILE) and with the named fallback.
+class KilledSave : public zztest::CustomizeTest, public testing::WithParamInterface<bool> {
  protected:
   static constexpr size_t BIG = 8 * 1024 * 1024, BIG_RECORD_AT = BIG - 3000;
   std::string original = programFile(BIG, {BIG_RECORD_AT});
   settings::Customize r = settingsRecord(path);
 
   void SetUp() override {
+    platform::host::setUnnamedFilesAllowed(GetParam());
     writeProgram(original);
     fs::permissions(path, fs::perms(0755));
     m.setModificationTime('A', "ZIVIZUZ.COM", 1234567890);
@@ -138,16 +141,18 @@ class KilledSave : public zztest::CustomizeTest {
     return pid;
   }
 
-  int removeLeftovers() {
-    int n = 0;
+  void TearDown() override { platform::host::setUnnamedFilesAllowed(true); }
+
+  std::vector<std::string> leftovers() {
+    std::vector<std::string> found;
     for (const std::string& name : namesIn(m.root('A'))) {
-      if (name.rfind(".zivizuz-new-", 0) == 0) n += fs::remove(m.hostPath('A', name)) ? 1 : 0;
+      if (name.rfind(".zivizuz-new-", 0) == 0) found.push_back(name);
     }
-    return n;
+    return found;
   }
 };
 
-TEST_F(KilledSave, LeavesTheOldOrTheNewProgramFileNeverABrokenOne) {
+TEST_P(KilledSave, LeavesTheOldOrTheNewProgramFileNeverABrokenOne) {
   const std::string a = saved("EDITOR_A"), b = saved("EDITOR_B");
   // One save timed, so that the kills fall inside saves.
   int64_t start = nowNs();
@@ -158,7 +163,8 @@ TEST_F(KilledSave, LeavesTheOldOrTheNewProgramFileNeverABrokenOne) {
 
   std::mt19937 random(20261220);
   std::uniform_int_distribution<int64_t> delay(0, saveNs * 3);
-  int interrupted = 0;
+  size_t interrupted = 0;
+  pid_t lastChild = 0;
   for (int round = 0; round < 30; ++round) {
     pid_t child = startSaving();
     ASSERT_GT(child, 0);
@@ -169,24 +175,35 @@ TEST_F(KilledSave, LeavesTheOldOrTheNewProgramFileNeverABrokenOne) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
+    lastChild = child;
 
     std::string now = fileText(path);
     EXPECT_TRUE(now == original || now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0755));
     EXPECT_EQ(m.modificationTimeNs('A', "ZIVIZUZ.COM"), 1234567890LL * 1000000000);
-    interrupted += removeLeftovers();
+    // Each save sweeps up what the saves killed before it left.
+    EXPECT_LE(leftovers().size(), 1u) << "round " << round;
+    interrupted += leftovers().size();
   }
-  // Most kills land in the middle of a copy, which leaves that copy behind.
-  EXPECT_GT(interrupted, 0);
-  std::printf("[ figures  ] one save of 8 MB: %.1f ms; 30 kills, %d of them inside a copy\n", saveNs / 1e6,
+  // A named copy killed half way stays until the next save; an unnamed
+  // one goes with the process, unless the kill falls between giving it
+  // its name and the rename (microseconds).
+  if (GetParam()) EXPECT_LE(interrupted, 3u);
+  else EXPECT_GT(interrupted, 0u);
+  std::printf("[ figures  ] one save of 8 MB: %.1f ms; 30 kills, %zu copies left for the next save\n", saveNs / 1e6,
               interrupted);
 
-  // A later save still works, and a copy left by a crash is not reused.
+  // A later save still works and removes what killed saves left; a name
+  // that is no leftover of this program stays.
   saved("AFTER");
-  m.writeFile('A', ".zivizuz-new-0", "left by a crash");
+  m.writeFile('A', ".zivizuz-new-" + std::to_string(lastChild) + "-7", "left by a kill");
+  m.writeFile('A', ".zivizuz-new-0", "someone's own");
   ASSERT_EQ(r.writeBack(), 0);
   EXPECT_EQ(fileText(path), withRecord(original, r.record(), BIG_RECORD_AT));
-  EXPECT_EQ(m.readFile('A', ".zivizuz-new-0"), "left by a crash");
+  EXPECT_EQ(leftovers(), std::vector<std::string>{".zivizuz-new-0"});
 }
+
+INSTANTIATE_TEST_SUITE_P(NewFile, KilledSave, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "unnamed" : "named"; });
 
 }  // namespace

@@ -75,7 +75,7 @@ class HookedDrive : public platform::HostDrive {
     host_.noteAccess("openFile", hostPath(path));
     return inner_->openFile(path, write);
   }
-  int createFile(const std::string& path) override {
+  std::unique_ptr<platform::HostReplacement> createFile(const std::string& path) override {
     host_.noteAccess("createFile", hostPath(path));
     return inner_->createFile(path);
   }

@@ -84,7 +84,11 @@ class Dos {
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
 
-  // File handles: >= 5 on success (0-4 are the standard devices).
+  // File handles: >= 5 on success (0-4 are the standard devices). A file
+  // that create gives is written whole as a new file and takes the name's
+  // place at close (a hard link's other names keep the old body; a
+  // symbolic link is refused, never written through). Until then the name keeps its old content, and for good when
+  // a write failed or was cut short: then close gives -DOS_ACCESS_DENIED.
   int open(std::string_view path, OpenMode mode);
   int create(std::string_view path, uint8_t attribute = 0);
   int32_t read(int handle, void* buffer, uint32_t count);
@@ -107,10 +111,11 @@ class Dos {
   // host bytes (no Shift-JIS conversion). Linux will not open a running
   // program for writing, so it is replaced whole: createReplacement gives a
   // handle, open for writing, of a new empty file beside it with its
-  // permissions (refused, access denied, when it or its directory may not
-  // be written); commitReplacement closes that handle and renames the copy
-  // over the program file (a link to it stays a link). Closed any other
-  // way, or when the commit fails, the copy is removed.
+  // permissions, owner and group (refused, access denied, when it or its
+  // directory may not be written); commitReplacement closes that handle
+  // and renames the copy over the program file (a link to it stays a
+  // link). Closed any other way, after a failed write, or when the commit
+  // fails, the copy is gone and the file as it was.
   int openProgramFile(const std::string& hostPath);
   int createReplacement(const std::string& hostPath);
   int commitReplacement(int handle);

@@ -47,8 +47,8 @@ std::optional<std::string> Dos::Impl::hostPathOfArgument(std::string_view word) 
   if (d.resolve(word, r) == 0 && r.path) return d.hostPathOf(r.drive, *r.path);
   ParsedPath p = d.parse(word);
   std::string path = m->hostRoot;
-  for (const std::string& c : p.dirs) path = joinHost(path, d.host.fromShiftJis(c));
-  return joinHost(path, d.host.fromShiftJis(p.last));
+  for (const std::string& c : p.dirs) path = d.host.joinPath(path, d.host.fromShiftJis(c));
+  return d.host.joinPath(path, d.host.fromShiftJis(p.last));
 }
 
 // A program named by a DOS path; without an extension the command

@@ -74,68 +74,88 @@ void buildParts(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, base::U
   }
 }
 
-// Appends count bytes from in's position through block; a short read or
-// write ends it.
-void appendBytes(int in, int64_t count, int out, std::span<char> block) {
+// Appends count bytes from in's position through block; a short read ends
+// it. False when a write failed.
+bool appendBytes(int in, int64_t count, int out, std::span<char> block) {
   for (int64_t left = count; left > 0;) {
     int32_t n = dos().read(in, block.data(), uint32_t(std::min<int64_t>(left, int64_t(block.size()))));
-    if (n <= 0 || dos().write(out, block.data(), uint32_t(n)) != n) return;
+    if (n <= 0) return true;
+    if (dos().write(out, block.data(), uint32_t(n)) != n) return false;
     left -= n;
   }
+  return true;
 }
 
 // Appends size bytes of the menu file from offset.
-void copyText(int menu, uint32_t offset, uint32_t size, int out) {
-  if (size == 0 || dos().seek(menu, offset, platform::SeekFrom::start) != int64_t(offset)) return;
+bool copyText(int menu, uint32_t offset, uint32_t size, int out) {
+  if (size == 0 || dos().seek(menu, offset, platform::SeekFrom::start) != int64_t(offset)) return true;
   char block[4096];
-  appendBytes(menu, size, out, block);
+  return appendBytes(menu, size, out, block);
 }
 
-// Appends a whole file, as long as it was when opened (it may be the file
-// being written).
-void copyFile(const std::string& path, int out) {
+// Appends a whole file, as it stands on the disk (the file being written
+// takes its name only once it is whole).
+bool copyFile(const std::string& path, int out) {
   platform::DosHandle in(dos(), dos().open(path, platform::OpenMode::read));
-  if (!in.isOpen()) return;
+  if (!in.isOpen()) return true;
   int64_t size = dos().seek(in.handle(), 0, platform::SeekFrom::end);
-  if (size > 0 && dos().seek(in.handle(), 0, platform::SeekFrom::start) == 0) {
-    char block[COPY_BLOCK];
-    appendBytes(in.handle(), size, out, block);
-  }
+  if (size <= 0 || dos().seek(in.handle(), 0, platform::SeekFrom::start) != 0) return true;
+  char block[COPY_BLOCK];
+  return appendBytes(in.handle(), size, out, block);
 }
 
-void writeParts(const base::UI_LIST& parts, int menu, std::string_view directory, int config, int autoexec) {
+// The handle whose write failed, or -1 when all was written.
+int writeParts(const base::UI_LIST& parts, int menu, std::string_view directory, int config, int autoexec) {
   for (base::UI_ELEMENT* e = parts.head(); e; e = e->next()) {
     const auto& p = *static_cast<const fileParts*>(e);
     if (p.fromMenuFile) {
-      copyText(menu, p.configOffset, p.configSize, config);
-      copyText(menu, p.autoexecOffset, p.autoexecSize, autoexec);
+      if (!copyText(menu, p.configOffset, p.configSize, config)) return config;
+      if (!copyText(menu, p.autoexecOffset, p.autoexecSize, autoexec)) return autoexec;
     } else {
-      copyFile(std::string(directory) + "CONFIG." + p.extension, config);
-      copyFile(std::string(directory) + "AUTOEXEC." + p.extension, autoexec);
+      if (!copyFile(std::string(directory) + "CONFIG." + p.extension, config)) return config;
+      if (!copyFile(std::string(directory) + "AUTOEXEC." + p.extension, autoexec)) return autoexec;
     }
   }
+  return -1;
+}
+
+int fail(ExtractionFailure* failure, const std::string& path, ExtractionFailure::Reason reason, int error) {
+  if (failure) *failure = ExtractionFailure{path, reason, error};
+  return -1;
 }
 
 }  // namespace
 
 int extractSections(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, std::string_view menuPath,
-                    std::string_view targetDirectory, std::string_view extension) {
+                    std::string_view targetDirectory, std::string_view extension, ExtractionFailure* failure) {
+  using Reason = ExtractionFailure::Reason;
   if (!entry.hasTexts()) return 0;
   std::string configPath = std::string(targetDirectory) + "CONFIG." + std::string(extension);
   std::string autoexecPath = std::string(targetDirectory) + "AUTOEXEC." + std::string(extension);
-  // Creating a target truncates it: never when it is the menu file.
-  if (dos().sameFile(configPath, menuPath) || dos().sameFile(autoexecPath, menuPath)) return 0;
-  platform::DosHandle menu(dos(), dos().open(menuPath, platform::OpenMode::read));
-  if (!menu.isOpen()) return 0;
+  // The texts come from the menu file, which is never replaced by them.
+  if (dos().sameFile(configPath, menuPath)) return fail(failure, configPath, Reason::isMenuFile, 0);
+  if (dos().sameFile(autoexecPath, menuPath)) return fail(failure, autoexecPath, Reason::isMenuFile, 0);
+  std::string menuName(menuPath);
+  platform::DosHandle menu(dos(), dos().open(menuName, platform::OpenMode::read));
+  if (!menu.isOpen()) return fail(failure, menuName, Reason::menuUnreadable, menu.handle());
   platform::DosHandle config(dos(), dos().create(configPath));
-  platform::DosHandle autoexec(dos(), config.isOpen() ? dos().create(autoexecPath) : -1);
-  if (!autoexec.isOpen()) return 0;
+  if (!config.isOpen()) return fail(failure, configPath, Reason::notCreated, config.handle());
+  platform::DosHandle autoexec(dos(), dos().create(autoexecPath));
+  if (!autoexec.isOpen()) return fail(failure, autoexecPath, Reason::notCreated, autoexec.handle());
   base::UI_LIST parts;
   buildParts(table, entry, parts);
-  writeParts(parts, menu.handle(), targetDirectory, config.handle(), autoexec.handle());
-  // Written out in this order: the two may be one file under two names.
-  config.close();
-  autoexec.close();
+  int failed = writeParts(parts, menu.handle(), targetDirectory, config.handle(), autoexec.handle());
+  if (failed >= 0) {
+    const std::string& path = failed == config.handle() ? configPath : autoexecPath;
+    // Neither takes its name: the old pair stays as it was.
+    dos().discard(config.release());
+    dos().discard(autoexec.release());
+    return fail(failure, path, Reason::cutShort, 0);
+  }
+  int error = config.close();
+  if (error < 0) return fail(failure, configPath, Reason::cutShort, error);
+  error = autoexec.close();
+  if (error < 0) return fail(failure, autoexecPath, Reason::cutShort, error);
   return 1;
 }
 

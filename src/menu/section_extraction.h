@@ -3,6 +3,7 @@
 // AUTOEXEC.<ext> (the restart cycle uses "&&&") in a target directory.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/element_list.h"
@@ -20,10 +21,20 @@ struct fileParts : base::UI_ELEMENT {
   char extension[4] = {};  // the first three characters of the entry's extension
 };
 
-// targetDirectory ends in a backslash. 1 when both files were written; 0
-// for an entry without texts, or when the menu file cannot be opened or a
-// target file cannot be created (or would be the menu file itself).
+// Why the files could not be written, and which one.
+struct ExtractionFailure {
+  enum class Reason { isMenuFile, menuUnreadable, notCreated, cutShort };
+  std::string path;  // the DOS path of the file
+  Reason reason = Reason::cutShort;
+  int error = 0;  // the DOS error, negative, when one was given
+};
+
+// targetDirectory ends in a backslash. 1 when both files were written
+// whole; 0 for an entry without texts; -1, with failure filled and both
+// files as they were (a full disk, a write-protected drive, a target that
+// is the menu file itself or cannot be created, an unreadable menu file).
 int extractSections(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, std::string_view menuPath,
-                    std::string_view targetDirectory, std::string_view extension);
+                    std::string_view targetDirectory, std::string_view extension,
+                    ExtractionFailure* failure = nullptr);
 
 }  // namespace menu

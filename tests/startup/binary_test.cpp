@@ -20,7 +20,8 @@ const std::string BINARY = ZIVIZUZ_BINARY;
 // tests give.
 const std::string DIRECT_START = "WIN";
 const std::string DIRECT_OUTPUT = "ZKV DIR=\\ A:WIN C&\nBad command or file name\n";
-constexpr int DIRECT_STATUS = 252;
+// No ZKV runs: the restart failed.
+constexpr int DIRECT_STATUS = 253;
 
 class Binary : public testing::Test {
  protected:

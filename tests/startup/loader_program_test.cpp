@@ -30,10 +30,11 @@ class LoaderRun : public testing::Test {
 };
 
 // zivizuz accepted the loader's block and version, took the argument
-// after them, and ended with a status the loader does not act on.
+// after them, and ended with a status the loader does not act on (no ZKV
+// ran: the restart failed).
 TEST_F(LoaderRun, PassesItsArgumentsOnAndEndsWithTheProgramsStatus) {
   zztest::ProgramResult r = zztest::runProgram(LOADER, {"WIN"}, dir, env);
-  EXPECT_EQ(r.status, 252);
+  EXPECT_EQ(r.status, 253);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "ZKV DIR=\\ A:WIN C&\nBad command or file name\n");
 }

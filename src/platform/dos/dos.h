@@ -99,6 +99,9 @@ class Dos {
   bool writeAll(int handle, const void* buffer, size_t count);
   int64_t seek(int handle, int64_t offset, SeekFrom from);
   int close(int handle);
+  // Closes a file that create gave without letting it take its name's
+  // place: the name keeps what it held.
+  int discard(int handle);
   int remove(std::string_view path);
   int getFileStamp(int handle, FileStamp& stamp);
   int setFileStamp(int handle, const FileStamp& stamp);

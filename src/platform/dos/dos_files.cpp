@@ -236,6 +236,14 @@ int Dos::close(int handle) {
   return ok ? 0 : -DOS_ACCESS_DENIED;
 }
 
+int Dos::discard(int handle) {
+  Impl& d = *impl_;
+  OpenFile* f = d.file(handle);
+  if (!f) return -DOS_INVALID_HANDLE;
+  f->commitAtClose = false;
+  return close(handle);
+}
+
 int Dos::remove(std::string_view path) {
   Impl& d = *impl_;
   ResolvedPath r;

@@ -171,6 +171,9 @@ class PosixDrive : public HostDrive {
     // host made it.
     struct stat st;
     if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) return nullptr;
+    // The folder's permission bits decide, for root as well: the new file
+    // is made in it.
+    if (fstat(dir, &st) != 0 || !infoOf(st, *who_).writable) return nullptr;
     return replaceEntry(dir, name);
   }
 

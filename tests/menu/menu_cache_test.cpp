@@ -3,6 +3,7 @@
 #include "menu/menu_cache.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -129,14 +130,7 @@ TEST_F(Cache, RoundTripGivesTheSameEntriesWithTextsCutToTheirFields) {
   std::vector<menu::ZkvOptionTBL> parsed;
   for (const menu::ZkvOptionTBL* e : entriesOf(*table)) parsed.push_back(*e);
 
-  // Same size and time stamp, other text: only a load from the cache still
-  // gives the old entries.
-  std::string other = sampleMenu();
-  other.replace(other.find("Standard"), 8, "Changed!");
-  int64_t ns = m.modificationTimeNs('A', MENU_FILE);
-  writeMenu(other);
-  m.setModificationTime('A', MENU_FILE, ns / 1'000'000'000, ns % 1'000'000'000);
-
+  // Only a load from the cache gives the long title cut to its field.
   table = newTable();
   EXPECT_EQ(pass(), 4);
   EXPECT_EQ(written, -1);  // read, not written
@@ -192,13 +186,18 @@ TEST_F(Cache, StaleForEveryMismatch) {
 
   m.setModificationTime('A', MENU_FILE, T + 60);
   EXPECT_TRUE(stale());
-  m.setModificationTime('A', MENU_FILE, T);
+  pass();
   EXPECT_FALSE(stale());
 
   writeMenuAt("STD Standard!\n", T);  // size
   EXPECT_TRUE(stale());
-  writeMenuAt("STD Standard\n", T);
+  pass();
   EXPECT_FALSE(stale());
+  // The same size and time stamp put back (cp -p, rsync -t, tar x): its
+  // status-change time is newer than the cache.
+  usleep(20000);
+  writeMenuAt("STD Standarx\n", T);
+  EXPECT_TRUE(stale());
 
   patchCache(0, 0x4B5B);  // "[K": no magic
   EXPECT_TRUE(stale());

@@ -5,6 +5,8 @@
 // headless screen with a scripted keyboard.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
 
@@ -251,26 +253,37 @@ TEST_F(Cycle, AFailedDirectRestartEndsWith253) {
   EXPECT_EQ(runToEnd({"MIN"}), startup::EXIT_RESTART_FAILED);
 }
 
-// The cache is used while the menu file keeps its date, time and size: a
-// change of the same size under the old time stamp stays unseen.
+// The cache is used (not written again) while the menu file is unchanged;
+// a change of the same size under the old time stamp is seen by its
+// status-change time.
 TEST_F(Cycle, FastMenuReadsAFreshCacheInsteadOfTheMenuFile) {
   settingsRecord()[rec::FAST_MENU] = 1;
+  int cachesWritten = 0;
+  m.testHost().beforeAccess = [&](std::string_view call, const std::string& path) {
+    if (call == "createFile" && path.ends_with("ZKV.BIN")) ++cachesWritten;
+  };
   m.writeFile('A', "ZKV.MEN", "WIN @dos=5 Windows\r\n");
   m.setModificationTime('A', "ZKV.MEN", 1700000000);
+  // The cache's own change lies clearly after the menu's.
+  usleep(20000);
   EXPECT_EQ(runToEnd({"WIN"}), 252);
   EXPECT_EQ(echo(), "ZKV DIR=\\ A:WIN,5 C&\n");
   ASSERT_TRUE(m.exists('A', "ZKV.BIN"));
+  EXPECT_EQ(cachesWritten, 1);
 
   forgetOutput();
+  EXPECT_EQ(runToEnd({"WIN"}), 252);
+  EXPECT_EQ(echo(), "ZKV DIR=\\ A:WIN,5 C&\n");
+  EXPECT_EQ(cachesWritten, 1);
+
+  forgetOutput();
+  usleep(20000);
   m.writeFile('A', "ZKV.MEN", "WIN @dos=6 Windows\r\n");
   m.setModificationTime('A', "ZKV.MEN", 1700000000);
   EXPECT_EQ(runToEnd({"WIN"}), 252);
-  EXPECT_EQ(echo(), "ZKV DIR=\\ A:WIN,5 C&\n");
-
-  forgetOutput();
-  m.setModificationTime('A', "ZKV.MEN", 1700000100);
-  EXPECT_EQ(runToEnd({"WIN"}), 252);
   EXPECT_EQ(echo(), "ZKV DIR=\\ A:WIN,6 C&\n");
+  EXPECT_EQ(cachesWritten, 2);
+  m.testHost().beforeAccess = nullptr;
 }
 
 TEST_F(Cycle, WithoutFastMenuNoCacheIsWritten) {

@@ -56,6 +56,9 @@ struct FileStamp {
   uint16_t time = 0;  // bits 15-11 hour, 10-5 minute, 4-0 seconds/2
   int64_t hostNanoseconds = 0;
   bool hostValid = false;
+  // When the file last changed in any way (content, name, stamp): the host
+  // sets it, and no stamp put back can set it back. Read only.
+  int64_t hostChangeNanoseconds = 0;
 };
 
 // The disk transfer area of a directory search.

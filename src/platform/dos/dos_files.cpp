@@ -262,7 +262,7 @@ int Dos::getFileStamp(int handle, FileStamp& stamp) {
   std::optional<HostFileInfo> info = d.host.fileInfo(f->fd);
   if (!info) return -DOS_ACCESS_DENIED;
   DosDateTime packed = packHostTime(d.host, info->mtimeNanoseconds);
-  stamp = FileStamp{packed.date, packed.time, info->mtimeNanoseconds, true};
+  stamp = FileStamp{packed.date, packed.time, info->mtimeNanoseconds, true, info->ctimeNanoseconds};
   return 0;
 }
 

@@ -30,6 +30,7 @@ struct HostFileInfo {
   bool writable = false;     // the user may write it, and the name is no link
   uint64_t size = 0;
   int64_t mtimeNanoseconds = 0;  // since the epoch
+  int64_t ctimeNanoseconds = 0;  // the status change, which no program can set back
   HostFileId id;
 };
 

@@ -7,10 +7,15 @@
 //   251  run the shell, start zivizuz again
 //   else end with that status
 // Commands run by the command processor's rules (no shell), exactly as
-// zivizuz runs them itself.
+// zivizuz runs them itself. It ends with the boot tool's own status (253
+// when the tool could not run). INT, TERM and HUP to the loader end
+// zivizuz too; a zivizuz that comes back at once again and again is not
+// started without end.
 #include <fcntl.h>
 #include <langinfo.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,7 +40,49 @@ constexpr int STATUS_RESTART = 0;
 constexpr int STATUS_EDITOR = 250;
 constexpr int STATUS_SHELL = 251;
 constexpr int STATUS_FAILED = 255;
+// The restart failed: the boot tool could not run (as zivizuz says it).
+constexpr int STATUS_NOT_RUN = 253;
 const char* const IMAGE_VARIABLE = "ZIVIZUZ_IMAGE_FD";
+
+// Comebacks with 250 or 251 within a second, this many in a row, stop it.
+constexpr int QUICK_RETURNS = 5;
+constexpr int64_t QUICK_NS = 1000000000;
+
+// The zivizuz running now, for the signal handler; the signal that ends
+// the loader once zivizuz is gone.
+volatile sig_atomic_t runningChild = 0;
+volatile sig_atomic_t endingSignal = 0;
+
+void forwardSignal(int sig) {
+  endingSignal = sig;
+  if (runningChild > 0) kill(pid_t(runningChild), sig);
+}
+
+// INT, TERM and HUP are passed on to zivizuz, which gives the terminal
+// back; the loader then ends by the same signal. The terminal's own
+// interrupt never reaches either (zivizuz reads keys raw).
+void catchEndingSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = forwardSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+  std::signal(SIGQUIT, SIG_IGN);
+}
+
+void endBySignalIfAsked() {
+  int sig = endingSignal;
+  if (sig == 0) return;
+  platform::installMachine(nullptr);
+  std::signal(sig, SIG_DFL);
+  raise(sig);
+  std::_Exit(128 + sig);
+}
+
+int64_t nowNs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 [[noreturn]] void fail(const std::string& message) {
   std::fprintf(stderr, "ZIVIZUZ.COM: %s\n", message.c_str());
@@ -75,11 +122,14 @@ int startProgram(Loader& l) {
   argv.push_back(nullptr);
   std::string fd = std::to_string(l.image->descriptor());
   std::fflush(nullptr);
+  const pid_t parent = getpid();
   pid_t pid = fork();
   if (pid < 0) fail(std::string("cannot start zivizuz: ") + std::strerror(errno));
   if (pid == 0) {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGQUIT, SIG_DFL);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, SIG_DFL);
+    // The backstop: a loader killed outright takes zivizuz with it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(STATUS_FAILED);
     int flags = fcntl(l.image->descriptor(), F_GETFD);
     fcntl(l.image->descriptor(), F_SETFD, flags & ~FD_CLOEXEC);
     setenv(IMAGE_VARIABLE, fd.c_str(), 1);
@@ -87,10 +137,14 @@ int startProgram(Loader& l) {
     std::fprintf(stderr, "ZIVIZUZ.COM: cannot start %s: %s\n", l.programPath.c_str(), std::strerror(errno));
     _exit(STATUS_FAILED);
   }
+  runningChild = pid;
+  // A signal that came before the child could be told is passed on now.
+  if (endingSignal) kill(pid, endingSignal);
   int ws = 0;
   pid_t w;
   do w = waitpid(pid, &ws, 0);
   while (w < 0 && errno == EINTR);
+  runningChild = 0;
   if (w != pid) return STATUS_FAILED;
   return WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
 }
@@ -130,17 +184,26 @@ int main(int argc, char** argv) {
   useUtf8Locale();
   Loader l;
   setUp(l, argc, argv);
-  // The terminal's interrupt is the program's to handle; the loader only
-  // waits for it.
-  std::signal(SIGINT, SIG_IGN);
-  std::signal(SIGQUIT, SIG_IGN);
+  catchEndingSignals();
+  int quickReturns = 0;
   for (;;) {
     l.image->clearCommand();
+    endBySignalIfAsked();
+    const int64_t started = nowNs();
     int status = startProgram(l);
+    endBySignalIfAsked();
     if (status == STATUS_RESTART) {
       int result = runCommand(l, l.image->command());
       platform::installMachine(nullptr);
-      return result < 0 ? STATUS_FAILED : result;
+      return result < 0 ? STATUS_NOT_RUN : result;
+    }
+    const bool again = status == STATUS_EDITOR || status == STATUS_SHELL;
+    quickReturns = again && nowNs() - started < QUICK_NS ? quickReturns + 1 : 0;
+    if (quickReturns >= QUICK_RETURNS) {
+      std::fprintf(stderr, "ZIVIZUZ.COM: zivizuz came back with %d at once %d times in a row; not started again\n",
+                   status, QUICK_RETURNS);
+      platform::installMachine(nullptr);
+      return STATUS_FAILED;
     }
     if (status == STATUS_EDITOR) {
       runCommand(l, l.image->command());

@@ -267,6 +267,21 @@ TEST_F(DemoDrive, UnderTheLoaderTheEditorRoundComesBackToTheSameRow) {
   EXPECT_EQ(bootLog(), "VZ [" + drive("AUTOEXEC.STD") + "] [" + drive("CONFIG.STD") + "]\nZKV [DIR=\\] [A:STD] [C&]\n");
 }
 
+// Under the loader the restart's status is the boot tool's own.
+TEST_F(DemoDrive, UnderTheLoaderTheBootToolsStatusIsTheLoaders) {
+  char folder[] = "/tmp/zze2e-tool-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string tool = std::string(folder) + "/ZKV";
+  std::ofstream(tool) << "#!/bin/sh\nexit 3\n";
+  chmod(tool.c_str(), 0755);
+  start("/usr/bin/env", std::string("PATH=") + folder + ":/usr/bin:/bin " + ZIVIZUZ_LOADER);
+  ASSERT_TRUE(menuShown()) << tmux().screen().dump();
+  key("Enter");
+  EXPECT_EQ(exitStatus(), 3) << tmux().screen().dump();
+  unlink(tool.c_str());
+  rmdir(folder);
+}
+
 // PF8 under the loader: the loader runs the shell and then the program.
 TEST_F(DemoDrive, UnderTheLoaderTheShellRunsAndTheMenuComesBack) {
   start(ZIVIZUZ_LOADER);

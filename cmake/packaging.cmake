@@ -4,6 +4,8 @@
 include(GNUInstallDirs)
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Debian wants it there and uncompressed.
+install(FILES ${PROJECT_SOURCE_DIR}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The demo drive, floppy and stand-in tools, laid out as in the source tree
 # so that a copy of the folder works as it does there. Modes are set here,
 # not taken from the checkout, whose umask may differ.

@@ -33,7 +33,7 @@ run("dpkg -x" dpkg -x ${debs} ${root})
 set(docs usr/share/doc/zivizuz)
 set(demo ${docs}/examples/demo)
 expect_files(${root} usr/bin/zivizuz usr/bin/ZIVIZUZ.COM usr/share/man/man1/zivizuz.1.gz
-  ${docs}/README.md.gz ${demo}/drive/ZKV.MEN ${demo}/drive/CONFIG.WIN ${demo}/floppy/CONFIG.SYS
+  ${docs}/README.md.gz ${docs}/copyright ${demo}/drive/ZKV.MEN ${demo}/drive/CONFIG.WIN ${demo}/floppy/CONFIG.SYS
   ${demo}/bin/ZKV ${demo}/bin/Boot ${demo}/bin/VZ ${demo}/lib/boot-common.sh)
 expect_usage(${root}/usr/bin/zivizuz)
 # The loader finds the program next to it in the installed tree.

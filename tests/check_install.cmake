@@ -8,6 +8,6 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
 expect_files(${prefix} bin/zivizuz bin/ZIVIZUZ.COM share/man/man1/zivizuz.1
-  share/doc/zivizuz/README.md share/doc/zivizuz/examples/demo/drive/ZKV.MEN)
+  share/doc/zivizuz/README.md share/doc/zivizuz/copyright share/doc/zivizuz/examples/demo/drive/ZKV.MEN)
 expect_usage(${prefix}/bin/zivizuz)
 file(REMOVE_RECURSE ${prefix})

@@ -8,13 +8,17 @@
 #include "platform/console/terminal_hooks.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
+#include "ui/fit_text.h"
 #include "ui/screen.h"
+#include "windows/confirm_dialog.h"
 
 namespace windows {
 
 namespace {
 
 constexpr char SHELL_NOTICE[] = "EXIT で戻ります";
+constexpr char NOT_STARTED[] = "Bad command or file name";
+constexpr int16_t FAILURE_X = 10, FAILURE_Y = 8, FAILURE_W = 60, FAILURE_H = 8;
 
 platform::Dos& dos() { return platform::machine().dos(); }
 
@@ -25,6 +29,14 @@ void clearScreen() {
   platform::ConsoleModel& console = platform::machine().console();
   console.setAttribute(console.defaultAttribute());
   console.clearWindow();
+}
+
+// On the program's own screen, where the user looks: the child's terminal
+// is gone by now.
+void tellFailure(const std::string& line, int status) {
+  std::string why = status < 0 ? NOT_STARTED : "終了コード " + std::to_string(status) + " で終わりました";
+  tellMessage(FAILURE_X, FAILURE_Y, FAILURE_W, FAILURE_H, ui::COLOUR_YELLOW,
+              {{3, 2, ui::keepTextEnd(FAILURE_W - 6, line)}, {3, 3, why, ui::COLOUR_RED}, {3, 5, PRESS_RET_TEXT}});
 }
 
 }  // namespace
@@ -55,6 +67,9 @@ int runChild(ui::DialogMSG& window, std::optional<std::string_view> command) {
   ui::setTextMode(-1);
   display.popRegionAndReframe();
   window.drawFrame(-1, -1);
+  // A shell ends with the status of whatever ran last in it: only one
+  // that could not start is a failure.
+  if (status < 0 || (command && status != 0)) tellFailure(line, status);
   return status;
 }
 

@@ -424,15 +424,31 @@ TEST(RunChild, TheChildGetsAClearedScreenAndTheUserKeysAndEverythingComesBack) {
   }
 }
 
-TEST(RunChild, GivesTheChildsStatus) {
+// A failed command is told on the program's screen until RET; a shell's
+// own last status is not the shell's failure.
+TEST(RunChild, GivesTheChildsStatusAndShowsAFailure) {
   Launch l;
   Window w;
   l.childDoes([] {}, "/bin/false");
   EXPECT_EQ(windows::runShell(w.window), 1);
   l.host().reallyRun = false;
-  l.host().runStatus = 7;
-  EXPECT_EQ(windows::runChild(w.window, "VZ X"), 7);
-  EXPECT_EQ(l.host().runs.back().program, "VZ");
+  struct Case {
+    int status;
+    const char8_t* says;
+  };
+  for (Case c : {Case{7, u8"終了コード 7 で終わりました"}, Case{-1, u8"Bad command or file name"}}) {
+    SCOPED_TRACE(c.status);
+    l.host().runStatus = c.status;
+    l.host().runs.clear();
+    l.keys.then([&] {
+      EXPECT_TRUE(l.rig.screen.contains(u8"VZ X")) << l.rig.screen.dump();
+      EXPECT_TRUE(l.rig.screen.contains(c.says)) << l.rig.screen.dump();
+    });
+    l.keys.key(platform::HostKey::enter);
+    EXPECT_EQ(windows::runChild(w.window, "VZ X"), c.status);
+    EXPECT_EQ(l.host().runs.front().program, "VZ");
+    EXPECT_FALSE(l.rig.screen.contains(c.says));
+  }
 }
 
 TEST(EditorLaunch, TheCursorIsShownWhileTheEditorRuns) {

@@ -10,7 +10,6 @@
 #include "platform/text/sjis.h"
 #include "settings/records.h"
 #include "startup/restart_command.h"
-#include "ui/fit_text.h"
 #include "ui/screen.h"
 #include "windows/confirm_dialog.h"
 #include "windows/restart_menu.h"
@@ -21,9 +20,6 @@ namespace startup {
 namespace {
 
 namespace rec = settings::rec;
-
-// The box that says the configuration could not be written.
-constexpr int16_t MESSAGE_X = 12, MESSAGE_Y = 8, MESSAGE_W = 56, MESSAGE_H = 8;
 
 // The extension the boot tool is told after an extraction.
 constexpr const char* EXTRACTED_EXTENSION = "&&&";
@@ -218,10 +214,7 @@ void RestartCycle::tellExtractionFailure(const menu::ExtractionFailure& failure)
   std::string line = failure.path + "を書き込めません";
   platform::machine().dos().writeStderr(line + ": " + why + "\n");
   if (state_.flags & base::FLAG_DIRECT) return;
-  windows::tellMessage(MESSAGE_X, MESSAGE_Y, MESSAGE_W, MESSAGE_H, ui::COLOUR_YELLOW,
-                       {{3, 2, ui::keepTextEnd(MESSAGE_W - 6, line), ui::COLOUR_RED},
-                        {3, 3, why, ui::COLOUR_RED},
-                        {3, 5, windows::PRESS_RET_TEXT}});
+  windows::tellProblem(line, why);
 }
 
 // Standalone the status is the menu's result: the chosen row, or the

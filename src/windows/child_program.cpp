@@ -8,7 +8,6 @@
 #include "platform/console/terminal_hooks.h"
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
-#include "ui/fit_text.h"
 #include "ui/screen.h"
 #include "windows/confirm_dialog.h"
 
@@ -18,7 +17,7 @@ namespace {
 
 constexpr char SHELL_NOTICE[] = "EXIT で戻ります";
 constexpr char NOT_STARTED[] = "Bad command or file name";
-constexpr int16_t FAILURE_X = 10, FAILURE_Y = 8, FAILURE_W = 60, FAILURE_H = 8;
+constexpr char LEADS_OUT[] = "ドライブの外を指す名前は渡せません";
 
 platform::Dos& dos() { return platform::machine().dos(); }
 
@@ -34,9 +33,10 @@ void clearScreen() {
 // On the program's own screen, where the user looks: the child's terminal
 // is gone by now.
 void tellFailure(const std::string& line, int status) {
-  std::string why = status < 0 ? NOT_STARTED : "終了コード " + std::to_string(status) + " で終わりました";
-  tellMessage(FAILURE_X, FAILURE_Y, FAILURE_W, FAILURE_H, ui::COLOUR_YELLOW,
-              {{3, 2, ui::keepTextEnd(FAILURE_W - 6, line)}, {3, 3, why, ui::COLOUR_RED}, {3, 5, PRESS_RET_TEXT}});
+  std::string why = status == platform::COMMAND_REFUSED ? LEADS_OUT
+                    : status < 0 ? NOT_STARTED
+                                 : "終了コード " + std::to_string(status) + " で終わりました";
+  tellProblem(line, why);
 }
 
 }  // namespace

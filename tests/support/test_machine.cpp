@@ -79,6 +79,7 @@ class HookedDrive : public platform::HostDrive {
     host_.noteAccess("createFile", hostPath(path));
     return inner_->createFile(path);
   }
+  bool entryExists(const std::string& path) override { return inner_->entryExists(path); }
   bool removeFile(const std::string& path) override { return inner_->removeFile(path); }
   std::optional<platform::HostSpace> space() override { return host_.spaceOf(root_, *inner_); }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -251,6 +253,26 @@ TEST(EditorLaunch, TheMenuFileConfirmationIsAsWideAsThePath) {
     EXPECT_EQ(windows::launchEditor(true, w.window, c.path, 3, nullptr), windows::LAUNCH_DECLINED);
     EXPECT_TRUE(l.host().runs.empty());
   }
+}
+
+// PF6 on a menu file that is a link out of its drive: refused before any
+// question, nothing run.
+TEST(EditorLaunch, AMenuFileLinkedOutOfItsDriveIsRefusedBeforeTheQuestion) {
+  Launch l;
+  l.setEditor("VZ");
+  Window w;
+  l.rig.machine.writeFile('C', "OUT.MEN", "outside");
+  std::filesystem::create_symlink(l.rig.machine.hostPath('C', "OUT.MEN"), l.rig.machine.hostPath('A', "ZKV.MEN"));
+  l.keys
+      .then([&] {
+        EXPECT_TRUE(l.rig.screen.contains(u8"A:\\ZKV.MEN")) << l.rig.screen.dump();
+        EXPECT_TRUE(l.rig.screen.contains(u8"リンクがドライブの外を指しています")) << l.rig.screen.dump();
+        EXPECT_FALSE(l.rig.screen.contains(u8"の修正を行いますか？"));
+      })
+      .key(HostKey::enter);
+  EXPECT_EQ(windows::launchEditor(true, w.window, MENU, MENU_DIR, nullptr), windows::LAUNCH_DECLINED);
+  EXPECT_TRUE(l.host().runs.empty());
+  EXPECT_EQ(l.rig.machine.readFile('C', "OUT.MEN"), "outside");
 }
 
 TEST(EditorLaunch, HelpInTheConfirmationShowsTheEditorPage) {

@@ -80,6 +80,10 @@ struct DiskSpace {
   uint16_t sectorsPerCluster = 0, bytesPerSector = 0, totalClusters = 0, freeClusters = 0;
 };
 
+// What runCommand gives for a command that did not run.
+constexpr int COMMAND_NOT_STARTED = -1;
+constexpr int COMMAND_REFUSED = -2;
+
 class Dos {
  public:
   Dos(HostServices& host, const DriveMap& drives);
@@ -170,13 +174,19 @@ class Dos {
   void setOutputRedirect(std::function<void(int stream, std::string_view text)> redirect);
 
   // Runs a command line through the command processor; its exit status,
-  // -1 when the program cannot be run. Never a shell: the line is split at
+  // COMMAND_NOT_STARTED when the program cannot be run, COMMAND_REFUSED
+  // (run nothing) when a word's path leads out of its drive. Never a shell: the line is split at
   // blanks; the first word is the program (a DOS path when it has a drive
   // or a backslash, trying .COM, .EXE, .BAT; a host path when it begins
   // with "/"; else looked up on PATH, also in lower case); arguments that
   // are absolute DOS paths on a mapped drive become host paths, all others
   // pass unchanged. "cls" is built in.
   int runCommand(std::string_view commandLine);
+  // Whether an absolute DOS path stays inside its drive on the host, a link
+  // counting where it leads: an entry DOS sees, or a name the host holds
+  // nothing under. A word of a command that fails this is never handed to
+  // a program (runCommand gives COMMAND_REFUSED).
+  bool staysInside(std::string_view dosPath);
   // The shell's command line: COMSPEC when set, else SHELL, else /bin/sh.
   std::string shellCommand() const;
 

@@ -165,7 +165,7 @@ struct Dos::Impl {
   void output(int stream, std::string_view text);
 
   // dos_command.cpp
-  std::optional<std::string> hostPathOfArgument(std::string_view word);
+  std::optional<std::string> hostPathOfArgument(std::string_view word, bool& leadsOut);
   std::optional<std::string> hostPathOfProgram(const std::string& word);
 };
 

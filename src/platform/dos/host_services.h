@@ -94,6 +94,9 @@ class HostDrive {
   // The new content of path, which is a regular file or nothing yet; null
   // for anything else (a link is never written through nor replaced).
   virtual std::unique_ptr<HostReplacement> createFile(const std::string& path) = 0;
+  // Whether the host holds an entry of that name at all, one DOS sees or
+  // not (a link that leads out or nowhere, a pipe).
+  virtual bool entryExists(const std::string& path) = 0;
   // Deletes a regular file whose name is no link.
   virtual bool removeFile(const std::string& path) = 0;
   virtual std::optional<HostSpace> space() = 0;

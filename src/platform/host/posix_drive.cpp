@@ -177,6 +177,15 @@ class PosixDrive : public HostDrive {
     return replaceEntry(dir, name);
   }
 
+  bool entryExists(const std::string& path) override {
+    UniqueFd holder;
+    std::string_view dirPath;
+    std::string name;
+    int dir = openParent(*root_, path, holder, dirPath, name);
+    struct stat st;
+    return dir >= 0 && fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  }
+
   bool removeFile(const std::string& path) override {
     UniqueFd holder;
     std::string_view dirPath;

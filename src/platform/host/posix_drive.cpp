@@ -178,22 +178,14 @@ class PosixDrive : public HostDrive {
   }
 
   bool entryExists(const std::string& path) override {
-    UniqueFd holder;
-    std::string_view dirPath;
-    std::string name;
-    int dir = openParent(*root_, path, holder, dirPath, name);
-    struct stat st;
-    return dir >= 0 && fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    Entry e;
+    return statEntry(path, e);
   }
 
   bool removeFile(const std::string& path) override {
-    UniqueFd holder;
-    std::string_view dirPath;
-    std::string name;
-    int dir = openParent(*root_, path, holder, dirPath, name);
-    struct stat st;
-    if (dir < 0 || fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return false;
-    return unlinkat(dir, name.c_str(), 0) == 0;
+    Entry e;
+    if (!statEntry(path, e) || !S_ISREG(e.st.st_mode)) return false;
+    return unlinkat(e.dir, e.name.c_str(), 0) == 0;
   }
 
   std::optional<HostSpace> space() override {
@@ -203,6 +195,19 @@ class PosixDrive : public HostDrive {
   }
 
  private:
+  // An entry's own status (a link as itself) and the folder that holds it.
+  struct Entry {
+    UniqueFd holder;
+    std::string_view dirPath;
+    std::string name;
+    int dir = -1;
+    struct stat st;
+  };
+  bool statEntry(const std::string& path, Entry& e) {
+    e.dir = openParent(*root_, path, e.holder, e.dirPath, e.name);
+    return e.dir >= 0 && fstatat(e.dir, e.name.c_str(), &e.st, AT_SYMLINK_NOFOLLOW) == 0;
+  }
+
   Root root_;
   Who who_;
 };

@@ -3,6 +3,10 @@
 #include "menu/menu_cache.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/host/file_replacement.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -55,6 +59,31 @@ class Cache : public menutest::MenuTest {
   bool stale() { return menu::isCacheStale(*table, menu::cacheName(*table, MENU_PATH)); }
   int written = -1;
 };
+
+// The cache is written as a new file renamed over the old one: a hard link
+// from outside keeps its body, and a write that fails at any step leaves
+// no cache (the stale one is gone) and nothing beside it.
+TEST_F(Cache, ACacheIsWrittenWholeOrNotAtAll) {
+  using platform::host::ReplaceFault;
+  for (ReplaceFault fault : {ReplaceFault::none, ReplaceFault::afterWrite, ReplaceFault::afterFsync,
+                             ReplaceFault::beforeRename}) {
+    SCOPED_TRACE(int(fault));
+    writeMenuAt("STD Standard\n", T);
+    std::filesystem::remove(m.hostPath('A', CACHE_FILE));
+    m.writeFile('C', "OUTSIDE.BIN", "outside");
+    std::filesystem::create_hard_link(m.hostPath('C', "OUTSIDE.BIN"), m.hostPath('A', CACHE_FILE));
+    platform::host::setReplaceFault(fault);
+    EXPECT_EQ(pass(), 1);
+    platform::host::setReplaceFault(ReplaceFault::none);
+    EXPECT_EQ(written, fault == ReplaceFault::none ? 1 : 0);
+    EXPECT_EQ(m.exists('A', CACHE_FILE), fault == ReplaceFault::none);
+    EXPECT_EQ(m.readFile('C', "OUTSIDE.BIN"), "outside");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(m.hostPath('A', "MENU")))
+      names.push_back(e.path().filename());
+    EXPECT_EQ(names.size(), fault == ReplaceFault::none ? 2u : 1u);
+  }
+}
 
 const std::string TITLE_100(100, 't');
 const std::string TITLE_80(80, 'e');

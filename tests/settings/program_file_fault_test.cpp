@@ -2,6 +2,7 @@
 // removed between find and writeBack, and a save killed half way.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -99,6 +100,102 @@ INSTANTIATE_TEST_SUITE_P(
                },
                false}),
     [](const testing::TestParamInfo<Change>& i) { return std::string(i.param.name); });
+
+// --- how the copy is written ---
+
+// A save fails whole at any step of writing its copy. A hard link to the
+// program from elsewhere keeps the old body; a symbolic link to it stays a
+// link.
+struct Target {
+  const char* name;
+  platform::host::ReplaceFault fault;
+  bool written;
+};
+
+void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
+
+class SaveTarget : public zztest::CustomizeTest, public testing::WithParamInterface<Target> {
+ protected:
+  void TearDown() override { platform::host::setReplaceFault(platform::host::ReplaceFault::none); }
+};
+
+TEST_P(SaveTarget, IsWhollyOldOrWhollyNewAndTouchesNothingElse) {
+  const Target& t = GetParam();
+  const std::string before = programFile(FILE_SIZE, {RECORD_AT});
+  writeProgram(before);
+  fs::permissions(path, fs::perms(0750));
+  m.setModificationTime('A', "ZIVIZUZ.COM", 1234567890);
+  fs::create_hard_link(path, m.hostPath('C', "HARD.COM"));
+  fs::create_symlink(path, m.hostPath('C', "LINK.COM"));
+  // Saved through the symbolic link: the file it names is replaced.
+  settings::Customize r = settingsRecord(m.hostPath('C', "LINK.COM"));
+  ASSERT_EQ(r.find(SEARCH_WINDOW), 0);
+  settings::setFieldText(r.record(), settings::rec::EDITOR_NAME, "NEW");
+  platform::host::setReplaceFault(t.fault);
+  int result = r.writeBack();
+  platform::host::setReplaceFault(platform::host::ReplaceFault::none);
+  EXPECT_EQ(result, t.written ? 0 : -1);
+  EXPECT_EQ(fileText(path), t.written ? withRecord(before, r.record(), RECORD_AT) : before);
+  EXPECT_EQ(fileText(m.hostPath('C', "HARD.COM")), before);
+  EXPECT_TRUE(fs::is_symlink(m.hostPath('C', "LINK.COM")));
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0750));
+  EXPECT_EQ(m.modificationTimeNs('A', "ZIVIZUZ.COM"), 1234567890LL * 1000000000);
+  EXPECT_EQ(namesIn(m.root('A')), std::vector<std::string>{"ZIVIZUZ.COM"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SaveTarget,
+    testing::Values(Target{"written", platform::host::ReplaceFault::none, true},
+                    Target{"fault_after_write", platform::host::ReplaceFault::afterWrite, false},
+                    Target{"fault_after_fsync", platform::host::ReplaceFault::afterFsync, false},
+                    Target{"fault_before_rename", platform::host::ReplaceFault::beforeRename, false}),
+    [](const testing::TestParamInfo<Target>& i) { return std::string(i.param.name); });
+
+using SavedCopy = zztest::CustomizeTest;
+
+// Records at two places saved together land in one copy, and a record
+// that is no longer at its place stops the whole save.
+TEST_F(SavedCopy, RecordsSavedTogetherAreAllOrNothing) {
+  constexpr size_t SECOND_AT = 12000;
+  const std::string before = programFile(FILE_SIZE, {RECORD_AT, SECOND_AT});
+  writeProgram(before);
+  settings::Customize last = settingsRecord(path);
+  ASSERT_EQ(last.find(SEARCH_WINDOW), 0);
+  // The first one found by a search that stops short of the second.
+  writeProgram(before.substr(0, SECOND_AT));
+  settings::Customize earlier = settingsRecord(path);
+  ASSERT_EQ(earlier.find(SEARCH_WINDOW), 0);
+  ASSERT_EQ(earlier.position(), int32_t(RECORD_AT));
+  writeProgram(before);
+  settings::setFieldText(last.record(), settings::rec::EDITOR_NAME, "LAST");
+  settings::setFieldText(earlier.record(), settings::rec::EDITOR_NAME, "EARLIER");
+  ASSERT_EQ(settings::writeBackTogether({&earlier, &last}), 0);
+  const std::string both = withRecord(withRecord(before, earlier.record(), RECORD_AT), last.record(), SECOND_AT);
+  EXPECT_EQ(fileText(path), both);
+
+  // The second record's place overwritten: neither is written.
+  std::string moved = both;
+  moved.replace(SECOND_AT, 8, "XXXXXXXX");
+  writeProgram(moved);
+  settings::setFieldText(earlier.record(), settings::rec::EDITOR_NAME, "AGAIN");
+  EXPECT_EQ(settings::writeBackTogether({&earlier, &last}), -1);
+  EXPECT_EQ(fileText(path), moved);
+}
+
+// Root's save of a user's copy leaves it the user's.
+TEST_F(SavedCopy, ASaveAsRootKeepsTheOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root";
+  writeProgram(programFile(FILE_SIZE, {RECORD_AT}));
+  ASSERT_EQ(chown(path.c_str(), 1234, 2345), 0);
+  settings::Customize r = settingsRecord(path);
+  ASSERT_EQ(r.find(SEARCH_WINDOW), 0);
+  settings::setFieldText(r.record(), settings::rec::EDITOR_NAME, "ROOT");
+  ASSERT_EQ(r.writeBack(), 0);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 1234u);
+  EXPECT_EQ(st.st_gid, 2345u);
+}
 
 // --- a save killed half way ---
 

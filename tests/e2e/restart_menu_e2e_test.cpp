@@ -267,6 +267,55 @@ TEST_F(DemoDrive, UnderTheLoaderTheEditorRoundComesBackToTheSameRow) {
   EXPECT_EQ(bootLog(), "VZ [" + drive("AUTOEXEC.STD") + "] [" + drive("CONFIG.STD") + "]\nZKV [DIR=\\] [A:STD] [C&]\n");
 }
 
+// A multi-file entry on a write-protected drive: the box names the file
+// and why, no boot tool runs, RET brings the menu back.
+TEST_F(DemoDrive, AMultiFileEntryOnAReadOnlyDriveRunsNoBootTool) {
+  start("/usr/bin/env", std::string("\"ZIVIZUZ_DRIVES=A=$d/A:ro;B=$d/B:2hd\" ") + ZIVIZUZ_BINARY);
+  ASSERT_TRUE(menuShown()) << tmux().screen().dump();
+  key("n");
+  ASSERT_TRUE(tmux().waitForText(u8s(u8"A:\\CONFIG.&&&を書き込めません"), WAIT_MS)) << tmux().screen().dump();
+  EXPECT_TRUE(tmux().screen().contains(u8s(u8"ドライブが書き込み禁止です"))) << tmux().screen().dump();
+  key("Enter");
+  ASSERT_TRUE(menuShown()) << tmux().screen().dump();
+  key("F10");
+  EXPECT_EQ(exitStatus(), 255) << tmux().screen().dump();
+  EXPECT_EQ(bootLog(), "");
+}
+
+// Without the demo tools on PATH: the missing editor is told on the
+// program's screen; the missing boot tool ends the restart with 253.
+TEST_F(DemoDrive, AMissingEditorOrBootToolIsTold) {
+  start("/usr/bin/env", std::string("PATH=/usr/bin:/bin ") + ZIVIZUZ_BINARY);
+  ASSERT_TRUE(menuShown()) << tmux().screen().dump();
+  key("F6");
+  ASSERT_TRUE(tmux().waitForText(u8s(u8"の修正を行いますか？"), WAIT_MS)) << tmux().screen().dump();
+  key("Enter");
+  ASSERT_TRUE(tmux().waitForText("Bad command or file name", WAIT_MS)) << tmux().screen().dump();
+  EXPECT_TRUE(tmux().screen().contains(u8s(u8"ＲＥＴキーを押して下さい"))) << tmux().screen().dump();
+  key("Enter");
+  ASSERT_TRUE(menuShown()) << tmux().screen().dump();
+  key("w");
+  EXPECT_EQ(exitStatus(), 253) << tmux().screen().dump();
+  EXPECT_TRUE(tmux().screen().contains("Bad command or file name")) << tmux().screen().dump();
+}
+
+// PF6 on a menu file that is a link out of its drive: refused before the
+// question, the file outside untouched.
+TEST_F(DemoDrive, Pf6OnAMenuFileLinkedOutIsRefused) {
+  start("/bin/sh", std::string("-c \"mv $d/A/ZKV.MEN $d/OUT.MEN && ln -s $d/OUT.MEN $d/A/ZKV.MEN && exec ") +
+                       ZIVIZUZ_BINARY + "\"");
+  ASSERT_TRUE(tmux().waitForText("ZKV.MEN", WAIT_MS)) << tmux().screen().dump();
+  const std::string outside = file("OUT.MEN");
+  key("F6");
+  ASSERT_TRUE(tmux().waitForText(u8s(u8"リンクがドライブの外を指しています"), WAIT_MS)) << tmux().screen().dump();
+  EXPECT_FALSE(tmux().screen().contains(u8s(u8"の修正を行いますか？")));
+  key("Enter");
+  key("F10");
+  EXPECT_EQ(exitStatus(), 255) << tmux().screen().dump();
+  EXPECT_EQ(file("OUT.MEN"), outside);
+  EXPECT_EQ(file("editor.log"), "");
+}
+
 // Under the loader the restart's status is the boot tool's own.
 TEST_F(DemoDrive, UnderTheLoaderTheBootToolsStatusIsTheLoaders) {
   char folder[] = "/tmp/zze2e-tool-XXXXXX";

@@ -34,7 +34,6 @@ struct ExtractionFailure {
 // files as they were (a full disk, a write-protected drive, a target that
 // is the menu file itself or cannot be created, an unreadable menu file).
 int extractSections(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, std::string_view menuPath,
-                    std::string_view targetDirectory, std::string_view extension,
-                    ExtractionFailure* failure = nullptr);
+                    std::string_view targetDirectory, std::string_view extension, ExtractionFailure* failure = nullptr);
 
 }  // namespace menu

@@ -34,7 +34,7 @@ void clearScreen() {
 // is gone by now.
 void tellFailure(const std::string& line, int status) {
   std::string why = status == platform::COMMAND_REFUSED ? LEADS_OUT
-                    : status < 0 ? NOT_STARTED
+                    : status < 0                        ? NOT_STARTED
                                  : "終了コード " + std::to_string(status) + " で終わりました";
   tellProblem(line, why);
 }

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "platform/host/file_replacement.h"
 #include <unistd.h>
+#include "platform/host/file_replacement.h"
 
 #include <filesystem>
 
@@ -65,8 +65,8 @@ class Cache : public menutest::MenuTest {
 // no cache (the stale one is gone) and nothing beside it.
 TEST_F(Cache, ACacheIsWrittenWholeOrNotAtAll) {
   using platform::host::ReplaceFault;
-  for (ReplaceFault fault : {ReplaceFault::none, ReplaceFault::afterWrite, ReplaceFault::afterFsync,
-                             ReplaceFault::beforeRename}) {
+  for (ReplaceFault fault :
+       {ReplaceFault::none, ReplaceFault::afterWrite, ReplaceFault::afterFsync, ReplaceFault::beforeRename}) {
     SCOPED_TRACE(int(fault));
     writeMenuAt("STD Standard\n", T);
     std::filesystem::remove(m.hostPath('A', CACHE_FILE));

@@ -143,13 +143,13 @@ TEST_P(SaveTarget, IsWhollyOldOrWhollyNewAndTouchesNothingElse) {
   EXPECT_EQ(namesIn(m.root('A')), std::vector<std::string>{"ZIVIZUZ.COM"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, SaveTarget,
-    testing::Values(Target{"written", platform::host::ReplaceFault::none, true},
-                    Target{"fault_after_write", platform::host::ReplaceFault::afterWrite, false},
-                    Target{"fault_after_fsync", platform::host::ReplaceFault::afterFsync, false},
-                    Target{"fault_before_rename", platform::host::ReplaceFault::beforeRename, false}),
-    [](const testing::TestParamInfo<Target>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, SaveTarget,
+                         testing::Values(Target{"written", platform::host::ReplaceFault::none, true},
+                                         Target{"fault_after_write", platform::host::ReplaceFault::afterWrite, false},
+                                         Target{"fault_after_fsync", platform::host::ReplaceFault::afterFsync, false},
+                                         Target{"fault_before_rename", platform::host::ReplaceFault::beforeRename,
+                                                false}),
+                         [](const testing::TestParamInfo<Target>& i) { return std::string(i.param.name); });
 
 using SavedCopy = zztest::CustomizeTest;
 

@@ -74,8 +74,8 @@ TEST_F(LoaderOverStandIn, AProgramComingBackAtOnceAgainAndAgainIsStopped) {
     fs::remove(loader);
     fs::remove(m.root('C') + "/log");
     standIn("echo run >> " + m.root('C') + "/log\nexit " + std::to_string(status) + "\n");
-    zztest::ProgramResult r =
-        zztest::runProgram(loader, {}, dir, {{"ZIVIZUZ_DRIVES", "A=" + dir}, {"PATH", "/bin:/usr/bin"}, {"SHELL", "/bin/true"}});
+    zztest::ProgramResult r = zztest::runProgram(
+        loader, {}, dir, {{"ZIVIZUZ_DRIVES", "A=" + dir}, {"PATH", "/bin:/usr/bin"}, {"SHELL", "/bin/true"}});
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(log(), "run\nrun\nrun\nrun\nrun\n");
     EXPECT_NE(r.err.find("not started again"), std::string::npos) << r.err;

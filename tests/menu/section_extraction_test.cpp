@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 
 #include "platform/host/file_replacement.h"
 
@@ -169,9 +172,35 @@ struct Fault {
 
 void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
 
+// The folder on a small tmpfs of its own (root only), filled but for a
+// few KiB; what it held is put back on it first.
+std::string fullFolder;
+
+void makeFolderFull(const std::string& dir) {
+  std::map<std::string, std::string> held;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    held[e.path().filename()].assign(std::istreambuf_iterator<char>(in), {});
+  }
+  if (mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") != 0) return;
+  fullFolder = dir;
+  for (const auto& [name, text] : held) std::ofstream(dir + "/" + name, std::ios::binary) << text;
+  std::string fill(4096, 'F');
+  {
+    std::ofstream out(dir + "/FILL", std::ios::binary);
+    while (out.write(fill.data(), std::streamsize(fill.size())) && out.flush()) {
+    }
+  }
+  fs::resize_file(dir + "/FILL", fs::file_size(dir + "/FILL") - 4096);
+}
+
 class ExtractionFault : public Extraction, public testing::WithParamInterface<Fault> {
  protected:
-  void TearDown() override { platform::host::setReplaceFault(platform::host::ReplaceFault::none); }
+  void TearDown() override {
+    platform::host::setReplaceFault(platform::host::ReplaceFault::none);
+    if (!fullFolder.empty()) umount2(fullFolder.c_str(), MNT_DETACH);
+    fullFolder.clear();
+  }
 };
 
 std::string bigText() {
@@ -191,6 +220,7 @@ const Fault FAULTS[] = {
     {"read_only_drive", [](zztest::TestMachine& m) { m.mapping('A').readOnly = true; }, false, "CONFIG.&&&"},
     {"read_only_folder", [](zztest::TestMachine& m) { m.setReadOnly('A', "MENU"); }, false, "CONFIG.&&&"},
     {"file_size_limit", [](zztest::TestMachine&) { limitFileSize(8192); }, false, "CONFIG.&&&"},
+    {"full_disk", [](zztest::TestMachine& m) { makeFolderFull(m.hostPath('A', "MENU")); }, false, "CONFIG.&&&"},
     {"fault_after_write", [](zztest::TestMachine&) { inject(platform::host::ReplaceFault::afterWrite); }, false,
      "CONFIG.&&&"},
     {"fault_after_fsync", [](zztest::TestMachine&) { inject(platform::host::ReplaceFault::afterFsync); }, false,
@@ -207,6 +237,7 @@ TEST_P(ExtractionFault, LeavesBothWhollyOldOrWhollyNew) {
   m.writeFile('A', "MENU/AUTOEXEC.&&&", "OLD AUTOEXEC\r\n");
   m.writeFile('C', "OUTSIDE.SYS", "OUTSIDE\r\n");
   fault.arrange(m);
+  if (std::string(fault.name) == "full_disk" && fullFolder.empty()) GTEST_SKIP() << "no tmpfs may be mounted here";
   const std::string outside = m.readFile('C', "OUTSIDE.SYS");
   menu::ExtractionFailure f;
   int result = menu::extractSections(*table, *entryNamed(*table, "NET"), menutest::MENU_PATH, "A:\\MENU\\", "&&&", &f);
@@ -225,7 +256,8 @@ TEST_P(ExtractionFault, LeavesBothWhollyOldOrWhollyNew) {
   }
   EXPECT_EQ(m.readFile('C', "OUTSIDE.SYS"), outside);
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(m.hostPath('A', "MENU"))) names.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(m.hostPath('A', "MENU")))
+    if (e.path().filename() != "FILL") names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"AUTOEXEC.&&&", "CONFIG.&&&", "ZKV.MEN"}));
 }

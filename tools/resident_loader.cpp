@@ -53,14 +53,16 @@ constexpr int64_t QUICK_NS = 1000000000;
 volatile sig_atomic_t runningChild = 0;
 volatile sig_atomic_t endingSignal = 0;
 
+// TERM and HUP end the loader, after zivizuz or the command it runs now.
+// INT only reaches zivizuz: a ^C typed into the editor or shell the loader
+// runs is theirs, as before.
 void forwardSignal(int sig) {
-  endingSignal = sig;
+  if (sig != SIGINT) endingSignal = sig;
   if (runningChild > 0) kill(pid_t(runningChild), sig);
 }
 
 // INT, TERM and HUP are passed on to zivizuz, which gives the terminal
-// back; the loader then ends by the same signal. The terminal's own
-// interrupt never reaches either (zivizuz reads keys raw).
+// back; the loader then ends by the same signal.
 void catchEndingSignals() {
   struct sigaction sa {};
   sa.sa_handler = forwardSignal;
@@ -69,8 +71,9 @@ void catchEndingSignals() {
   std::signal(SIGQUIT, SIG_IGN);
 }
 
-void endBySignalIfAsked() {
-  int sig = endingSignal;
+// sig, else a TERM or HUP the loader was sent.
+void endBySignalIfAsked(int sig = 0) {
+  if (sig == 0) sig = endingSignal;
   if (sig == 0) return;
   platform::installMachine(nullptr);
   std::signal(sig, SIG_DFL);
@@ -113,7 +116,7 @@ struct Loader {
 // zivizuz with the block's address and this loader's version before the
 // user's own arguments, so that its version check is made; only it
 // inherits the image.
-int startProgram(Loader& l) {
+int startProgram(Loader& l, int& endedBy) {
   std::vector<std::string> args{l.selfPath, l.image->blockArgument(),
                                 "-VER" + std::to_string(base::REQUIRED_LOADER_VERSION)};
   args.insert(args.end(), l.userArguments.begin(), l.userArguments.end());
@@ -146,6 +149,7 @@ int startProgram(Loader& l) {
   while (w < 0 && errno == EINTR);
   runningChild = 0;
   if (w != pid) return STATUS_FAILED;
+  endedBy = WIFSIGNALED(ws) ? WTERMSIG(ws) : 0;
   return WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
 }
 
@@ -190,8 +194,10 @@ int main(int argc, char** argv) {
     l.image->clearCommand();
     endBySignalIfAsked();
     const int64_t started = nowNs();
-    int status = startProgram(l);
-    endBySignalIfAsked();
+    int endedBy = 0;
+    int status = startProgram(l, endedBy);
+    // A zivizuz ended by a signal passed on ends the loader the same way.
+    endBySignalIfAsked(endingSignal ? int(endingSignal) : endedBy == SIGINT ? SIGINT : 0);
     if (status == STATUS_RESTART) {
       int result = runCommand(l, l.image->command());
       platform::installMachine(nullptr);

@@ -212,9 +212,9 @@ void RestartCycle::tellExtractionFailure(const menu::ExtractionFailure& failure)
   if (failure.reason == Reason::notCreated)
     why = failure.error == -platform::DOS_WRITE_PROTECTED ? "ドライブが書き込み禁止です" : "作成できません";
   std::string line = failure.path + "を書き込めません";
-  platform::machine().dos().writeStderr(line + ": " + why + "\n");
-  if (state_.flags & base::FLAG_DIRECT) return;
-  windows::tellProblem(line, why);
+  // Named on the command line there is no menu screen to tell it on.
+  if (state_.flags & base::FLAG_DIRECT) platform::machine().dos().writeStderr(line + ": " + why + "\n");
+  else windows::tellProblem(line, why);
 }
 
 // Standalone the status is the menu's result: the chosen row, or the

@@ -114,6 +114,7 @@ int Dos::runCommand(std::string_view commandLine) {
 }
 
 bool Dos::staysInside(std::string_view dosPath) {
+  if (!dosname::isAbsolutePath(dosPath)) return true;  // no host path is made of it
   bool leadsOut = false;
   impl_->hostPathOfArgument(dosPath, leadsOut);
   return !leadsOut;

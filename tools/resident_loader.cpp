@@ -153,6 +153,19 @@ int startProgram(Loader& l, int& endedBy) {
   return WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
 }
 
+// An editor that failed said why on the terminal; the menu that comes
+// back next would cover it, so the user reads it first.
+void waitForReturn() {
+  int tty = open("/dev/tty", O_RDONLY | O_CLOEXEC);
+  if (tty < 0) return;
+  std::fprintf(stderr, "ZIVIZUZ.COM: the editor failed; press RETURN\n");
+  char c = 0;
+  ssize_t n;
+  do n = read(tty, &c, 1);
+  while ((n > 0 && c != '\n') || (n < 0 && errno == EINTR));
+  close(tty);
+}
+
 int runCommand(Loader& l, const std::string& command) {
   if (command.empty()) return 0;
   return l.machine->dos().runCommand(command);
@@ -212,7 +225,7 @@ int main(int argc, char** argv) {
       return STATUS_FAILED;
     }
     if (status == STATUS_EDITOR) {
-      runCommand(l, l.image->command());
+      if (runCommand(l, l.image->command()) != 0) waitForReturn();
     } else if (status == STATUS_SHELL) {
       runShell(l);
     } else {

@@ -316,6 +316,22 @@ TEST_F(DemoDrive, Pf6OnAMenuFileLinkedOutIsRefused) {
   EXPECT_EQ(file("editor.log"), "");
 }
 
+// Under the loader a missing editor is told on the terminal until RETURN,
+// then the menu comes back.
+TEST_F(DemoDrive, UnderTheLoaderAMissingEditorIsToldBeforeTheMenuComesBack) {
+  start("/usr/bin/env", std::string("PATH=/usr/bin:/bin ") + ZIVIZUZ_LOADER);
+  ASSERT_TRUE(menuShown()) << tmux().screen().dump();
+  key("F6");
+  ASSERT_TRUE(tmux().waitForText(u8s(u8"の修正を行いますか？"), WAIT_MS)) << tmux().screen().dump();
+  key("Enter");
+  ASSERT_TRUE(tmux().waitForText("press RETURN", WAIT_MS)) << tmux().screen().dump();
+  EXPECT_TRUE(tmux().screen().contains("Bad command or file name")) << tmux().screen().dump();
+  key("Enter");
+  ASSERT_TRUE(menuShown()) << tmux().screen().dump();
+  key("F10");
+  EXPECT_EQ(exitStatus(), 255) << tmux().screen().dump();
+}
+
 // Under the loader the restart's status is the boot tool's own.
 TEST_F(DemoDrive, UnderTheLoaderTheBootToolsStatusIsTheLoaders) {
   char folder[] = "/tmp/zze2e-tool-XXXXXX";

@@ -81,6 +81,15 @@ class DemoDrive : public ::testing::Test {
     return false;
   }
 
+  // PF6 and yes, with no demo tool (no editor, no boot tool) on PATH.
+  void editWithoutTheDemoTools(const std::string& program) {
+    start("/usr/bin/env", "PATH=/usr/bin:/bin " + program);
+    ASSERT_TRUE(menuShown()) << tmux().screen().dump();
+    key("F6");
+    ASSERT_TRUE(tmux().waitForText(u8s(u8"の修正を行いますか？"), WAIT_MS)) << tmux().screen().dump();
+    key("Enter");
+  }
+
   std::unique_ptr<TmuxSession> session_;
 };
 
@@ -285,11 +294,7 @@ TEST_F(DemoDrive, AMultiFileEntryOnAReadOnlyDriveRunsNoBootTool) {
 // Without the demo tools on PATH: the missing editor is told on the
 // program's screen; the missing boot tool ends the restart with 253.
 TEST_F(DemoDrive, AMissingEditorOrBootToolIsTold) {
-  start("/usr/bin/env", std::string("PATH=/usr/bin:/bin ") + ZIVIZUZ_BINARY);
-  ASSERT_TRUE(menuShown()) << tmux().screen().dump();
-  key("F6");
-  ASSERT_TRUE(tmux().waitForText(u8s(u8"の修正を行いますか？"), WAIT_MS)) << tmux().screen().dump();
-  key("Enter");
+  editWithoutTheDemoTools(ZIVIZUZ_BINARY);
   ASSERT_TRUE(tmux().waitForText("Bad command or file name", WAIT_MS)) << tmux().screen().dump();
   EXPECT_TRUE(tmux().screen().contains(u8s(u8"ＲＥＴキーを押して下さい"))) << tmux().screen().dump();
   key("Enter");
@@ -319,11 +324,7 @@ TEST_F(DemoDrive, Pf6OnAMenuFileLinkedOutIsRefused) {
 // Under the loader a missing editor is told on the terminal until RETURN,
 // then the menu comes back.
 TEST_F(DemoDrive, UnderTheLoaderAMissingEditorIsToldBeforeTheMenuComesBack) {
-  start("/usr/bin/env", std::string("PATH=/usr/bin:/bin ") + ZIVIZUZ_LOADER);
-  ASSERT_TRUE(menuShown()) << tmux().screen().dump();
-  key("F6");
-  ASSERT_TRUE(tmux().waitForText(u8s(u8"の修正を行いますか？"), WAIT_MS)) << tmux().screen().dump();
-  key("Enter");
+  editWithoutTheDemoTools(ZIVIZUZ_LOADER);
   ASSERT_TRUE(tmux().waitForText("press RETURN", WAIT_MS)) << tmux().screen().dump();
   EXPECT_TRUE(tmux().screen().contains("Bad command or file name")) << tmux().screen().dump();
   key("Enter");

@@ -225,7 +225,7 @@ TEST_F(Cache, StaleForEveryMismatch) {
   // The same size and time stamp put back (cp -p, rsync -t, tar x): its
   // status-change time is newer than the cache.
   usleep(20000);
-  writeMenuAt("STD Standarx\n", T);
+  writeMenuAt("STD Standarx!\n", T);
   EXPECT_TRUE(stale());
 
   patchCache(0, 0x4B5B);  // "[K": no magic

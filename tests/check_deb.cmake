@@ -33,7 +33,7 @@ run("dpkg -x" dpkg -x ${debs} ${root})
 set(docs usr/share/doc/zivizuz)
 set(demo ${docs}/examples/demo)
 expect_files(${root} usr/bin/zivizuz usr/bin/ZIVIZUZ.COM usr/share/man/man1/zivizuz.1.gz
-  ${docs}/README.md.gz ${docs}/doc/screenshots/menu-pc98-light.png ${demo}/drive/ZKV.MEN ${demo}/drive/CONFIG.WIN ${demo}/floppy/CONFIG.SYS
+  ${docs}/README.md.gz ${docs}/copyright ${docs}/doc/screenshots/menu-pc98-light.png ${demo}/drive/ZKV.MEN ${demo}/drive/CONFIG.WIN ${demo}/floppy/CONFIG.SYS
   ${demo}/bin/ZKV ${demo}/bin/Boot ${demo}/bin/VZ ${demo}/lib/boot-common.sh
   usr/libexec/zivizuz/ZKV usr/libexec/zivizuz/Boot)
 expect_usage(${root}/usr/bin/zivizuz)

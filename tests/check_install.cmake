@@ -8,7 +8,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
 expect_files(${prefix} bin/zivizuz bin/ZIVIZUZ.COM libexec/zivizuz/ZKV libexec/zivizuz/Boot share/man/man1/zivizuz.1
-  share/doc/zivizuz/README.md share/doc/zivizuz/doc/screenshots/menu-pc98-light.png
+  share/doc/zivizuz/README.md share/doc/zivizuz/copyright share/doc/zivizuz/doc/screenshots/menu-pc98-light.png
   share/doc/zivizuz/examples/demo/drive/ZKV.MEN)
 expect_usage(${prefix}/bin/zivizuz)
 file(REMOVE_RECURSE ${prefix})

@@ -36,17 +36,19 @@ size_t nameStart(std::string_view path) {
 uint32_t stampOrder(uint16_t date, uint16_t time) { return (uint32_t(date) << 16) | time; }
 
 // The header matches the menu file; was the menu file changed after the
-// cache was written, within the grain of its DOS stamp?
+// cache was written? A menu rewritten under its old date and size (cp -p,
+// rsync -t, tar x) still shows in its status-change time.
 bool changedAfterWriting(int cacheHandle, const std::string& source, const CacheHeader& header) {
   platform::FileStamp cache;
   if (dos().getFileStamp(cacheHandle, cache) < 0) return true;
-  // Written in a later two-second step: a later change shows in the stamp.
-  if (stampOrder(cache.date, cache.time) > stampOrder(header.date, header.time)) return false;
   platform::DosHandle menu(dos(), dos().open(source, platform::OpenMode::read));
   if (!menu.isOpen()) return true;
   platform::FileStamp menuFile;
-  int r = dos().getFileStamp(menu.handle(), menuFile);
-  if (r < 0 || !menuFile.hostValid || !cache.hostValid) return true;
+  if (dos().getFileStamp(menu.handle(), menuFile) < 0) return true;
+  if (menuFile.hostChangeNanoseconds > cache.hostChangeNanoseconds) return true;
+  // Written in a later two-second step: a later change shows in the stamp.
+  if (stampOrder(cache.date, cache.time) > stampOrder(header.date, header.time)) return false;
+  if (!menuFile.hostValid || !cache.hostValid) return true;
   return menuFile.hostNanoseconds > cache.hostNanoseconds;
 }
 
@@ -161,7 +163,9 @@ int writeCache(ZkvMultiMenu& table, std::string_view cachePath) {
   uint16_t count = 0;
   bool ok = dos().writeAll(h, placeholder, sizeof placeholder) && writeRecords(h, table, count) &&
             writeHeader(h, source, count);
-  cache.close();
+  // A cache not written whole never takes the name; the stale one goes.
+  if (ok) ok = cache.close() == 0;
+  else dos().discard(cache.release());
   if (ok) return 1;
   dos().remove(cachePath);
   return 0;

@@ -130,24 +130,44 @@ std::optional<ExtractedTexts> extractedTexts(const ZkvOptionTBLDef& table, const
   return textsOf(parts, menu.handle(), targetDirectory);
 }
 
+namespace {
+
+int fail(ExtractionFailure* failure, const std::string& path, ExtractionFailure::Reason reason, int error) {
+  if (failure) *failure = ExtractionFailure{path, reason, error};
+  return -1;
+}
+
+}  // namespace
+
 int extractSections(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, std::string_view menuPath,
-                    std::string_view targetDirectory, std::string_view extension) {
+                    std::string_view targetDirectory, std::string_view extension, ExtractionFailure* failure) {
+  using Reason = ExtractionFailure::Reason;
   if (!entry.hasTexts()) return 0;
   std::string configPath = std::string(targetDirectory) + "CONFIG." + std::string(extension);
   std::string autoexecPath = std::string(targetDirectory) + "AUTOEXEC." + std::string(extension);
-  // Creating a target truncates it: never when it is the menu file.
-  if (dos().sameFile(configPath, menuPath) || dos().sameFile(autoexecPath, menuPath)) return 0;
+  // The texts come from the menu file, which is never replaced by them.
+  if (dos().sameFile(configPath, menuPath)) return fail(failure, configPath, Reason::isMenuFile, 0);
+  if (dos().sameFile(autoexecPath, menuPath)) return fail(failure, autoexecPath, Reason::isMenuFile, 0);
   // Read whole before a target is created: a target may be a file of the chain.
   std::optional<ExtractedTexts> texts = extractedTexts(table, entry, menuPath, targetDirectory);
-  if (!texts) return 0;
+  if (!texts) return fail(failure, std::string(menuPath), Reason::menuUnreadable, 0);
   platform::DosHandle config(dos(), dos().create(configPath));
-  platform::DosHandle autoexec(dos(), config.isOpen() ? dos().create(autoexecPath) : -1);
-  if (!autoexec.isOpen()) return 0;
-  dos().writeAll(config.handle(), texts->config.data(), texts->config.size());
-  dos().writeAll(autoexec.handle(), texts->autoexec.data(), texts->autoexec.size());
-  // Written out in this order: the two may be one file under two names.
-  config.close();
-  autoexec.close();
+  if (!config.isOpen()) return fail(failure, configPath, Reason::notCreated, config.handle());
+  platform::DosHandle autoexec(dos(), dos().create(autoexecPath));
+  if (!autoexec.isOpen()) return fail(failure, autoexecPath, Reason::notCreated, autoexec.handle());
+  const char* cut = nullptr;
+  if (!dos().writeAll(config.handle(), texts->config.data(), texts->config.size())) cut = configPath.c_str();
+  else if (!dos().writeAll(autoexec.handle(), texts->autoexec.data(), texts->autoexec.size())) cut = autoexecPath.c_str();
+  if (cut) {
+    // Neither takes its name: the old pair stays as it was.
+    dos().discard(config.release());
+    dos().discard(autoexec.release());
+    return fail(failure, cut, Reason::cutShort, 0);
+  }
+  int error = config.close();
+  if (error < 0) return fail(failure, configPath, Reason::cutShort, error);
+  error = autoexec.close();
+  if (error < 0) return fail(failure, autoexecPath, Reason::cutShort, error);
   return 1;
 }
 

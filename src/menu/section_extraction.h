@@ -69,10 +69,19 @@ std::optional<std::string> fileText(std::string_view path);
 std::optional<ExtractedTexts> extractedTexts(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry,
                                              std::string_view menuPath, std::string_view targetDirectory);
 
-// targetDirectory ends in a backslash. 1 when both files were written; 0
-// for an entry without texts, or when the menu file cannot be opened or a
-// target file cannot be created (or would be the menu file itself).
+// Why the files could not be written, and which one.
+struct ExtractionFailure {
+  enum class Reason { isMenuFile, menuUnreadable, notCreated, cutShort };
+  std::string path;  // the DOS path of the file
+  Reason reason = Reason::cutShort;
+  int error = 0;  // the DOS error, negative, when one was given
+};
+
+// targetDirectory ends in a backslash. 1 when both files were written
+// whole; 0 for an entry without texts; -1, with failure filled and both
+// files as they were (a full disk, a write-protected drive, a target that
+// is the menu file itself or cannot be created, an unreadable menu file).
 int extractSections(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, std::string_view menuPath,
-                    std::string_view targetDirectory, std::string_view extension);
+                    std::string_view targetDirectory, std::string_view extension, ExtractionFailure* failure = nullptr);
 
 }  // namespace menu

@@ -61,17 +61,28 @@ int64_t Customize::searchBlocks(int handle, int64_t fileSize, int64_t block) {
   }
 }
 
+int Customize::writeBack() { return writeBackTogether({this}); }
+
 // A running program file cannot be opened for writing, so the write-back
-// builds a whole new copy beside it and renames that over the original:
-// the file is either the old one or the new one, never half written.
-int Customize::writeBack() {
-  if (position_ < 0) return -1;
-  platform::DosHandle from(dos(), dos().openProgramFile(path_));
+// builds a whole new copy beside it, with every record in it, and renames
+// that over the original once: the file is either the old one or the new
+// one, never half written nor with some records new.
+int writeBackTogether(const std::vector<Customize*>& records) {
+  if (records.empty()) return 0;
+  const std::string& path = records.front()->path_;
+  for (const Customize* c : records) {
+    if (c->position_ < 0 || c->path_ != path) return -1;
+  }
+  platform::DosHandle from(dos(), dos().openProgramFile(path));
   if (!from.isOpen()) return -1;
   platform::FileStamp stamp;
-  if (!recordStillThere(from.handle()) || dos().getFileStamp(from.handle(), stamp) < 0) return -1;
-  platform::DosHandle to(dos(), dos().createReplacement(path_));
-  bool ok = to.isOpen() && copyWithRecord(from.handle(), to.handle());
+  for (Customize* c : records) {
+    if (!c->recordStillThere(from.handle())) return -1;
+  }
+  if (dos().getFileStamp(from.handle(), stamp) < 0) return -1;
+  platform::DosHandle to(dos(), dos().createReplacement(path));
+  bool ok = to.isOpen() && Customize::copyFile(from.handle(), to.handle());
+  for (const Customize* c : records) ok = ok && c->writeInto(to.handle());
   from.close();
   if (!ok) return -1;  // the copy, closed uncommitted, goes with it
   // Best effort: a save that lost only its time stamp is still a save.
@@ -91,14 +102,17 @@ bool Customize::recordStillThere(int handle) {
   return dos().seek(handle, 0, SeekFrom::start) == 0 && same;
 }
 
-bool Customize::copyWithRecord(int from, int to) {
+bool Customize::copyFile(int from, int to) {
   std::vector<uint8_t> chunk(64 * 1024);
   for (;;) {
     int32_t got = dos().read(from, chunk.data(), static_cast<uint32_t>(chunk.size()));
     if (got < 0) return false;
-    if (got == 0) break;
+    if (got == 0) return true;
     if (!dos().writeAll(to, chunk.data(), static_cast<size_t>(got))) return false;
   }
+}
+
+bool Customize::writeInto(int to) const {
   return dos().seek(to, position_, SeekFrom::start) == position_ && dos().writeAll(to, copy_.data(), size_);
 }
 

@@ -1,6 +1,6 @@
 // One settings record inside a program file: found by its tag, searched
-// from the end of the file, held as a working copy and written back in
-// place with the file's date and time kept.
+// from the end of the file, held as a working copy and written back, with
+// the file's date and time kept, in a whole new copy of the file.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -26,6 +26,7 @@ class Customize {
   // 0 when the whole working copy is in the file at its position, else -1;
   // also -1, writing nothing, when the tag is no longer at that position.
   int writeBack();
+  friend int writeBackTogether(const std::vector<Customize*>& records);
 
   uint8_t* record() { return copy_.data(); }
   const uint8_t* record() const { return copy_.data(); }
@@ -35,7 +36,8 @@ class Customize {
  private:
   int64_t searchBlocks(int handle, int64_t fileSize, int64_t block);
   bool recordStillThere(int handle);
-  bool copyWithRecord(int from, int to);
+  static bool copyFile(int from, int to);
+  bool writeInto(int to) const;
 
   std::string tag_;
   std::string path_;
@@ -43,6 +45,11 @@ class Customize {
   std::vector<uint8_t> copy_;
   int32_t position_ = -1;
 };
+
+// Writes the working copies of records of one program file in one new
+// copy of it: 0 when every one is in the file, else -1 with nothing
+// changed (also when a record was not found or is no longer where it was).
+int writeBackTogether(const std::vector<Customize*>& records);
 
 // Copies the record tagged like `record` from the program file over
 // `record`; a record that cannot be found keeps its value. 0 when copied.

@@ -11,6 +11,7 @@
 #include "settings/records.h"
 #include "startup/restart_command.h"
 #include "ui/screen.h"
+#include "windows/confirm_dialog.h"
 #include "windows/restart_menu.h"
 #include "windows/run_context.h"
 
@@ -48,9 +49,16 @@ RestartCycle::RestartCycle(StartupState& state)
 RestartCycle::~RestartCycle() = default;
 
 void RestartCycle::run() {
-  while (!chosen_ && !endsRun(result_)) pass();
-  if (!chosen_) endWith(result_);
-  restart();
+  for (;;) {
+    while (!chosen_ && !endsRun(result_)) pass();
+    if (!chosen_) endWith(result_);
+    restart();
+    // Back to the same menu; a configuration named on the command line
+    // has no menu to go back to.
+    if (state_.flags & base::FLAG_DIRECT) endWith(EXIT_RESTART_FAILED);
+    chosen_ = nullptr;
+    result_ = windows::RUN_MENU_EDITED;
+  }
 }
 
 bool RestartCycle::drivesInOwnWindow() const {
@@ -167,13 +175,31 @@ void RestartCycle::restart() {
   std::string extension(chosen_->extension());
   MenuLocation where{parts_.drive, parts_.directory};
   if (chosen_->hasTexts()) {
-    menu::extractSections(*menuTable_, *chosen_, menuPath_, where.folder(), EXTRACTED_EXTENSION);
+    // A cut or stale configuration must never be started.
+    menu::ExtractionFailure failure;
+    if (menu::extractSections(*menuTable_, *chosen_, menuPath_, where.folder(), EXTRACTED_EXTENSION, &failure) < 0) {
+      tellExtractionFailure(failure);
+      return;
+    }
     extension = EXTRACTED_EXTENSION;
   }
   std::string command =
       restartCommand(state_.bootToolRecord, state_.settingsRecord[rec::RESTART_TYPE], *chosen_, extension, where);
   platform::machine().dos().writeStderr(command + "\n");
   deliver(command);
+}
+
+void RestartCycle::tellExtractionFailure(const menu::ExtractionFailure& failure) {
+  using Reason = menu::ExtractionFailure::Reason;
+  const char* why = "書き込みが途中で止まりました（ディスクが一杯です）";
+  if (failure.reason == Reason::isMenuFile) why = "メニュー・ファイルそのものです";
+  if (failure.reason == Reason::menuUnreadable) why = "メニュー・ファイルを読めません";
+  if (failure.reason == Reason::notCreated)
+    why = failure.error == -platform::DOS_WRITE_PROTECTED ? "ドライブが書き込み禁止です" : "作成できません";
+  std::string line = failure.path + "を書き込めません";
+  // Named on the command line there is no menu screen to tell it on.
+  if (state_.flags & base::FLAG_DIRECT) platform::machine().dos().writeStderr(line + ": " + why + "\n");
+  else windows::tellProblem(line, why);
 }
 
 // Standalone the status is the menu's result: the chosen row, or the
@@ -187,7 +213,8 @@ void RestartCycle::deliver(const std::string& command) {
     }
     endWith(EXIT_TO_LOADER);
   }
-  dos.runCommand(command);
+  // A boot tool that could not run or failed restarted nothing.
+  if (dos.runCommand(command) != 0) endWith(EXIT_RESTART_FAILED);
   endWith(result_);
 }
 

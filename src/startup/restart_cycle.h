@@ -17,6 +17,7 @@
 #include <string>
 
 #include "menu/multi_menu.h"
+#include "menu/section_extraction.h"
 #include "startup/loader_link.h"
 #include "startup/menu_path.h"
 #include "startup/startup_state.h"
@@ -25,6 +26,9 @@ namespace startup {
 
 constexpr int EXIT_TO_LOADER = 0;
 constexpr int EXIT_QUIT = 255;
+// A restart that did not happen: its files could not be written, or its
+// boot tool could not run or ended with a failure.
+constexpr int EXIT_RESTART_FAILED = 253;
 
 // Ends the process with the low eight bits of status.
 [[noreturn]] void endWith(int status);
@@ -50,7 +54,10 @@ class RestartCycle {
   void addDriveMenuEntry();
   void chooseDirect();
   void showMenu();
-  [[noreturn]] void restart();
+  // Returns only when the configuration files could not be written whole
+  // (then it has said so): nothing was run.
+  void restart();
+  void tellExtractionFailure(const menu::ExtractionFailure& failure);
   [[noreturn]] void deliver(const std::string& command);
   bool drivesInOwnWindow() const;
 

@@ -9,12 +9,15 @@
 #include "platform/dos/dos.h"
 #include "platform/machine/machine.h"
 #include "ui/screen.h"
+#include "windows/confirm_dialog.h"
 
 namespace windows {
 
 namespace {
 
 constexpr char SHELL_NOTICE[] = "EXIT で戻ります";
+constexpr char NOT_STARTED[] = "Bad command or file name";
+constexpr char LEADS_OUT[] = "ドライブの外を指す名前は渡せません";
 
 platform::Dos& dos() { return platform::machine().dos(); }
 
@@ -25,6 +28,15 @@ void clearScreen() {
   platform::ConsoleModel& console = platform::machine().console();
   console.setAttribute(console.defaultAttribute());
   console.clearWindow();
+}
+
+// On the program's own screen, where the user looks: the child's terminal
+// is gone by now.
+void tellFailure(const std::string& line, int status) {
+  std::string why = status == platform::COMMAND_REFUSED ? LEADS_OUT
+                    : status < 0                        ? NOT_STARTED
+                                 : "終了コード " + std::to_string(status) + " で終わりました";
+  tellProblem(line, why);
 }
 
 }  // namespace
@@ -55,6 +67,9 @@ int runChild(ui::DialogMSG& window, std::optional<std::string_view> command) {
   ui::setTextMode(-1);
   display.popRegionAndReframe();
   window.drawFrame(-1, -1);
+  // A shell ends with the status of whatever ran last in it: only one
+  // that could not start is a failure.
+  if (status < 0 || (command && status != 0)) tellFailure(line, status);
   return status;
 }
 

@@ -20,8 +20,9 @@ namespace windows {
 // programs the keys, sets the default text mode (and frame set) again, puts
 // the screen back and redraws the window's frame and title. Without a
 // command it writes "EXIT で戻ります" to the error stream and runs the shell.
-// Returns the child's exit status (-1 when it could not be started; that is
-// not reported to the user).
+// A command that could not be started or ended with a failure, and a shell
+// that could not be started, are told on the screen in a message that RET
+// closes. Returns the child's exit status (-1 when it could not be started).
 int runChild(ui::DialogMSG& window, std::optional<std::string_view> command);
 inline int runShell(ui::DialogMSG& window) { return runChild(window, std::nullopt); }
 

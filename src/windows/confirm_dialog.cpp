@@ -1,6 +1,7 @@
 // The confirmation dialog of the application windows.
 #include "windows/confirm_dialog.h"
 
+#include "ui/fit_text.h"
 #include "ui/window_keys.h"
 
 namespace windows {
@@ -42,6 +43,12 @@ void tellMessage(int16_t x, int16_t y, int16_t w, int16_t h, int16_t colour, con
 
 void tellRefusal(const std::string& text) {
   tellMessage(21, 9, 40, 7, ui::COLOUR_YELLOW, {{4, 3, text, ui::COLOUR_RED}, {4, 5, PRESS_RET_TEXT}});
+}
+
+void tellProblem(const std::string& subject, const std::string& why) {
+  constexpr int16_t X = 10, Y = 8, W = 60, H = 8;
+  tellMessage(X, Y, W, H, ui::COLOUR_YELLOW,
+              {{3, 2, ui::keepTextEnd(W - 6, subject)}, {3, 3, why, ui::COLOUR_RED}, {3, 5, PRESS_RET_TEXT}});
 }
 
 }  // namespace windows

@@ -56,5 +56,9 @@ void tellMessage(int16_t x, int16_t y, int16_t w, int16_t h, int16_t colour, con
 // A refusal: the yellow message box at 21, 9, 40 x 7 with text in red on
 // row 3 and PRESS_RET_TEXT on row 5, both at column 4.
 void tellRefusal(const std::string& text);
+// What could not be done and why: the yellow box at 10, 8, 60 x 8 with
+// subject (a path or a command, keeping its end) on row 2, why in red on
+// row 3 and PRESS_RET_TEXT on row 5, all at column 3.
+void tellProblem(const std::string& subject, const std::string& why);
 
 }  // namespace windows

@@ -144,6 +144,12 @@ int16_t launchEditor(bool confirm, ui::DialogMSG& window, std::string_view menuP
   // change is never missed for want of a stamp.
   std::optional<platform::FileStamp> before;
   if (onMenuFile && !underLoader()) before = menuFileStamp(menuPath);
+  // A menu file that is a link out of its drive is never handed to an
+  // editor, which would write where the link leads.
+  if (onMenuFile && !platform::machine().dos().staysInside(menuPath)) {
+    tellProblem(std::string(menuPath), "リンクがドライブの外を指しています");
+    return LAUNCH_DECLINED;
+  }
   int16_t result = LAUNCH_DECLINED;
   if (confirm) {
     int16_t answer =

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "settings/customize.h"
 #include "settings/records.h"
 #include "ui/menu_window.h"
 #include "ui/screen.h"
@@ -76,12 +77,10 @@ void switchBootTool(uint8_t restartType) {
   if (current != nullptr) *current = liveToolFor(restartType);
 }
 
-// Settings, ZKV, WMT, stopping at the first that cannot be written.
+// Settings, ZKV and WMT in one copy of the program file: all or nothing.
 bool saveAll() {
-  for (RecordEditor* e : {&editors->settings, &editors->zkv, &editors->wmt}) {
-    if (e->customize->writeBack() != 0) return false;
-  }
-  return true;
+  return settings::writeBackTogether(
+             {editors->settings.customize.get(), editors->zkv.customize.get(), editors->wmt.customize.get()}) == 0;
 }
 
 void showSaveResult(bool saved) {

@@ -40,6 +40,8 @@ export ZIVIZUZ_DRIVES="A=$d/A;B=$d/B:2hd" PATH="$demo/bin:$PATH"
 export ZKV_DEMO_LOG="$d/boot.log" E2E_EDITOR_LOG="$d/editor.log"
 export EDITOR="sh $editor" SHELL=/bin/sh LC_ALL=C.UTF-8
 unset ZKVEXT COMSPEC ZIVIZUZ_IMAGE_FD ZIVIZUZ_MACHINE
+# Where the build's own boot tool is found, it starts no DOSBox.
+export ZIVIZUZ_DOSBOX=/nonexistent
 cd "$d/A"
 "$program" )";
   return s + arguments + "\necho \"zivizuz-exit=$?\"\nexec sleep 600\n";
@@ -79,6 +81,19 @@ class DemoDrive : public ::testing::Test {
     for (int waited = 0; waited < WAIT_MS; waited += 50, usleep(50000))
       if (file(name).find(text) != std::string::npos) return true;
     return false;
+  }
+
+  // PF6 and yes, with no demo tool (no editor, no boot tool) on PATH.
+  // The programs run from copies in the scratch folder, where the build's
+  // own boot tools are not beside them either.
+  void editWithoutTheDemoTools(const std::string& program) {
+    const std::string name = program.substr(program.rfind('/') + 1);
+    start("/bin/sh", std::string("-c \"cp ") + ZIVIZUZ_BINARY + " " + ZIVIZUZ_LOADER +
+                         " $d/ && exec env PATH=/usr/bin:/bin $d/" + name + "\"");
+    ASSERT_TRUE(menuShown()) << tmux().screen().dump();
+    key("F6");
+    ASSERT_TRUE(tmux().waitForText(u8s(u8"の修正を行いますか？"), WAIT_MS)) << tmux().screen().dump();
+    key("Enter");
   }
 
   std::unique_ptr<TmuxSession> session_;
@@ -199,7 +214,8 @@ TEST_F(DemoDrive, Pf6EditsTheMenuFileAndTheMenuIsRebuilt) {
   EXPECT_EQ(file("editor.log"), drive("ZKV.MEN") + "\n");
   EXPECT_EQ(tmux().screen().text(4, 11, 26), u8s(u8"Z │ADD│Added by the editor"));
   key("z");
-  EXPECT_EQ(exitStatus(), 11) << tmux().screen().dump();
+  // The demo ZKV finds no CONFIG.ADD and fails: the restart failed.
+  EXPECT_EQ(exitStatus(), 253) << tmux().screen().dump();
   // The demo tools share the log: VZ got the menu file as a host path.
   EXPECT_EQ(bootLog(), "VZ [" + drive("ZKV.MEN") + "]\nZKV [DIR=\\] [A:ADD] [C&]\n");
 }
@@ -264,6 +280,78 @@ TEST_F(DemoDrive, UnderTheLoaderTheEditorRoundComesBackToTheSameRow) {
   key("Enter");
   EXPECT_EQ(exitStatus(), 0) << tmux().screen().dump();
   EXPECT_EQ(bootLog(), "VZ [" + drive("AUTOEXEC.STD") + "] [" + drive("CONFIG.STD") + "]\nZKV [DIR=\\] [A:STD] [C&]\n");
+}
+
+// A multi-file entry on a write-protected drive: the box names the file
+// and why, no boot tool runs, RET brings the menu back.
+TEST_F(DemoDrive, AMultiFileEntryOnAReadOnlyDriveRunsNoBootTool) {
+  start("/usr/bin/env", std::string("\"ZIVIZUZ_DRIVES=A=$d/A:ro;B=$d/B:2hd\" ") + ZIVIZUZ_BINARY);
+  ASSERT_TRUE(menuShown()) << tmux().screen().dump();
+  key("n");
+  ASSERT_TRUE(tmux().waitForText(u8s(u8"A:\\CONFIG.&&&を書き込めません"), WAIT_MS)) << tmux().screen().dump();
+  EXPECT_TRUE(tmux().screen().contains(u8s(u8"ドライブが書き込み禁止です"))) << tmux().screen().dump();
+  key("Enter");
+  ASSERT_TRUE(menuShown()) << tmux().screen().dump();
+  key("F10");
+  EXPECT_EQ(exitStatus(), 255) << tmux().screen().dump();
+  EXPECT_EQ(bootLog(), "");
+}
+
+// Without the demo tools on PATH: the missing editor is told on the
+// program's screen; the missing boot tool ends the restart with 253.
+TEST_F(DemoDrive, AMissingEditorOrBootToolIsTold) {
+  editWithoutTheDemoTools(ZIVIZUZ_BINARY);
+  ASSERT_TRUE(tmux().waitForText("Bad command or file name", WAIT_MS)) << tmux().screen().dump();
+  EXPECT_TRUE(tmux().screen().contains(u8s(u8"ＲＥＴキーを押して下さい"))) << tmux().screen().dump();
+  key("Enter");
+  ASSERT_TRUE(menuShown()) << tmux().screen().dump();
+  key("w");
+  EXPECT_EQ(exitStatus(), 253) << tmux().screen().dump();
+  EXPECT_TRUE(tmux().screen().contains("Bad command or file name")) << tmux().screen().dump();
+}
+
+// PF6 on a menu file that is a link out of its drive: refused before the
+// question, the file outside untouched.
+TEST_F(DemoDrive, Pf6OnAMenuFileLinkedOutIsRefused) {
+  start("/bin/sh", std::string("-c \"mv $d/A/ZKV.MEN $d/OUT.MEN && ln -s $d/OUT.MEN $d/A/ZKV.MEN && exec ") +
+                       ZIVIZUZ_BINARY + "\"");
+  ASSERT_TRUE(tmux().waitForText("ZKV.MEN", WAIT_MS)) << tmux().screen().dump();
+  const std::string outside = file("OUT.MEN");
+  key("F6");
+  ASSERT_TRUE(tmux().waitForText(u8s(u8"リンクがドライブの外を指しています"), WAIT_MS)) << tmux().screen().dump();
+  EXPECT_FALSE(tmux().screen().contains(u8s(u8"の修正を行いますか？")));
+  key("Enter");
+  key("F10");
+  EXPECT_EQ(exitStatus(), 255) << tmux().screen().dump();
+  EXPECT_EQ(file("OUT.MEN"), outside);
+  EXPECT_EQ(file("editor.log"), "");
+}
+
+// Under the loader a missing editor is told on the terminal until RETURN,
+// then the menu comes back.
+TEST_F(DemoDrive, UnderTheLoaderAMissingEditorIsToldBeforeTheMenuComesBack) {
+  editWithoutTheDemoTools(ZIVIZUZ_LOADER);
+  ASSERT_TRUE(tmux().waitForText("press RETURN", WAIT_MS)) << tmux().screen().dump();
+  EXPECT_TRUE(tmux().screen().contains("Bad command or file name")) << tmux().screen().dump();
+  key("Enter");
+  ASSERT_TRUE(menuShown()) << tmux().screen().dump();
+  key("F10");
+  EXPECT_EQ(exitStatus(), 255) << tmux().screen().dump();
+}
+
+// Under the loader the restart's status is the boot tool's own.
+TEST_F(DemoDrive, UnderTheLoaderTheBootToolsStatusIsTheLoaders) {
+  char folder[] = "/tmp/zze2e-tool-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string tool = std::string(folder) + "/ZKV";
+  std::ofstream(tool) << "#!/bin/sh\nexit 3\n";
+  chmod(tool.c_str(), 0755);
+  start("/usr/bin/env", std::string("PATH=") + folder + ":/usr/bin:/bin " + ZIVIZUZ_LOADER);
+  ASSERT_TRUE(menuShown()) << tmux().screen().dump();
+  key("Enter");
+  EXPECT_EQ(exitStatus(), 3) << tmux().screen().dump();
+  unlink(tool.c_str());
+  rmdir(folder);
 }
 
 // PF8 under the loader: the loader runs the shell and then the program.

@@ -6,6 +6,11 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+#include "platform/host/file_replacement.h"
+
+#include <filesystem>
+
 #include "menu_fixture.h"
 
 namespace {
@@ -54,6 +59,31 @@ class Cache : public menutest::MenuTest {
   bool stale() { return menu::isCacheStale(*table, menu::cacheName(*table, MENU_PATH)); }
   int written = -1;
 };
+
+// The cache is written as a new file renamed over the old one: a hard link
+// from outside keeps its body, and a write that fails at any step leaves
+// no cache (the stale one is gone) and nothing beside it.
+TEST_F(Cache, ACacheIsWrittenWholeOrNotAtAll) {
+  using platform::host::ReplaceFault;
+  for (ReplaceFault fault :
+       {ReplaceFault::none, ReplaceFault::afterWrite, ReplaceFault::afterFsync, ReplaceFault::beforeRename}) {
+    SCOPED_TRACE(int(fault));
+    writeMenuAt("STD Standard\n", T);
+    std::filesystem::remove(m.hostPath('A', CACHE_FILE));
+    m.writeFile('C', "OUTSIDE.BIN", "outside");
+    std::filesystem::create_hard_link(m.hostPath('C', "OUTSIDE.BIN"), m.hostPath('A', CACHE_FILE));
+    platform::host::setReplaceFault(fault);
+    EXPECT_EQ(pass(), 1);
+    platform::host::setReplaceFault(ReplaceFault::none);
+    EXPECT_EQ(written, fault == ReplaceFault::none ? 1 : 0);
+    EXPECT_EQ(m.exists('A', CACHE_FILE), fault == ReplaceFault::none);
+    EXPECT_EQ(m.readFile('C', "OUTSIDE.BIN"), "outside");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(m.hostPath('A', "MENU")))
+      names.push_back(e.path().filename());
+    EXPECT_EQ(names.size(), fault == ReplaceFault::none ? 2u : 1u);
+  }
+}
 
 const std::string TITLE_100(100, 't');
 const std::string TITLE_80(80, 'e');
@@ -129,14 +159,7 @@ TEST_F(Cache, RoundTripGivesTheSameEntriesWithTextsCutToTheirFields) {
   std::vector<menu::ZkvOptionTBL> parsed;
   for (const menu::ZkvOptionTBL* e : entriesOf(*table)) parsed.push_back(*e);
 
-  // Same size and time stamp, other text: only a load from the cache still
-  // gives the old entries.
-  std::string other = sampleMenu();
-  other.replace(other.find("Standard"), 8, "Changed!");
-  int64_t ns = m.modificationTimeNs('A', MENU_FILE);
-  writeMenu(other);
-  m.setModificationTime('A', MENU_FILE, ns / 1'000'000'000, ns % 1'000'000'000);
-
+  // Only a load from the cache gives the long title cut to its field.
   table = newTable();
   EXPECT_EQ(pass(), 4);
   EXPECT_EQ(written, -1);  // read, not written
@@ -192,13 +215,18 @@ TEST_F(Cache, StaleForEveryMismatch) {
 
   m.setModificationTime('A', MENU_FILE, T + 60);
   EXPECT_TRUE(stale());
-  m.setModificationTime('A', MENU_FILE, T);
+  pass();
   EXPECT_FALSE(stale());
 
   writeMenuAt("STD Standard!\n", T);  // size
   EXPECT_TRUE(stale());
-  writeMenuAt("STD Standard\n", T);
+  pass();
   EXPECT_FALSE(stale());
+  // The same size and time stamp put back (cp -p, rsync -t, tar x): its
+  // status-change time is newer than the cache.
+  usleep(20000);
+  writeMenuAt("STD Standarx!\n", T);
+  EXPECT_TRUE(stale());
 
   patchCache(0, 0x4B5B);  // "[K": no magic
   EXPECT_TRUE(stale());

@@ -73,6 +73,35 @@ TEST_F(DosCommand, AbsoluteDosPathsOnMappedDrivesBecomeHostPaths) {
   EXPECT_EQ(m.criticalErrors(), 0);
 }
 
+// A word whose host path would lead out of its drive through a name DOS
+// cannot see is never handed over: nothing runs and the error stream says
+// which word. Links that stay inside pass as their own names.
+TEST_F(DosCommand, AWordLeadingOutOfItsDriveRefusesTheCommand) {
+  namespace fs = std::filesystem;
+  const std::string outside = m.root('C');
+  m.writeFile('C', "SECRET.TXT", "s");
+  m.writeFile('A', "IN.TXT", "i");
+  fs::create_symlink(outside + "/SECRET.TXT", m.hostPath('A', "ZKV.MEN"));
+  fs::create_symlink(outside, m.hostPath('A', "LINK"));
+  fs::create_symlink(outside + "/NONE.TXT", m.hostPath('A', "DANGLING.TXT"));
+  fs::create_symlink("IN.TXT", m.hostPath('A', "INSIDE.TXT"));
+  for (const char* word : {"A:\\ZKV.MEN", "A:\\LINK\\x", "A:\\LINK\\SECRET.TXT", "A:\\DANGLING.TXT"}) {
+    SCOPED_TRACE(word);
+    host.runs.clear();
+    host.clearOutput();
+    EXPECT_FALSE(dos.staysInside(word));
+    EXPECT_EQ(dos.runCommand(std::string("VZ ") + word), platform::COMMAND_REFUSED);
+    EXPECT_TRUE(host.runs.empty());
+    EXPECT_EQ(host.stderrText, std::string(word) + ": leads outside its drive\n");
+  }
+  host.runs.clear();
+  EXPECT_TRUE(dos.staysInside("A:\\INSIDE.TXT"));
+  EXPECT_TRUE(dos.staysInside("A:\\NEW\\NEW.TXT"));
+  EXPECT_EQ(dos.runCommand("VZ A:\\INSIDE.TXT"), 0);
+  EXPECT_EQ(onlyRun().args, (Args{m.hostPath('A', "INSIDE.TXT")}));
+  EXPECT_EQ(m.readFile('C', "SECRET.TXT"), "s");
+}
+
 TEST_F(DosCommand, WordsAreConvertedToHostText) {
   dos.runCommand("EDIT 日本.TXT");
   EXPECT_EQ(onlyRun().args, (Args{utf8(u8"日本.TXT")}));

@@ -2,6 +2,10 @@
 // time stamps, the read-only attribute and the device information; the
 // handle that closes itself.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
 
 #include <utility>
 
@@ -51,6 +55,39 @@ TEST_F(DosFiles, CreateWriteSeekReadBack) {
   EXPECT_EQ(dos.close(h), -DOS_INVALID_HANDLE);
   // DOS names are upper case on the host too.
   EXPECT_EQ(m.readFile('A', "NEW.TXT"), "hello WORLD");
+}
+
+// A created file takes its name only at close: until then, and for good
+// after a write cut short (here by a file-size limit) or a discard, the
+// name keeps its old content; close tells the failure.
+TEST_F(DosFiles, ACreatedFileReplacesItsNameWholeOrNotAtAll) {
+  m.writeFile('A', "OLD.TXT", "old");
+  int h = dos.create("A:\\OLD.TXT");
+  ASSERT_GE(h, 5);
+  EXPECT_EQ(dos.write(h, "new", 3), 3);
+  EXPECT_EQ(m.readFile('A', "OLD.TXT"), "old");
+  EXPECT_EQ(dos.close(h), 0);
+  EXPECT_EQ(m.readFile('A', "OLD.TXT"), "new");
+
+  h = dos.create("A:\\OLD.TXT");
+  EXPECT_EQ(dos.write(h, "discarded", 9), 9);
+  EXPECT_EQ(dos.discard(h), 0);
+  EXPECT_EQ(m.readFile('A', "OLD.TXT"), "new");
+
+  const std::string big(5000, 'b');
+  h = dos.create("A:\\OLD.TXT");
+  rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  dos.write(h, big.data(), uint32_t(big.size()));  // cut short; a careless program goes on
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(dos.close(h), -DOS_ACCESS_DENIED);
+  EXPECT_EQ(m.readFile('A', "OLD.TXT"), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m.root('A')), {}), 1);
 }
 
 TEST_F(DosFiles, OpenErrors) {

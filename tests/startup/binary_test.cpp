@@ -20,7 +20,8 @@ const std::string BINARY = ZIVIZUZ_BINARY;
 // which finds no DOSBox in these tests and starts nothing.
 const std::string DIRECT_START = "WIN";
 const std::string DIRECT_OUTPUT = "ZKV DIR=\\ A:WIN C&\n" + zztest::NO_DOSBOX_MESSAGE;
-constexpr int DIRECT_STATUS = 252;
+// The boot tool fails for want of DOSBox: the restart failed.
+constexpr int DIRECT_STATUS = 253;
 
 class Binary : public testing::Test {
  protected:

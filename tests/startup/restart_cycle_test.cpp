@@ -5,13 +5,17 @@
 // headless screen with a scripted keyboard.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
 
 #include "loader/shared_block.h"
+#include "platform/host/file_replacement.h"
 #include "platform/machine/dos_table_layout.h"
 #include "settings/records.h"
 #include "startup/restart_command.h"
+#include "startup/restart_cycle.h"
 #include "startup/startup_fixture.h"
 #include "support/screen_harness.h"
 #include "support/scripted_keyboard.h"
@@ -208,26 +212,78 @@ TEST_F(Cycle, MultiFileEntryAtTheRootWritesIntoTheRoot) {
   EXPECT_EQ(m.readFile('A', "CONFIG.&&&"), "FILES=10\r\n");
 }
 
-// The cache is used while the menu file keeps its date, time and size: a
-// change of the same size under the old time stamp stays unseen.
+// Files that cannot be written whole start nothing: the screen names the
+// file and why, a key brings the menu back, and the old pair stays.
+TEST_F(Cycle, AFailedExtractionRunsNoBootToolAndGoesBackToTheMenu) {
+  const std::string menuText = "SECTION START\r\n@MENU\r\nMIN @M Minimal\r\n@CONFIG\r\nFILES=10\r\nSECTION END\r\n";
+  for (bool readOnly : {true, false}) {
+    SCOPED_TRACE(readOnly);
+    withScreen();
+    forgetOutput();
+    m.writeFile('A', "ZKV.MEN", menuText);
+    m.writeFile('A', "CONFIG.&&&", "STALE\r\n");
+    m.mapping('A').readOnly = readOnly;
+    if (!readOnly) platform::host::setReplaceFault(platform::host::ReplaceFault::afterFsync);
+    keys->type("m").then([&] {
+      EXPECT_TRUE(screen->contains(u8"A:\\CONFIG.&&&を書き込めません")) << screen->dump();
+      EXPECT_EQ(screen->contains(u8"ドライブが書き込み禁止です"), readOnly) << screen->dump();
+    });
+    keys->key(platform::HostKey::enter).then([&] { EXPECT_TRUE(screen->contains(u8"Minimal")) << screen->dump(); });
+    keys->function(10);
+    EXPECT_EQ(runToEnd({}), 255);
+    platform::host::setReplaceFault(platform::host::ReplaceFault::none);
+    m.mapping('A').readOnly = false;
+    EXPECT_TRUE(runs().empty());
+    EXPECT_EQ(m.readFile('A', "CONFIG.&&&"), "STALE\r\n");
+  }
+}
+
+// Named on the command line, it ends with the failed-restart status.
+TEST_F(Cycle, AFailedDirectRestartEndsWith253) {
+  m.writeFile('A', "ZKV.MEN", "SECTION START\r\n@MENU\r\nMIN Minimal\r\n@CONFIG\r\nFILES=10\r\nSECTION END\r\n");
+  m.mapping('A').readOnly = true;
+  EXPECT_EQ(runToEnd({"MIN"}), startup::EXIT_RESTART_FAILED);
+  m.mapping('A').readOnly = false;
+  EXPECT_TRUE(runs().empty());
+  EXPECT_NE(echo().find("CONFIG.&&&"), std::string::npos);
+  // A boot tool that fails ends the same way.
+  m.testHost().runStatus = 3;
+  EXPECT_EQ(runToEnd({"MIN"}), startup::EXIT_RESTART_FAILED);
+  m.testHost().runStatus = -1;
+  EXPECT_EQ(runToEnd({"MIN"}), startup::EXIT_RESTART_FAILED);
+}
+
+// The cache is used (not written again) while the menu file is unchanged;
+// a change of the same size under the old time stamp is seen by its
+// status-change time.
 TEST_F(Cycle, FastMenuReadsAFreshCacheInsteadOfTheMenuFile) {
   settingsRecord()[rec::FAST_MENU] = 1;
+  int cachesWritten = 0;
+  m.testHost().beforeAccess = [&](std::string_view call, const std::string& path) {
+    if (call == "createFile" && path.ends_with("ZKV.BIN")) ++cachesWritten;
+  };
   m.writeFile('A', "ZKV.MEN", "WIN @dos=5 Windows\r\n");
   m.setModificationTime('A', "ZKV.MEN", 1700000000);
+  // The cache's own change lies clearly after the menu's.
+  usleep(20000);
   EXPECT_EQ(runToEnd({"WIN"}), 252);
   EXPECT_EQ(echo(), "ZKV DIR=\\ A:WIN,5 C&\n");
   ASSERT_TRUE(m.exists('A', "ZKV.BIN"));
+  EXPECT_EQ(cachesWritten, 1);
 
   forgetOutput();
+  EXPECT_EQ(runToEnd({"WIN"}), 252);
+  EXPECT_EQ(echo(), "ZKV DIR=\\ A:WIN,5 C&\n");
+  EXPECT_EQ(cachesWritten, 1);
+
+  forgetOutput();
+  usleep(20000);
   m.writeFile('A', "ZKV.MEN", "WIN @dos=6 Windows\r\n");
   m.setModificationTime('A', "ZKV.MEN", 1700000000);
   EXPECT_EQ(runToEnd({"WIN"}), 252);
-  EXPECT_EQ(echo(), "ZKV DIR=\\ A:WIN,5 C&\n");
-
-  forgetOutput();
-  m.setModificationTime('A', "ZKV.MEN", 1700000100);
-  EXPECT_EQ(runToEnd({"WIN"}), 252);
   EXPECT_EQ(echo(), "ZKV DIR=\\ A:WIN,6 C&\n");
+  EXPECT_EQ(cachesWritten, 2);
+  m.testHost().beforeAccess = nullptr;
 }
 
 TEST_F(Cycle, WithoutFastMenuNoCacheIsWritten) {

@@ -75,10 +75,11 @@ class HookedDrive : public platform::HostDrive {
     host_.noteAccess("openFile", hostPath(path));
     return inner_->openFile(path, write);
   }
-  int createFile(const std::string& path) override {
+  std::unique_ptr<platform::HostReplacement> createFile(const std::string& path) override {
     host_.noteAccess("createFile", hostPath(path));
     return inner_->createFile(path);
   }
+  bool entryExists(const std::string& path) override { return inner_->entryExists(path); }
   bool removeFile(const std::string& path) override { return inner_->removeFile(path); }
   std::optional<platform::HostSpace> space() override { return host_.spaceOf(root_, *inner_); }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -253,6 +255,26 @@ TEST(EditorLaunch, TheMenuFileConfirmationIsAsWideAsThePath) {
   }
 }
 
+// PF6 on a menu file that is a link out of its drive: refused before any
+// question, nothing run.
+TEST(EditorLaunch, AMenuFileLinkedOutOfItsDriveIsRefusedBeforeTheQuestion) {
+  Launch l;
+  l.setEditor("VZ");
+  Window w;
+  l.rig.machine.writeFile('C', "OUT.MEN", "outside");
+  std::filesystem::create_symlink(l.rig.machine.hostPath('C', "OUT.MEN"), l.rig.machine.hostPath('A', "ZKV.MEN"));
+  l.keys
+      .then([&] {
+        EXPECT_TRUE(l.rig.screen.contains(u8"A:\\ZKV.MEN")) << l.rig.screen.dump();
+        EXPECT_TRUE(l.rig.screen.contains(u8"リンクがドライブの外を指しています")) << l.rig.screen.dump();
+        EXPECT_FALSE(l.rig.screen.contains(u8"の修正を行いますか？"));
+      })
+      .key(HostKey::enter);
+  EXPECT_EQ(windows::launchEditor(true, w.window, MENU, MENU_DIR, nullptr), windows::LAUNCH_DECLINED);
+  EXPECT_TRUE(l.host().runs.empty());
+  EXPECT_EQ(l.rig.machine.readFile('C', "OUT.MEN"), "outside");
+}
+
 TEST(EditorLaunch, HelpInTheConfirmationShowsTheEditorPage) {
   Launch l;
   Row abc(menu::ENTRY_MENU, "ABC");
@@ -424,15 +446,31 @@ TEST(RunChild, TheChildGetsAClearedScreenAndTheUserKeysAndEverythingComesBack) {
   }
 }
 
-TEST(RunChild, GivesTheChildsStatus) {
+// A failed command is told on the program's screen until RET; a shell's
+// own last status is not the shell's failure.
+TEST(RunChild, GivesTheChildsStatusAndShowsAFailure) {
   Launch l;
   Window w;
   l.childDoes([] {}, "/bin/false");
   EXPECT_EQ(windows::runShell(w.window), 1);
   l.host().reallyRun = false;
-  l.host().runStatus = 7;
-  EXPECT_EQ(windows::runChild(w.window, "VZ X"), 7);
-  EXPECT_EQ(l.host().runs.back().program, "VZ");
+  struct Case {
+    int status;
+    const char8_t* says;
+  };
+  for (Case c : {Case{7, u8"終了コード 7 で終わりました"}, Case{-1, u8"Bad command or file name"}}) {
+    SCOPED_TRACE(c.status);
+    l.host().runStatus = c.status;
+    l.host().runs.clear();
+    l.keys.then([&] {
+      EXPECT_TRUE(l.rig.screen.contains(u8"VZ X")) << l.rig.screen.dump();
+      EXPECT_TRUE(l.rig.screen.contains(c.says)) << l.rig.screen.dump();
+    });
+    l.keys.key(platform::HostKey::enter);
+    EXPECT_EQ(windows::runChild(w.window, "VZ X"), c.status);
+    EXPECT_EQ(l.host().runs.front().program, "VZ");
+    EXPECT_FALSE(l.rig.screen.contains(c.says));
+  }
 }
 
 TEST(EditorLaunch, TheCursorIsShownWhileTheEditorRuns) {

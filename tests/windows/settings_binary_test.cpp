@@ -65,7 +65,7 @@ TEST(SettingsInTheProgram, SavedSettingsHoldAtTheNextStart) {
   fs::create_directory(rig.machine.root('A') + "/run");
   zztest::ProgramResult r = zztest::runProgram(rig.copy, {"WIN"}, rig.machine.root('A') + "/run",
                                                {{"ZIVIZUZ_DRIVES", "A=" + rig.machine.root('C')}});
-  EXPECT_EQ(r.status, 252);
+  EXPECT_EQ(r.status, 253);  // no ZKVX to run
   EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "ZKVX DIR=\\ A:WIN Q&");
 }
 

@@ -56,6 +56,9 @@ struct FileStamp {
   uint16_t time = 0;  // bits 15-11 hour, 10-5 minute, 4-0 seconds/2
   int64_t hostNanoseconds = 0;
   bool hostValid = false;
+  // When the file last changed in any way (content, name, stamp): the host
+  // sets it, and no stamp put back can set it back. Read only.
+  int64_t hostChangeNanoseconds = 0;
 };
 
 // The disk transfer area of a directory search.
@@ -77,6 +80,10 @@ struct DiskSpace {
   uint16_t sectorsPerCluster = 0, bytesPerSector = 0, totalClusters = 0, freeClusters = 0;
 };
 
+// What runCommand gives for a command that did not run.
+constexpr int COMMAND_NOT_STARTED = -1;
+constexpr int COMMAND_REFUSED = -2;
+
 class Dos {
  public:
   Dos(HostServices& host, const DriveMap& drives);
@@ -84,7 +91,11 @@ class Dos {
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
 
-  // File handles: >= 5 on success (0-4 are the standard devices).
+  // File handles: >= 5 on success (0-4 are the standard devices). A file
+  // that create gives is written whole as a new file and takes the name's
+  // place at close (a hard link's other names keep the old body; a
+  // symbolic link is refused, never written through). Until then the name keeps its old content, and for good when
+  // a write failed or was cut short: then close gives -DOS_ACCESS_DENIED.
   int open(std::string_view path, OpenMode mode);
   int create(std::string_view path, uint8_t attribute = 0);
   int32_t read(int handle, void* buffer, uint32_t count);
@@ -95,6 +106,9 @@ class Dos {
   bool writeAll(int handle, const void* buffer, size_t count);
   int64_t seek(int handle, int64_t offset, SeekFrom from);
   int close(int handle);
+  // Closes a file that create gave without letting it take its name's
+  // place: the name keeps what it held.
+  int discard(int handle);
   int remove(std::string_view path);
   int getFileStamp(int handle, FileStamp& stamp);
   int setFileStamp(int handle, const FileStamp& stamp);
@@ -107,10 +121,11 @@ class Dos {
   // host bytes (no Shift-JIS conversion). Linux will not open a running
   // program for writing, so it is replaced whole: createReplacement gives a
   // handle, open for writing, of a new empty file beside it with its
-  // permissions (refused, access denied, when it or its directory may not
-  // be written); commitReplacement closes that handle and renames the copy
-  // over the program file (a link to it stays a link). Closed any other
-  // way, or when the commit fails, the copy is removed.
+  // permissions, owner and group (refused, access denied, when it or its
+  // directory may not be written); commitReplacement closes that handle
+  // and renames the copy over the program file (a link to it stays a
+  // link). Closed any other way, after a failed write, or when the commit
+  // fails, the copy is gone and the file as it was.
   int openProgramFile(const std::string& hostPath);
   int createReplacement(const std::string& hostPath);
   int commitReplacement(int handle);
@@ -161,20 +176,27 @@ class Dos {
   std::string hostText(std::string_view text) const;
   bool convertsExactly(std::string_view text) const;
   // The host path (host bytes) an absolute DOS path on a mapped drive
-  // stands for, as a command's argument gets it; nullopt for any other.
+  // stands for, as a command's argument gets it; nullopt for any other
+  // and for one that leads out of its drive through a link.
   std::optional<std::string> hostPath(std::string_view dosPath);
   // While set, both streams go here (stream 1 or 2, Shift-JIS) instead of
   // the host: the console takes them while it owns the screen.
   void setOutputRedirect(std::function<void(int stream, std::string_view text)> redirect);
 
   // Runs a command line through the command processor; its exit status,
-  // -1 when the program cannot be run. Never a shell: the line is split at
+  // COMMAND_NOT_STARTED when the program cannot be run, COMMAND_REFUSED
+  // (run nothing) when a word's path leads out of its drive. Never a shell: the line is split at
   // blanks; the first word is the program (a DOS path when it has a drive
   // or a backslash, trying .COM, .EXE, .BAT; a host path when it begins
   // with "/"; else looked up on PATH, also in lower case); arguments that
   // are absolute DOS paths on a mapped drive become host paths, all others
   // pass unchanged. "cls" is built in.
   int runCommand(std::string_view commandLine);
+  // Whether an absolute DOS path stays inside its drive on the host, a link
+  // counting where it leads: an entry DOS sees, or a name the host holds
+  // nothing under. A word of a command that fails this is never handed to
+  // a program (runCommand gives COMMAND_REFUSED).
+  bool staysInside(std::string_view dosPath);
   // The shell's command line: COMSPEC when set, else SHELL, else /bin/sh.
   std::string shellCommand() const;
 

@@ -37,23 +37,39 @@ bool isFile(const ResolvedPath& r) { return r.info && !r.info->isDirectory && r.
 }  // namespace
 
 // An absolute DOS path on a mapped, ready drive as the host path it stands
-// for: existing names as the host spells them, the rest as given.
-std::optional<std::string> Dos::Impl::hostPathOfArgument(std::string_view word) {
+// for: existing names as the host spells them, the rest as given; with
+// leadsOut set, and never to be handed over, when it would lead out of the
+// drive through a name DOS cannot see (a link out, a pipe).
+std::optional<std::string> Dos::Impl::hostPathOfArgument(std::string_view word, bool& leadsOut) {
   Impl& d = *this;
+  leadsOut = false;
   int drive = sjis::asciiUpper(word[0]) - 'A';
   const DriveMapping* m = d.drives.drive(drive);
   if (!m || !d.host.isReadableDirectory(m->hostRoot)) return std::nullopt;
   ResolvedPath r;
-  if (d.resolve(word, r) == 0 && r.path) return d.hostPathOf(r.drive, *r.path);
+  if (d.resolve(word, r) == 0 && r.path) {
+    HostDrive& host = *d.openDrives[size_t(r.drive)];
+    leadsOut = !r.info && host.entryExists(*r.path);
+    return d.hostPathOf(r.drive, *r.path);
+  }
   ParsedPath p = d.parse(word);
-  std::string path = m->hostRoot;
-  for (const std::string& c : p.dirs) path = joinHost(path, d.host.fromShiftJis(c));
-  return joinHost(path, d.host.fromShiftJis(p.last));
+  HostDrive* host = d.hostDrive(drive);
+  std::string rel;
+  for (const std::string& c : p.dirs) {
+    rel = joinDrivePath(rel, d.host.fromShiftJis(c));
+    if (host && host->entryExists(rel) && !host->fileInfo(rel)) leadsOut = true;
+  }
+  rel = joinDrivePath(rel, d.host.fromShiftJis(p.last));
+  if (host && host->entryExists(rel) && !host->fileInfo(rel)) leadsOut = true;
+  return d.host.joinPath(m->hostRoot, rel);
 }
 
 std::optional<std::string> Dos::hostPath(std::string_view dosPath) {
   if (!dosname::isAbsolutePath(dosPath)) return std::nullopt;
-  return impl_->hostPathOfArgument(dosPath);
+  bool leadsOut = false;
+  std::optional<std::string> path = impl_->hostPathOfArgument(dosPath, leadsOut);
+  if (leadsOut) return std::nullopt;
+  return path;
 }
 
 // A program named by a DOS path; without an extension the command
@@ -81,7 +97,12 @@ int Dos::runCommand(std::string_view commandLine) {
   std::vector<std::string> args;
   for (size_t i = 1; i < words.size(); ++i) {
     std::optional<std::string> hostPath;
-    if (dosname::isAbsolutePath(words[i])) hostPath = d.hostPathOfArgument(words[i]);
+    bool leadsOut = false;
+    if (dosname::isAbsolutePath(words[i])) hostPath = d.hostPathOfArgument(words[i], leadsOut);
+    if (leadsOut) {
+      d.output(2, words[i] + ": leads outside its drive\n");
+      return COMMAND_REFUSED;
+    }
     args.push_back(hostPath ? *hostPath : d.host.fromShiftJis(words[i]));
   }
   const std::string& first = words[0];
@@ -98,6 +119,13 @@ int Dos::runCommand(std::string_view commandLine) {
   }
   if (status == -1) d.output(2, "Bad command or file name\n");
   return status;
+}
+
+bool Dos::staysInside(std::string_view dosPath) {
+  if (!dosname::isAbsolutePath(dosPath)) return true;  // no host path is made of it
+  bool leadsOut = false;
+  impl_->hostPathOfArgument(dosPath, leadsOut);
+  return !leadsOut;
 }
 
 std::string Dos::shellCommand() const {

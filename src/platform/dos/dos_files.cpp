@@ -68,14 +68,19 @@ int Dos::Impl::addFile(OpenFile f) {
       return h;
     }
   }
-  if (f.fd >= 0) host.closeFile(f.fd);
+  if (f.replacement) f.replacement.reset();
+  else if (f.fd >= 0) host.closeFile(f.fd);
   return -DOS_TOO_MANY_FILES;
 }
 
-bool Dos::Impl::closeHostFile(OpenFile& f) {
+bool Dos::Impl::closeHostFile(OpenFile& f, bool commit) {
   // A time stamp a program set outlives its later writes, as on DOS.
   bool stamped = !f.stampSet || !f.writtenAfterStamp || host.setModificationTime(f.fd, *f.stampSet);
-  return host.closeFile(f.fd) && stamped;
+  if (!f.replacement) return host.closeFile(f.fd) && stamped;
+  // A stamp that could not be set costs the stamp, not the content.
+  bool ok = commit && !f.failed && f.replacement->commit();
+  f.replacement.reset();  // closes it; uncommitted, nothing of it stays
+  return ok;
 }
 
 int Dos::Impl::openDevice(const std::string& name, OpenMode mode) {
@@ -123,15 +128,18 @@ int Dos::create(std::string_view path, uint8_t /*attribute*/) {
   if (int e = d.checkWritable(r.drive)) return e;
   if (r.info && (r.info->isDirectory || !r.info->writable)) return -DOS_ACCESS_DENIED;
   if (!r.path || r.dosName.empty()) return -DOS_PATH_NOT_FOUND;
-  // Refused for a name the host holds but DOS cannot see: a link that
-  // leads outside or nowhere, a pipe, a device.
-  int fd = d.openDrives[size_t(r.drive)]->createFile(*r.path);
-  if (fd < 0) return -DOS_ACCESS_DENIED;
+  // Written whole beside the name and put in its place at close, so a
+  // hard link's other names keep the old body. Refused for a name that is
+  // no regular file: a link, a pipe, a device.
+  std::shared_ptr<HostReplacement> content = d.openDrives[size_t(r.drive)]->createFile(*r.path);
+  if (!content) return -DOS_ACCESS_DENIED;
   OpenFile f;
-  f.fd = fd;
+  f.fd = content->fd();
   f.drive = r.drive;
   f.mode = OpenMode::readWrite;
   f.written = true;
+  f.replacement = std::move(content);
+  f.commitAtClose = true;
   return d.addFile(std::move(f));
 }
 
@@ -183,6 +191,8 @@ int32_t Dos::write(int handle, const void* buffer, uint32_t count) {
   if (int e = d.checkWritable(f->drive)) return e;
   dropBuffer(d.host, *f);
   int64_t n = d.host.writeFile(f->fd, buffer, count);
+  // A file cut short (a full disk, a size limit) must not replace anything.
+  if (n < int64_t(count)) f->failed = true;
   if (n < 0) return -DOS_ACCESS_DENIED;
   f->written = true;
   if (f->stampSet) f->writtenAfterStamp = true;
@@ -220,13 +230,18 @@ int Dos::close(int handle) {
   if (handle >= 0 && handle < FIRST_FILE_HANDLE) return 0;  // the standard devices stay
   OpenFile* f = d.file(handle);
   if (!f) return -DOS_INVALID_HANDLE;
-  if (f->fd >= 0) {
-    d.closeHostFile(*f);
-    // A replacement closed without being committed is given up.
-    if (f->replacement) d.host.removeFile(f->replacement->path);
-  }
+  // A replacement closed here without being committed is given up.
+  bool ok = f->fd < 0 || d.closeHostFile(*f, f->commitAtClose) || !f->commitAtClose;
   d.files.erase(handle);
-  return 0;
+  return ok ? 0 : -DOS_ACCESS_DENIED;
+}
+
+int Dos::discard(int handle) {
+  Impl& d = *impl_;
+  OpenFile* f = d.file(handle);
+  if (!f) return -DOS_INVALID_HANDLE;
+  f->commitAtClose = false;
+  return close(handle);
 }
 
 int Dos::remove(std::string_view path) {
@@ -247,7 +262,7 @@ int Dos::getFileStamp(int handle, FileStamp& stamp) {
   std::optional<HostFileInfo> info = d.host.fileInfo(f->fd);
   if (!info) return -DOS_ACCESS_DENIED;
   DosDateTime packed = packHostTime(d.host, info->mtimeNanoseconds);
-  stamp = FileStamp{packed.date, packed.time, info->mtimeNanoseconds, true};
+  stamp = FileStamp{packed.date, packed.time, info->mtimeNanoseconds, true, info->ctimeNanoseconds};
   return 0;
 }
 

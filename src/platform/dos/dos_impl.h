@@ -18,10 +18,6 @@ namespace platform {
 // The current directory structure holds 67 bytes: "X:\", the directory, a zero.
 constexpr size_t MAX_DIRECTORY = 63;
 
-// Host paths: a name inside a directory ("/" included), and the directory
-// that holds a path (its parent, "/" at the top).
-std::string joinHost(std::string_view dir, std::string_view name);
-std::string hostParent(const std::string& hostPath);
 // A DOS directory ("MENU\SUB", empty at the root) with one more component.
 std::string joinDos(const std::string& dir, std::string_view name);
 
@@ -66,11 +62,6 @@ struct ResolvedPath {
   std::optional<HostFileInfo> info;  // set when the target exists
 };
 
-// The program file's copy that a handle writes (Dos::createReplacement).
-struct Replacement {
-  std::string path, target;  // host paths
-};
-
 struct OpenFile {
   int fd = -1;           // -1 for a character device
   int drive = -1;        // -1 for a device and the program file
@@ -86,7 +77,13 @@ struct OpenFile {
   bool bufferValid = false;
   std::optional<int64_t> stampSet;  // the modification time a program set
   bool writtenAfterStamp = false;
-  std::optional<Replacement> replacement;  // removed at close unless committed
+  // The new file a created handle writes: it replaces its target at
+  // close (a file created through DOS) or at commitReplacement (the
+  // program file's copy), and is dropped on a failed write or when closed
+  // uncommitted.
+  std::shared_ptr<HostReplacement> replacement;
+  bool commitAtClose = false;
+  bool failed = false;  // a write was refused or cut short
 };
 
 struct FindData::State {
@@ -135,7 +132,7 @@ struct Dos::Impl {
   HostDrive* hostDrive(int drive);
   std::string hostPathOf(int drive, const std::string& drivePath) const;
   int checkWritable(int drive);                            // 0 or (critical) -DOS_WRITE_PROTECTED
-  int checkWritableHostFile(const std::string& realPath);  // the same for the program file
+  int checkWritableHostFile(const std::string& hostPath);  // the same for the program file
   // dotsAsName keeps a last "." or ".." as a name (a search pattern).
   ParsedPath parse(std::string_view path, bool dotsAsName = false) const;
   // The drive path of dirs from the root.
@@ -154,8 +151,10 @@ struct Dos::Impl {
   // dos_files.cpp
   OpenFile* file(int handle);
   int addFile(OpenFile f);
-  // Closes the host file with the stamp a program set; false on a failure.
-  bool closeHostFile(OpenFile& f);
+  // Closes the host file with the stamp a program set; a replacement
+  // commits when commit is set. False on a failure (then a replacement
+  // left its target as it was).
+  bool closeHostFile(OpenFile& f, bool commit);
   int openDevice(const std::string& name, OpenMode mode);
   // Resolves path into r for open or create, unless it names a device: a
   // bare device name opens even on a drive that is not ready, one in a
@@ -166,7 +165,7 @@ struct Dos::Impl {
   void output(int stream, std::string_view text);
 
   // dos_command.cpp
-  std::optional<std::string> hostPathOfArgument(std::string_view word);
+  std::optional<std::string> hostPathOfArgument(std::string_view word, bool& leadsOut);
   std::optional<std::string> hostPathOfProgram(const std::string& word);
 };
 

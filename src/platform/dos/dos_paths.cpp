@@ -10,17 +10,6 @@
 
 namespace platform {
 
-std::string joinHost(std::string_view dir, std::string_view name) {
-  std::string path(dir == "/" ? "" : dir);
-  path += '/';
-  path += name;
-  return path;
-}
-
-std::string hostParent(const std::string& hostPath) {
-  return hostPath.substr(0, std::max<size_t>(1, hostPath.rfind('/')));
-}
-
 std::string joinDos(const std::string& dir, std::string_view name) {
   return dir.empty() ? std::string(name) : dir + "\\" + std::string(name);
 }
@@ -85,7 +74,7 @@ HostDrive* Dos::Impl::hostDrive(int drive) {
 
 std::string Dos::Impl::hostPathOf(int drive, const std::string& drivePath) const {
   const std::string& root = drives.drive(drive)->hostRoot;
-  return drivePath.empty() ? root : joinHost(root, drivePath);
+  return drivePath.empty() ? root : host.joinPath(root, drivePath);
 }
 
 int Dos::Impl::checkWritable(int drive) {

@@ -30,6 +30,7 @@ struct HostFileInfo {
   bool writable = false;     // the user may write it, and the name is no link
   uint64_t size = 0;
   int64_t mtimeNanoseconds = 0;  // since the epoch
+  int64_t ctimeNanoseconds = 0;  // the status change, which no program can set back
   HostFileId id;
 };
 
@@ -49,6 +50,17 @@ class HostDirectory {
   virtual ~HostDirectory() = default;
   // As HostDrive::fileInfo of the entry.
   virtual std::optional<HostFileInfo> fileInfo(const std::string& name) = 0;
+};
+
+// A new file that replaces a target whole: written through fd(), it takes
+// the target's place only at commit, after it reached the disk. Destroying
+// it uncommitted leaves the target as it was and nothing beside it.
+class HostReplacement {
+ public:
+  virtual ~HostReplacement() = default;
+  virtual int fd() const = 0;
+  // False, the target untouched, when a step fails (flush, link, rename).
+  virtual bool commit() = 0;
 };
 
 struct HostSpace {
@@ -76,12 +88,15 @@ class HostDrive {
   // last change is so recent that a further change could still leave the
   // timestamps as they are (their granularity).
   virtual std::optional<HostDirectoryVersion> directoryVersion(const std::string& path) = 0;
-  // Descriptors of the host (-1 on failure) that never block. openFile:
-  // an existing regular file, for writing only when its name is no link.
-  // createFile: a new file, or an existing regular one cut to nothing,
-  // never through a link.
+  // A descriptor of the host (-1 on failure) that never blocks: an
+  // existing regular file, for writing only when its name is no link.
   virtual int openFile(const std::string& path, bool write) = 0;
-  virtual int createFile(const std::string& path) = 0;
+  // The new content of path, which is a regular file or nothing yet; null
+  // for anything else (a link is never written through nor replaced).
+  virtual std::unique_ptr<HostReplacement> createFile(const std::string& path) = 0;
+  // Whether the host holds an entry of that name at all, one DOS sees or
+  // not (a link that leads out or nowhere, a pipe).
+  virtual bool entryExists(const std::string& path) = 0;
   // Deletes a regular file whose name is no link.
   virtual bool removeFile(const std::string& path) = 0;
   virtual std::optional<HostSpace> space() = 0;
@@ -129,19 +144,22 @@ class HostServices {
 
   // The program file, the one file named by a host path (host bytes), for
   // replacing it whole (Dos::createReplacement). Links are followed here:
-  // the program file is the user's own, outside every drive.
+  // the program file is the user's own, outside every drive, and a link to
+  // it stays a link.
   virtual std::optional<HostFileInfo> fileInfo(const std::string& path) = 0;
   // A regular file for reading; -1 when it is none. Never blocks.
   virtual int openFile(const std::string& path) = 0;
-  // Creates path as a new file (never an existing one, never through a
-  // link) with the permission bits of model, open for writing; -1 when it
-  // cannot.
-  virtual int createFileLike(const std::string& path, const std::string& model) = 0;
-  virtual bool removeFile(const std::string& path) = 0;
-  virtual bool renameFile(const std::string& from, const std::string& to) = 0;
+  // The new content of the file path finally names; null when the file or
+  // its folder may not be written.
+  virtual std::unique_ptr<HostReplacement> replaceFile(const std::string& path) = 0;
+  // Whether the file path names lies in the folder that is folder, at any
+  // depth: told by device and inode, never by spelling.
+  virtual bool liesIn(const std::string& path, const HostFileId& folder) = 0;
   // The path with every symbolic link, "." and ".." resolved; nullopt when
   // it does not exist.
   virtual std::optional<std::string> realPath(const std::string& path) = 0;
+  // Host paths: a name inside a folder ("/" included).
+  virtual std::string joinPath(std::string_view dir, std::string_view name) = 0;
 
   // Time: the host's local time zone.
   virtual LocalDateTime toLocal(int64_t seconds) = 0;

@@ -42,6 +42,7 @@ HostFileInfo infoOf(const struct stat& st, const ProcessCredentials& who) {
   info.writable = userMayWrite(st, who);
   info.size = uint64_t(st.st_size);
   info.mtimeNanoseconds = nanosecondsOf(st.st_mtim);
+  info.ctimeNanoseconds = nanosecondsOf(st.st_ctim);
   info.id = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
   return info;
 }

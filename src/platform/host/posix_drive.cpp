@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "platform/host/beneath.h"
+#include "platform/host/file_replacement.h"
 
 namespace platform::host {
 
@@ -160,34 +161,31 @@ class PosixDrive : public HostDrive {
     return regularFileOnly(openEvenWriteOnly(flags, [&](int f) { return openBeneath(*root_, path, f); }));
   }
 
-  int createFile(const std::string& path) override {
+  std::unique_ptr<HostReplacement> createFile(const std::string& path) override {
     UniqueFd holder;
     std::string_view dirPath;
     std::string name;
     int dir = openParent(*root_, path, holder, dirPath, name);
-    if (dir < 0) return -1;
-    // Never opened when it is anything but a regular file: a device could
-    // act on the open alone.
+    if (dir < 0) return nullptr;
+    // Nothing is created through a link, nor over one: a link stays as the
+    // host made it.
     struct stat st;
-    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) return -1;
-    int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = regularFileOnly(openEvenWriteOnly(flags, [&](int f) { return openat(dir, name.c_str(), f, 0666); }));
-    // Cut only once it is known to be a regular file.
-    if (fd >= 0 && ftruncate(fd, 0) != 0) {
-      ::close(fd);
-      return -1;
-    }
-    return fd;
+    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) return nullptr;
+    // The folder's permission bits decide, for root as well: the new file
+    // is made in it.
+    if (fstat(dir, &st) != 0 || !infoOf(st, *who_).writable) return nullptr;
+    return replaceEntry(dir, name);
+  }
+
+  bool entryExists(const std::string& path) override {
+    Entry e;
+    return statEntry(path, e);
   }
 
   bool removeFile(const std::string& path) override {
-    UniqueFd holder;
-    std::string_view dirPath;
-    std::string name;
-    int dir = openParent(*root_, path, holder, dirPath, name);
-    struct stat st;
-    if (dir < 0 || fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return false;
-    return unlinkat(dir, name.c_str(), 0) == 0;
+    Entry e;
+    if (!statEntry(path, e) || !S_ISREG(e.st.st_mode)) return false;
+    return unlinkat(e.dir, e.name.c_str(), 0) == 0;
   }
 
   std::optional<HostSpace> space() override {
@@ -197,6 +195,19 @@ class PosixDrive : public HostDrive {
   }
 
  private:
+  // An entry's own status (a link as itself) and the folder that holds it.
+  struct Entry {
+    UniqueFd holder;
+    std::string_view dirPath;
+    std::string name;
+    int dir = -1;
+    struct stat st;
+  };
+  bool statEntry(const std::string& path, Entry& e) {
+    e.dir = openParent(*root_, path, e.holder, e.dirPath, e.name);
+    return e.dir >= 0 && fstatat(e.dir, e.name.c_str(), &e.st, AT_SYMLINK_NOFOLLOW) == 0;
+  }
+
   Root root_;
   Who who_;
 };

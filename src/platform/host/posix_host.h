@@ -50,10 +50,10 @@ class PosixHost : public HostServices {
 
   std::optional<HostFileInfo> fileInfo(const std::string& path) override;
   int openFile(const std::string& path) override;
-  int createFileLike(const std::string& path, const std::string& model) override;
-  bool removeFile(const std::string& path) override;
-  bool renameFile(const std::string& from, const std::string& to) override;
+  std::unique_ptr<HostReplacement> replaceFile(const std::string& path) override;
+  bool liesIn(const std::string& path, const HostFileId& folder) override;
   std::optional<std::string> realPath(const std::string& path) override;
+  std::string joinPath(std::string_view dir, std::string_view name) override;
 
   LocalDateTime toLocal(int64_t seconds) override;
   int64_t fromLocal(const LocalDateTime& t) override;

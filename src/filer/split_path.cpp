@@ -54,7 +54,8 @@ void endAtZeroByte(std::string& path) {
 }
 
 // A colon belongs only after a leading drive letter: DOS takes it as part
-// of no name, so a path with one anywhere else names nothing.
+// of no name, so a path with one anywhere else names nothing, not even a
+// directory.
 bool hasStrayColon(std::string_view path) {
   for (size_t i = hasDriveLetter(path) ? 2 : 0; i < path.size(); i += charLength(path, i))
     if (path[i] == ':') return true;
@@ -148,8 +149,7 @@ int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::stri
   endAtZeroByte(path);
   // Trail bytes are not letters: upper-casing them would name another file.
   sjis::upperNameInPlace(path);
-  const bool refused = hasStrayColon(path);
-  if (!refused && !hasWildcard(path) && probe(path) == 1) path += BACKSLASH;
+  if (!hasWildcard(path) && probe(path) == 1) path += BACKSLASH;
 
   Parts p = split(path);
   bool driveKnown = true;
@@ -170,7 +170,8 @@ int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::stri
   path = p.drive + p.directory;
   if (!p.name.empty()) path += p.name + p.extension;
 
-  if (!driveKnown || refused) return PATH_NOT_FOUND;
+  // A colon the 8.3 cut took away counts for nothing, as for DOS.
+  if (!driveKnown || hasStrayColon(path)) return PATH_NOT_FOUND;
   if (endsWithBackslash(path)) return PATH_DIRECTORY;
   if (hasWildcard(path)) return PATH_PATTERN;
   switch (probe(path)) {

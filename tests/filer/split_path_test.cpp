@@ -174,8 +174,10 @@ TEST_F(SplitPathTest, StrayColonsAreRefused) {
       {AS_GIVEN, 'C', "", "", "1:X.MEN", "", "", "1:X", ".MEN", "1:X.MEN", PATH_NOT_FOUND},
       {COMPLETE, 'C', "", "ZKV", ".\\C:\\ZKV.MEN", "C:", "\\ZKV\\C:\\", "ZKV", ".MEN", "C:\\ZKV\\C:\\ZKV.MEN",
        PATH_NOT_FOUND},
-      // A drive alone is no stray colon.
+      // A drive alone is no stray colon, nor is one the 8.3 cut takes away.
       {AS_GIVEN, 'A', "", "ZKV", "C:ZKV.MEN", "C:", "", "ZKV", ".MEN", "C:ZKV.MEN", PATH_FILE},
+      {AS_GIVEN, 'C', "", "", "C:\\ZKV\\ZKV.MENC:", "C:", "\\ZKV\\", "ZKV", ".MEN", "C:\\ZKV\\ZKV.MEN", PATH_FILE},
+      {AS_GIVEN, 'C', "", "", "C:\\ZKV\\........C:.", "C:", "\\", "", "", "C:\\", PATH_DIRECTORY},
   };
   checkAll(cases);
 }

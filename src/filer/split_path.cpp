@@ -149,7 +149,10 @@ int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::stri
   endAtZeroByte(path);
   // Trail bytes are not letters: upper-casing them would name another file.
   sjis::upperNameInPlace(path);
-  if (!hasWildcard(path) && probe(path) == 1) path += BACKSLASH;
+  // A path with a stray colon is not even asked about: DOS, which takes "/"
+  // for a backslash too, would find a directory in "DOS\X:/..", while the
+  // split keeps "X:/.." as it stands.
+  if (!hasWildcard(path) && !hasStrayColon(path) && probe(path) == 1) path += BACKSLASH;
 
   Parts p = split(path);
   bool driveKnown = true;

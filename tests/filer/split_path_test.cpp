@@ -172,6 +172,10 @@ TEST_F(SplitPathTest, StrayColonsAreRefused) {
        PATH_NOT_FOUND},
       {AS_GIVEN, 'C', "", "", "C:\\ZKV\\*:*", "C:", "\\ZKV\\", "*:*", "", "C:\\ZKV\\*:*", PATH_NOT_FOUND},
       {AS_GIVEN, 'C', "", "", "1:X.MEN", "", "", "1:X", ".MEN", "1:X.MEN", PATH_NOT_FOUND},
+      // DOS takes "/" for a backslash: to it the ".." hides the colon, and
+      // the dots name its directory.
+      {AS_GIVEN, 'C', "", "", "C:\\DOS\\/X:\\/..\\.........", "C:", "\\DOS\\/X:\\/..\\", "........", ".",
+       "C:\\DOS\\/X:\\/..\\.........", PATH_NOT_FOUND},
       {COMPLETE, 'C', "", "ZKV", ".\\C:\\ZKV.MEN", "C:", "\\ZKV\\C:\\", "ZKV", ".MEN", "C:\\ZKV\\C:\\ZKV.MEN",
        PATH_NOT_FOUND},
       // A drive alone is no stray colon, nor is one the 8.3 cut takes away.

@@ -23,9 +23,11 @@ constexpr int16_t PATH_PATTERN = 2;    // holds * or ?; matches are not tested
 // The parts, all upper case: drive "A:" or empty; directory from the first
 // through the last backslash, or empty; name at most 8 bytes; extension the
 // dot and at most 3 bytes, or empty. A double-byte character is never cut.
-// As DOS reads it, the path ends at a zero byte; a colon that the rebuilt
-// path holds anywhere but after a leading drive letter makes it a path DOS
-// refuses: PATH_NOT_FOUND, its parts still split and rebuilt.
+// As DOS reads it, the path ends at a zero byte. A colon anywhere but after
+// a leading drive letter is in no name DOS takes: such a path is not looked
+// up before the split, and when the rebuilt path still holds the colon (the
+// 8.3 cut may take it away) the result is PATH_NOT_FOUND, its parts still
+// split and rebuilt.
 int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::string& directory, std::string& name,
                   std::string& extension);
 

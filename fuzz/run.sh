@@ -8,10 +8,17 @@
 # Environment:
 #   FUZZ_BUILD    build folder (default build-fuzz), configured with afl-g++
 #   FUZZ_JOBS     targets fuzzed at the same time (default 1); each still
-#                 gets SECONDS / targets, so the run takes about
-#                 SECONDS / FUZZ_JOBS
+#                 gets its share, so the run takes about SECONDS / FUZZ_JOBS
+#   FUZZ_EACH     seconds for each target, in place of SECONDS / targets
 #   FUZZ_TIMEOUT  milliseconds after which an input counts as a hang
 #                 (default 2000)
+#   FUZZ_CORPUS   the kept corpus, a folder laid out as fuzz/corpus
+#                 (<target>/ inputs; default fuzz/corpus itself)
+#
+# Every target starts from fuzz/corpus/<target>/, the kept corpus and its
+# regressions. What a run adds to the coverage of those (afl-cmin over them
+# and the new inputs) goes into FUZZ_CORPUS/<target>/ as found-<hash>, so
+# the next run starts from it; in the tree's own folder ctest replays it.
 #
 # Findings stay in FUZZ_BUILD/afl/<target>/default/{crashes,hangs}; the
 # inputs are printed with the sanitizer's report. A finding becomes a
@@ -28,12 +35,13 @@ targets=("$@")
 build=${FUZZ_BUILD:-build-fuzz}
 jobs=${FUZZ_JOBS:-1}
 timeout_ms=${FUZZ_TIMEOUT:-2000}
+kept_corpus=${FUZZ_CORPUS:-fuzz/corpus}
 
-for tool in afl-fuzz afl-g++; do
+for tool in afl-fuzz afl-g++ afl-cmin; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool missing (apt-get install afl++)" >&2; exit 2; }
 done
 
-share=$((total / ${#targets[@]}))
+share=${FUZZ_EACH:-$((total / ${#targets[@]}))}
 [ "$share" -ge 5 ] || share=5
 
 gen=()
@@ -66,8 +74,10 @@ fuzz_one() {
   rm -rf "$out" "$seeds"
   mkdir -p "$out" "$seeds" "$scratch/tmp-$t"
   # Known crashes are seeds too, so that a fix that no longer holds shows.
-  cp fuzz/corpus/"$t"/* "$seeds"/
-  if compgen -G "fuzz/regressions/$t/*" >/dev/null; then cp fuzz/regressions/"$t"/* "$seeds"/; fi
+  local from
+  for from in fuzz/corpus "$kept_corpus" fuzz/regressions; do
+    if compgen -G "$from/$t/*" >/dev/null; then cp "$from/$t"/* "$seeds"/; fi
+  done
   dict=$(dictionary "$t")
   AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_NO_AFFINITY=1 \
     TMPDIR="$scratch/tmp-$t" \
@@ -87,12 +97,59 @@ for t in "${targets[@]}"; do
 done
 for p in "${pids[@]}"; do wait "$p" || failed=1; done
 
+# The seeds afl-fuzz skipped because they crash or hang, as its log names
+# them (a hang is not named).
+failed_seeds() {
+  sed -n "s/.*Test case '\([^']*\)' results in a crash.*/\1/p" "$build/afl/$1/afl.log" 2>/dev/null
+}
+
+# The inputs of this run that afl-cmin keeps over the seeds go into the
+# kept corpus, named by their content, unless it holds them already.
+keep_new_inputs() {
+  local t=$1 pool=$scratch/pool-$1 min=$scratch/min-$1 from f sum added=0
+  declare -A known=() failing=()
+  rm -rf "$pool" "$min"
+  mkdir -p "$pool" "$kept_corpus/$t"
+  for from in fuzz/corpus "$kept_corpus"; do
+    for f in "$from/$t"/*; do
+      if [ -f "$f" ]; then known[$(sha1sum <"$f" | cut -c1-16)]=1; fi
+    done
+  done
+  # The queue holds the seeds (",orig:") and the new inputs; afl-cmin
+  # stops at a crashing one.
+  while IFS= read -r f; do failing[$f]=1; done < <(failed_seeds "$t")
+  for f in "$build/afl/$t/default/queue"/id:*; do
+    if [[ -f $f && -z ${failing[${f##*/}]:-} ]]; then cp "$f" "$pool/"; fi
+  done
+  local target log
+  target=$(realpath "$build/fuzz/fuzz_$t") log=$(realpath "$build/afl/$t")/cmin.log
+  # (afl-cmin of afl++ 4.04c cannot write to an absolute output folder)
+  (cd "$scratch" && AFL_ALLOW_TMP=1 TMPDIR="$scratch/tmp-$t" afl-cmin -i "pool-$t" -o "min-$t" -t "$timeout_ms" \
+    -m none -- "$target") >"$log" 2>&1 || {
+    echo "$t: afl-cmin failed:"
+    tail -5 "$log"
+    return 1
+  }
+  for f in "$min"/id:*; do
+    [[ -f $f && $f != *,orig:* ]] || continue
+    sum=$(sha1sum <"$f" | cut -c1-16)
+    [ -z "${known[$sum]:-}" ] || continue
+    known[$sum]=1
+    cp "$f" "$kept_corpus/$t/found-$sum"
+    added=$((added + 1))
+  done
+  echo "$added" >"$build/afl/$t/kept"
+}
+
+for t in "${targets[@]}"; do keep_new_inputs "$t" || failed=1; done
+
 afl_stat() { sed -n "s/^$2 *: //p" "$build/afl/$1/default/fuzzer_stats" 2>/dev/null; }
 
-printf '%-12s %10s %8s %7s %8s %6s\n' target execs exec/s corpus crashes hangs
+printf '%-12s %10s %8s %7s %6s %8s %6s\n' target execs exec/s corpus kept crashes hangs
 for t in "${targets[@]}"; do
-  printf '%-12s %10s %8s %7s %8s %6s\n' "$t" "$(afl_stat "$t" execs_done)" "$(afl_stat "$t" execs_per_sec)" \
-    "$(afl_stat "$t" corpus_count)" "$(afl_stat "$t" saved_crashes)" "$(afl_stat "$t" saved_hangs)"
+  printf '%-12s %10s %8s %7s %6s %8s %6s\n' "$t" "$(afl_stat "$t" execs_done)" "$(afl_stat "$t" execs_per_sec)" \
+    "$(afl_stat "$t" corpus_count)" "$(cat "$build/afl/$t/kept" 2>/dev/null)" \
+    "$(afl_stat "$t" saved_crashes)" "$(afl_stat "$t" saved_hangs)"
 done
 
 # Runs one input the way the fuzzer did, with a symbolised report; fails
@@ -118,6 +175,20 @@ for t in "${targets[@]}"; do
     failed=1
     show "$t" "regression $(basename "$f") still fails" "$f"
   done
+  # afl-fuzz skips a seed that crashes or hangs: a kept input that a
+  # change broke is a finding too.
+  while IFS= read -r f; do
+    failed=1
+    f=${f##*,orig:}
+    [ ! -e "fuzz/regressions/$t/$f" ] || continue  # shown above
+    rerun "$t" "$scratch/seeds-$t/$f" || true
+    show "$t" "seed $f crashes" "$scratch/seeds-$t/$f"
+  done < <(failed_seeds "$t")
+  if grep -q 'results in a timeout' "$build/afl/$t/afl.log" 2>/dev/null; then
+    failed=1
+    echo
+    echo "== $t: a seed hangs (see $build/afl/$t/afl.log)"
+  fi
   for kind in crashes hangs; do
     for f in "$build/afl/$t/default/$kind"/id:*; do
       [ -e "$f" ] || continue

@@ -43,11 +43,14 @@ bool endsWithBackslash(const std::string& s) {
   return !s.empty() && last == s.size() - 1;
 }
 
+bool readsAsDrive(std::string_view s) { return s.size() >= 2 && s[0] >= 'A' && s[0] <= 'Z' && s[1] == ':'; }
+
 // Dot components are gone, except the ".." a relative directory given as
-// is may begin with and the ".\" a relative directory that cancels out
-// becomes.
-bool dotComponentsRemoved(const std::string& directory) {
+// is may begin with, the ".\" a relative directory that cancels out
+// becomes and the ".\" before a first component that reads as a drive.
+bool dotComponentsRemoved(std::string directory) {
   if (directory == ".\\") return true;
+  if (directory.starts_with(".\\") && readsAsDrive(directory.substr(2))) directory.erase(0, 2);
   bool leading = directory.empty() || directory[0] != '\\';
   size_t start = leading ? 0 : 1;
   for (size_t i = start; i < directory.size(); ++i) {
@@ -74,6 +77,7 @@ void checkParts(int16_t mode, int16_t result, const std::string& path, const std
   zzfuzz::expect(name.size() <= 8, "a name of at most 8 bytes");
   zzfuzz::expect(extension.empty() || (extension[0] == '.' && extension.size() <= 4), "a dot and 3 bytes");
   zzfuzz::expect(path == drive + directory + (name.empty() ? "" : name + extension), "the path is its parts");
+  zzfuzz::expect(path.find('\0') == std::string::npos, "the path ends at its zero byte");
   if (result == filer::PATH_DIRECTORY) zzfuzz::expect(endsWithBackslash(path), "a directory path ends in \\");
   if (mode == filer::SPLIT_COMPLETE)
     zzfuzz::expect(!drive.empty() && !directory.empty() && directory[0] == '\\', "completed: drive and root");

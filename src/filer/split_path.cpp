@@ -22,6 +22,7 @@ size_t lastOf(std::string_view s, char c) { return sjis::findLast(s, c); }
 
 std::string_view cutBytes(std::string_view s, size_t max) { return s.substr(0, sjis::fittingPrefix(s, max)); }
 
+using platform::dosname::hasDriveLetter;
 using platform::dosname::hasWildcard;
 
 // 0 an entry that is no directory, 1 a directory, -1 nothing found.
@@ -47,6 +48,20 @@ bool isDots(std::string_view component) {
   return !component.empty() && component.find_first_not_of('.') == std::string_view::npos;
 }
 
+// DOS reads a path up to its zero byte (no trail byte is zero).
+void endAtZeroByte(std::string& path) {
+  if (size_t zero = path.find('\0'); zero != std::string::npos) path.resize(zero);
+}
+
+// A colon belongs only after a leading drive letter: DOS takes it as part
+// of no name, so a path with one anywhere else names nothing, not even a
+// directory.
+bool hasStrayColon(std::string_view path) {
+  for (size_t i = hasDriveLetter(path) ? 2 : 0; i < path.size(); i += charLength(path, i))
+    if (path[i] == ':') return true;
+  return false;
+}
+
 struct Parts {
   std::string drive, directory, name, extension;
 };
@@ -55,7 +70,7 @@ struct Parts {
 // through the last backslash, name up to the last dot, extension.
 Parts split(std::string_view path) {
   Parts p;
-  if (path.size() >= 2 && path[1] == ':' && path[0] >= 'A' && path[0] <= 'Z') {
+  if (hasDriveLetter(path)) {
     p.drive = path.substr(0, 2);
     path.remove_prefix(2);
   }
@@ -119,6 +134,9 @@ std::string removeDotComponents(std::string_view directory) {
   // read as no directory at all.
   if (!absolute && kept.empty() && !directory.empty()) return ".\\";
   std::string result = absolute ? "\\" : "";
+  // One whose first component reads as a drive ("C:" once the ".\" before
+  // it went) keeps a ".\": the rebuilt path would name that drive.
+  if (!absolute && !kept.empty() && hasDriveLetter(kept.front())) result = ".\\";
   for (std::string_view c : kept) {
     result += c;
     result += BACKSLASH;
@@ -128,9 +146,13 @@ std::string removeDotComponents(std::string_view directory) {
 
 int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::string& directory, std::string& name,
                   std::string& extension) {
+  endAtZeroByte(path);
   // Trail bytes are not letters: upper-casing them would name another file.
   sjis::upperNameInPlace(path);
-  if (!hasWildcard(path) && probe(path) == 1) path += BACKSLASH;
+  // A path with a stray colon is not even asked about: DOS, which takes "/"
+  // for a backslash too, would find a directory in "DOS\X:/..", while the
+  // split keeps "X:/.." as it stands.
+  if (!hasWildcard(path) && !hasStrayColon(path) && probe(path) == 1) path += BACKSLASH;
 
   Parts p = split(path);
   bool driveKnown = true;
@@ -151,7 +173,8 @@ int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::stri
   path = p.drive + p.directory;
   if (!p.name.empty()) path += p.name + p.extension;
 
-  if (!driveKnown) return PATH_NOT_FOUND;
+  // A colon the 8.3 cut took away counts for nothing, as for DOS.
+  if (!driveKnown || hasStrayColon(path)) return PATH_NOT_FOUND;
   if (endsWithBackslash(path)) return PATH_DIRECTORY;
   if (hasWildcard(path)) return PATH_PATTERN;
   switch (probe(path)) {

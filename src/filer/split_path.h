@@ -23,6 +23,11 @@ constexpr int16_t PATH_PATTERN = 2;    // holds * or ?; matches are not tested
 // The parts, all upper case: drive "A:" or empty; directory from the first
 // through the last backslash, or empty; name at most 8 bytes; extension the
 // dot and at most 3 bytes, or empty. A double-byte character is never cut.
+// As DOS reads it, the path ends at a zero byte. A colon anywhere but after
+// a leading drive letter is in no name DOS takes: such a path is not looked
+// up before the split, and when the rebuilt path still holds the colon (the
+// 8.3 cut may take it away) the result is PATH_NOT_FOUND, its parts still
+// split and rebuilt.
 int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::string& directory, std::string& name,
                   std::string& extension);
 
@@ -32,7 +37,9 @@ bool endsWithBackslash(std::string_view path);
 // A directory with its dot components taken out as splitPath takes them
 // out: "." goes, a run of dots takes the component before it along, and at
 // the root of an absolute directory it is simply dropped (never climbs
-// above the root). Ends in a backslash unless empty.
+// above the root). Ends in a backslash unless empty. A relative directory
+// that cancels out is ".\", and one that would begin with a drive ("C:")
+// keeps ".\" before it.
 std::string removeDotComponents(std::string_view directory);
 
 }  // namespace filer

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/test_machine.h"
@@ -11,6 +12,7 @@ namespace {
 
 using namespace filer;
 using zztest::utf8;
+using namespace std::string_view_literals;
 
 // mode, current drive, A:'s and C:'s current directory, input; then what
 // splitPath writes and returns.
@@ -19,7 +21,7 @@ struct Case {
   char current;
   const char* aDir;
   const char* cDir;
-  const char* input;
+  std::string_view input;  // may hold a zero byte
   const char* drive;
   const char* directory;
   const char* name;
@@ -29,7 +31,7 @@ struct Case {
 };
 
 void check(const Case& c) {
-  std::string path = c.input, drive = "?", directory = "?", name = "?", extension = "?";
+  std::string path(c.input), drive = "?", directory = "?", name = "?", extension = "?";
   int16_t r = splitPath(c.mode, path, drive, directory, name, extension);
   EXPECT_EQ(drive, c.drive);
   EXPECT_EQ(directory, c.directory);
@@ -63,7 +65,7 @@ class SplitPathTest : public ::testing::Test {
 
   void checkAll(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string("input ") + c.input + " mode " + std::to_string(c.mode));
+      SCOPED_TRACE("input " + std::string(c.input) + " mode " + std::to_string(c.mode));
       at(c.current, c.aDir, c.cDir);
       check(c);
     }
@@ -153,6 +155,44 @@ TEST_F(SplitPathTest, NamesPatternsAndMissingDrives) {
       {COMPLETE, 'C', "", "", "q:*.*", "Q:", "\\", "*", ".*", "Q:\\*.*", PATH_NOT_FOUND},
       // A path that ends in a backslash is taken as a directory untested.
       {AS_GIVEN, 'C', "", "", "Q:\\", "Q:", "\\", "", "", "Q:\\", PATH_DIRECTORY},
+  };
+  checkAll(cases);
+}
+
+// A colon anywhere but after a leading drive letter is in no name DOS
+// takes: such a path names nothing, even as a directory, and its rebuilt
+// form must not gain a drive when the components before the colon go.
+TEST_F(SplitPathTest, StrayColonsAreRefused) {
+  const std::vector<Case> cases = {
+      {AS_GIVEN, 'C', "", "", ".\\C:\\ZKV\\ZKV.MEN", "", ".\\C:\\ZKV\\", "ZKV", ".MEN", ".\\C:\\ZKV\\ZKV.MEN",
+       PATH_NOT_FOUND},
+      {AS_GIVEN, 'C', "", "", "x\\..\\c:\\", "", ".\\C:\\", "", "", ".\\C:\\", PATH_NOT_FOUND},
+      {AS_GIVEN, 'C', "", "", "C:\\C:\\", "C:", "\\C:\\", "", "", "C:\\C:\\", PATH_NOT_FOUND},
+      {AS_GIVEN, 'C', "", "", "C:\\ZKV\\C:ZKV.MEN", "C:", "\\ZKV\\", "C:ZKV", ".MEN", "C:\\ZKV\\C:ZKV.MEN",
+       PATH_NOT_FOUND},
+      {AS_GIVEN, 'C', "", "", "C:\\ZKV\\*:*", "C:", "\\ZKV\\", "*:*", "", "C:\\ZKV\\*:*", PATH_NOT_FOUND},
+      {AS_GIVEN, 'C', "", "", "1:X.MEN", "", "", "1:X", ".MEN", "1:X.MEN", PATH_NOT_FOUND},
+      // DOS takes "/" for a backslash: to it the ".." hides the colon, and
+      // the dots name its directory.
+      {AS_GIVEN, 'C', "", "", "C:\\DOS\\/X:\\/..\\.........", "C:", "\\DOS\\/X:\\/..\\", "........", ".",
+       "C:\\DOS\\/X:\\/..\\.........", PATH_NOT_FOUND},
+      {COMPLETE, 'C', "", "ZKV", ".\\C:\\ZKV.MEN", "C:", "\\ZKV\\C:\\", "ZKV", ".MEN", "C:\\ZKV\\C:\\ZKV.MEN",
+       PATH_NOT_FOUND},
+      // A drive alone is no stray colon, nor is one the 8.3 cut takes away.
+      {AS_GIVEN, 'A', "", "ZKV", "C:ZKV.MEN", "C:", "", "ZKV", ".MEN", "C:ZKV.MEN", PATH_FILE},
+      {AS_GIVEN, 'C', "", "", "C:\\ZKV\\ZKV.MENC:", "C:", "\\ZKV\\", "ZKV", ".MEN", "C:\\ZKV\\ZKV.MEN", PATH_FILE},
+      {AS_GIVEN, 'C', "", "", "C:\\ZKV\\........C:.", "C:", "\\", "", "", "C:\\", PATH_DIRECTORY},
+  };
+  checkAll(cases);
+}
+
+// DOS reads a path up to its zero byte; what follows it counts for nothing.
+TEST_F(SplitPathTest, APathEndsAtItsZeroByte) {
+  const std::vector<Case> cases = {
+      {AS_GIVEN, 'C', "", "", "C:\\ZKV\\ZKV.MEN\0\\..\\X"sv, "C:", "\\ZKV\\", "ZKV", ".MEN", "C:\\ZKV\\ZKV.MEN",
+       PATH_FILE},
+      {AS_GIVEN, 'C', "", "", "C:\\DOS\0C:"sv, "C:", "\\DOS\\", "", "", "C:\\DOS\\", PATH_DIRECTORY},
+      {COMPLETE, 'C', "", "ZKV", "\0C:\\DOS"sv, "C:", "\\ZKV\\", "", "", "C:\\ZKV\\", PATH_DIRECTORY},
   };
   checkAll(cases);
 }

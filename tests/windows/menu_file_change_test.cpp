@@ -153,6 +153,21 @@ TEST(MenuFileChange, Pf2OpensTheFilerInTheFieldsDirectory) {
   EXPECT_EQ(rig.buffer(), "C:\\ZKV\\C.MEN");
 }
 
+// DOS finds no ".\C:\ZKV\": the filer starts where it starts for any
+// directory not found, not in C:\ZKV.
+TEST(MenuFileChange, Pf2OnAPathWithAStrayColonOpensTheFilerInTheCurrentDirectory) {
+  ChangeRig rig;
+  rig.machine.writeFile('C', "ZKV/C.MEN", "");
+  backspaces(rig.keys, 8);
+  rig.keys.type(".\\C:\\ZKV\\NOSUCH.MEN").function(2);
+  rig.keys.then([&] {
+    EXPECT_FALSE(rig.shows(u8" << C:\\ZKV\\*.* >>"));
+    EXPECT_EQ(rig.where(u8" << A:\\*.* >>").y, 6);
+  });
+  rig.keys.key(HostKey::escape).key(HostKey::escape);
+  EXPECT_EQ(rig.run(), windows::MENU_FILE_CANCELLED);
+}
+
 TEST(MenuFileChange, EscAndTheDeadFunctionKeysLeaveTheBufferAlone) {
   for (const char* profile : {"pc98", "ibm"}) {
     SCOPED_TRACE(profile);

@@ -59,16 +59,7 @@ class InputE2e : public ::testing::Test {
   bool menuShown() {
     return tmux().waitFor([](const Screen& s) { return s.contains("A:\\ZKV.MEN"); }, WAIT_MS);
   }
-  int exitStatus() {
-    const std::string tag = "zivizuz-exit=";
-    if (!tmux().waitForText(tag, WAIT_MS)) return -1;
-    const Screen s = tmux().screen();
-    for (int y = 1; y <= s.rows(); ++y) {
-      const std::string row = s.row(y);
-      if (const size_t at = row.find(tag); at != std::string::npos) return std::atoi(row.c_str() + at + tag.size());
-    }
-    return -1;
-  }
+  int exitStatus() { return tmux().exitStatus(WAIT_MS); }
   std::string file(const std::string& name) { return zze2e::readText(tmux().path(name)); }
   // The program: the one child of the script's shell.
   int pid() {

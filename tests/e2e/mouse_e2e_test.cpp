@@ -89,16 +89,7 @@ cd "$drives/A"
   }
   // The moves of the damping after a cursor step are over.
   void settle() { usleep(200000); }
-  int exitStatus() {
-    const std::string tag = "zivizuz-exit=";
-    if (!shown(tag)) return -1;
-    const Screen s = tmux().screen();
-    for (int y = 1; y <= s.rows(); ++y) {
-      const std::string row = s.row(y);
-      if (row.find(tag) != std::string::npos) return std::atoi(row.c_str() + row.find(tag) + tag.size());
-    }
-    return -1;
-  }
+  int exitStatus() { return tmux().exitStatus(WAIT_MS); }
   std::string bootLog() { return zze2e::readText(tmux().path("boot.log")); }
   bool bootLogSays(const std::string& text) {
     for (int waited = 0; waited < WAIT_MS; waited += 50, usleep(50000))

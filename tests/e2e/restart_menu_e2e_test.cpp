@@ -63,17 +63,7 @@ class DemoDrive : public ::testing::Test {
     tmux().sendKeys(name);
     usleep(200000);
   }
-  int exitStatus() {
-    const std::string tag = "zivizuz-exit=";
-    if (!tmux().waitForText(tag, WAIT_MS)) return -1;
-    const Screen s = tmux().screen();
-    for (int y = 1; y <= s.rows(); ++y) {
-      const std::string row = s.row(y);
-      const size_t at = row.find(tag);
-      if (at != std::string::npos) return std::atoi(row.c_str() + at + tag.size());
-    }
-    return -1;
-  }
+  int exitStatus() { return tmux().exitStatus(WAIT_MS); }
   std::string file(const std::string& name) { return zze2e::readText(tmux().path(name)); }
   std::string bootLog() { return file("boot.log"); }
   std::string drive(const std::string& rel) { return tmux().path("A/" + rel); }

@@ -164,10 +164,7 @@ cd "$drives/A"
   }
   int quit() {
     tmux().sendKeys("F10");
-    const std::string tag = "zivizuz-exit=";
-    if (!tmux().waitForText(tag, WAIT_MS)) return -1;
-    const std::string row = tmux().screen().row(rowOf(tag));
-    return std::atoi(row.c_str() + row.find(tag) + tag.size());
+    return tmux().exitStatus(WAIT_MS);
   }
   // From the restart menu: PF2, the menu-file change form, then PF2 there,
   // the filer on A:.

@@ -211,6 +211,17 @@ bool TmuxSession::waitForText(const std::string& utf8, int timeoutMs) {
   return waitFor([&](const Screen& s) { return s.contains(utf8); }, timeoutMs);
 }
 
+int TmuxSession::exitStatus(int timeoutMs) {
+  const std::string tag = "zivizuz-exit=";
+  if (!waitForText(tag, timeoutMs)) return -1;
+  const Screen s = screen();
+  for (int y = 1; y <= s.rows(); ++y) {
+    const std::string row = s.row(y);
+    if (const size_t at = row.find(tag); at != std::string::npos) return std::atoi(row.c_str() + at + tag.size());
+  }
+  return -1;
+}
+
 void TmuxSession::sendKeys(const std::string& keyName) { tmux({"send-keys", keyName}); }
 
 void TmuxSession::sendKeys(const std::vector<std::string>& keyNames) {

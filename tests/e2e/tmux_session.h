@@ -49,6 +49,9 @@ class TmuxSession {
   // Polls until the screen satisfies the test or the time is up.
   bool waitFor(const std::function<bool(const Screen&)>& test, int timeoutMs = 5000);
   bool waitForText(const std::string& utf8, int timeoutMs = 5000);
+  // The status the test script echoes as "zivizuz-exit=N" once the program
+  // ended; -1 when it does not show in time.
+  int exitStatus(int timeoutMs = 5000);
 
   void sendKeys(const std::string& keyName);   // a tmux key name (F1, NPage, S-Up ...)
   // Several key names at once, which the program reads as one.

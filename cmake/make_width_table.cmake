@@ -122,6 +122,8 @@ struct Range {
   char32_t first, last;
 };
 
+// The rows are laid out here, not by the formatter.
+// clang-format off
 // East_Asian_Width W and F, and the blocks that default to W.
 inline constexpr Range WIDE[] = {${wide_rows}
 };
@@ -129,6 +131,7 @@ inline constexpr Range WIDE[] = {${wide_rows}
 // East_Asian_Width A.
 inline constexpr Range AMBIGUOUS[] = {${ambiguous_rows}
 };
+// clang-format on
 
 }  // namespace platform::east_asian_width
 ")

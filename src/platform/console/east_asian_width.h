@@ -10,6 +10,8 @@ struct Range {
   char32_t first, last;
 };
 
+// The rows are laid out here, not by the formatter.
+// clang-format off
 // East_Asian_Width W and F, and the blocks that default to W.
 inline constexpr Range WIDE[] = {
     {0x1100, 0x115F}, {0x231A, 0x231B}, {0x2329, 0x232A}, {0x23E9, 0x23EC}, {0x23F0, 0x23F0}, {0x23F3, 0x23F3},
@@ -67,5 +69,6 @@ inline constexpr Range AMBIGUOUS[] = {
     {0xFE00, 0xFE0F}, {0xFFFD, 0xFFFD}, {0x1F100, 0x1F10A}, {0x1F110, 0x1F12D}, {0x1F130, 0x1F169}, {0x1F170, 0x1F18D},
     {0x1F18F, 0x1F190}, {0x1F19B, 0x1F1AC}, {0xE0100, 0xE01EF}, {0xF0000, 0xFFFFD},
 };
+// clang-format on
 
 }  // namespace platform::east_asian_width

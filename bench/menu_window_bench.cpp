@@ -109,8 +109,8 @@ class DrivenMenu : public ui::MenuWindow {
     terminal_.frame(con_, out_);
     int changed = 0;
     for (int y = 1; y <= con_.rows(); ++y) {
-      if (con_.rowVersion(y) != seen_[static_cast<size_t>(y - 1)]) ++changed;
-      seen_[static_cast<size_t>(y - 1)] = con_.rowVersion(y);
+      if (con_.changes().rowVersion(y) != seen_[static_cast<size_t>(y - 1)]) ++changed;
+      seen_[static_cast<size_t>(y - 1)] = con_.changes().rowVersion(y);
     }
     if (counting_) {
       bytes += out_.size();

@@ -88,8 +88,8 @@ struct MenuScreen {
 int changedRows(const ConsoleModel& con, std::vector<uint64_t>& seen) {
   int n = 0;
   for (int y = 1; y <= con.rows(); ++y) {
-    if (con.rowVersion(y) != seen[y - 1]) ++n;
-    seen[y - 1] = con.rowVersion(y);
+    if (con.changes().rowVersion(y) != seen[y - 1]) ++n;
+    seen[y - 1] = con.changes().rowVersion(y);
   }
   return n;
 }
@@ -98,7 +98,7 @@ void BM_ScreenDrawFull(benchmark::State& state) {
   MenuScreen m;
   for (auto _ : state) {
     m.drawAll();
-    benchmark::DoNotOptimize(m.con.version());
+    benchmark::DoNotOptimize(m.con.changes().version());
   }
   state.counters["ops/s"] = benchmark::Counter(static_cast<double>(m.ops), benchmark::Counter::kIsRate);
   state.counters["screens/s"] =

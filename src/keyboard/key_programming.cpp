@@ -22,7 +22,7 @@ constexpr uint8_t EDIT_KEY_SCANS[11] = {0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C
 // The console's CTRL-key mode query answers 8000h for mode 1.
 constexpr uint16_t CTRL_MODE_QUERY = 0x8000;
 
-platform::ConsoleModel& console() { return platform::machine().console(); }
+platform::KeyDefinitions& keyDefinitions() { return platform::machine().console().keys(); }
 
 std::array<uint8_t, 16> labelledRecord(const char* label, uint8_t scan) {
   std::array<uint8_t, 16> r{};
@@ -68,22 +68,22 @@ void programKeys() {
   AdapterState& st = state();
   const bool dos3 = dos3OrLater();
   if (!st.keysProgrammed) {
-    console().readKeyDefinition(platform::KEYNUM_ALL, st.savedBlock);
+    keyDefinitions().read(platform::KEYNUM_ALL, st.savedBlock);
     if (dos3) {
-      for (int i = 0; i < 10; ++i) console().readKeyDefinition(platform::KEYNUM_CTRL_F1 + i, st.savedCtrlKeys[i]);
+      for (int i = 0; i < 10; ++i) keyDefinitions().read(platform::KEYNUM_CTRL_F1 + i, st.savedCtrlKeys[i]);
     }
     st.keysProgrammed = true;
     if (dos3) {
-      uint16_t answer = console().ctrlKeyMode();
+      uint16_t answer = keyDefinitions().ctrlKeyMode();
       st.savedCtrlMode = answer == CTRL_MODE_QUERY ? 1 : answer;
     }
   }
-  if (dos3) console().setCtrlKeyMode(0);
+  if (dos3) keyDefinitions().setCtrlKeyMode(0);
 
   const auto block = programKeyBlock();
-  console().writeKeyDefinition(platform::KEYNUM_ALL, block);
+  keyDefinitions().write(platform::KEYNUM_ALL, block);
   if (dos3) {
-    for (int i = 0; i < 10; ++i) console().writeKeyDefinition(platform::KEYNUM_CTRL_F1 + i, programCtrlKey(i));
+    for (int i = 0; i < 10; ++i) keyDefinitions().write(platform::KEYNUM_CTRL_F1 + i, programCtrlKey(i));
   }
 }
 
@@ -92,10 +92,10 @@ void restoreKeys() {
   if (!st.keysProgrammed) return;
   st.keysProgrammed = false;
   const bool dos3 = dos3OrLater();
-  if (dos3) console().setCtrlKeyMode(st.savedCtrlMode);
-  console().writeKeyDefinition(platform::KEYNUM_ALL, st.savedBlock);
+  if (dos3) keyDefinitions().setCtrlKeyMode(st.savedCtrlMode);
+  keyDefinitions().write(platform::KEYNUM_ALL, st.savedBlock);
   if (dos3) {
-    for (int i = 0; i < 10; ++i) console().writeKeyDefinition(platform::KEYNUM_CTRL_F1 + i, st.savedCtrlKeys[i]);
+    for (int i = 0; i < 10; ++i) keyDefinitions().write(platform::KEYNUM_CTRL_F1 + i, st.savedCtrlKeys[i]);
   }
 }
 

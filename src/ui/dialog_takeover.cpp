@@ -24,7 +24,7 @@ platform::ConsoleModel& console() { return platform::machine().console(); }
 // streams lands on the console, which interprets the escapes.
 void redirectOutputToConsole() {
   platform::machine().dos().setOutputRedirect(
-      [](int, std::string_view text) { platform::machine().console().writeConsoleText(text); });
+      [](int, std::string_view text) { platform::machine().console().escapes().write(text); });
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ int keyCount(int16_t count) { return std::clamp<int>(count, 0, LABEL_COUNT); }
 // PC-9800: makes n 16-byte records the definitions of f·1 onwards.
 void writeDefinitions(int n, const uint8_t* definitions) {
   for (int i = 0; i < n; ++i) {
-    console().writeKeyDefinition(platform::KEYNUM_F1 + i, std::span<const uint8_t>(definitions + i * RECORD, RECORD));
+    console().keys().write(platform::KEYNUM_F1 + i, std::span<const uint8_t>(definitions + i * RECORD, RECORD));
   }
 }
 
@@ -77,8 +77,7 @@ void PC_PFKey::setRecords(const std::array<const char*, LABEL_COUNT>& labels) {
   if (pc98) {
     savedDefinitions = std::make_unique<std::array<uint8_t, LABEL_COUNT * RECORD>>();
     for (int i = 0; i < LABEL_COUNT; ++i) {
-      console().readKeyDefinition(platform::KEYNUM_F1 + i,
-                                  std::span<uint8_t>(savedDefinitions->data() + i * RECORD, RECORD));
+      console().keys().read(platform::KEYNUM_F1 + i, std::span<uint8_t>(savedDefinitions->data() + i * RECORD, RECORD));
       auto r = keyboard::pc98::functionKeyRecord(i, "     ");
       std::memcpy(&records[i * RECORD], r.data(), RECORD);
     }

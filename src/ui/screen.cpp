@@ -85,7 +85,7 @@ int16_t windowRows() {
 // until the takeover installs that redirect, the console is written here
 // directly so that the escapes act on the console either way.
 void writeErrorStream(std::string_view text) {
-  if (platform::hasMachine() && platform::machine().hasConsole()) console().writeConsoleText(text);
+  if (platform::hasMachine() && platform::machine().hasConsole()) console().escapes().write(text);
 }
 
 void cursorOn() { writeErrorStream(ESC_SHOW_CURSOR); }

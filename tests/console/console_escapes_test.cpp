@@ -20,21 +20,21 @@ class ConsoleEscapes : public ::testing::Test {
 };
 
 TEST_F(ConsoleEscapes, CursorShowAndHide) {
-  con.writeConsoleText("\x1b[>5h");
+  con.escapes().write("\x1b[>5h");
   EXPECT_FALSE(con.cursorVisible());
-  con.writeConsoleText("\x1b[>5l");
+  con.escapes().write("\x1b[>5l");
   EXPECT_TRUE(con.cursorVisible());
   EXPECT_EQ(screen.textAt(1, 1, 5), "     ");  // nothing printed
 }
 
 TEST_F(ConsoleEscapes, MoveSaveAndRestoreUseScreenPositions) {
   con.setWindow(10, 10, 30, 12);
-  con.writeConsoleText("\x1b[5;20HA");
+  con.escapes().write("\x1b[5;20HA");
   EXPECT_EQ(screen.textAt(20, 5, 1), "A");
-  con.writeConsoleText("\x1b[s\x1b[HB\x1b[uC");
+  con.escapes().write("\x1b[s\x1b[HB\x1b[uC");
   EXPECT_EQ(screen.textAt(1, 1, 1), "B");
   EXPECT_EQ(screen.textAt(21, 5, 1), "C");
-  con.writeConsoleText("\x1b[99;99H");  // clamped to the text area
+  con.escapes().write("\x1b[99;99H");  // clamped to the text area
   EXPECT_EQ(con.cursorScreenX(), 80);
   EXPECT_EQ(con.cursorScreenY(), 24);
 }
@@ -42,7 +42,7 @@ TEST_F(ConsoleEscapes, MoveSaveAndRestoreUseScreenPositions) {
 TEST_F(ConsoleEscapes, ClearScreenClearsEverythingAndHomes) {
   fillRows(24);
   con.setWindow(5, 5, 10, 10);
-  con.writeConsoleText("\x1b[2J");
+  con.escapes().write("\x1b[2J");
   for (int y = 1; y <= 24; ++y) EXPECT_EQ(screen.textAt(1, y, 10), std::string(10, ' ')) << y;
   EXPECT_EQ(con.cursorScreenX(), 1);
   EXPECT_EQ(con.cursorScreenY(), 1);
@@ -61,7 +61,7 @@ TEST_F(ConsoleEscapes, EraseVariants) {
   };
   for (const Case& c : cases) {
     fillRows(24);
-    con.writeConsoleText(c.sequence);
+    con.escapes().write(c.sequence);
     EXPECT_EQ(screen.textAt(1, 2, 10), c.row2) << c.sequence + 1;
     EXPECT_EQ(screen.textAt(1, 3, 10), c.row3) << c.sequence + 1;
     EXPECT_EQ(screen.textAt(1, 4, 10), c.row4) << c.sequence + 1;
@@ -79,9 +79,9 @@ TEST_F(ConsoleEscapes, ColourRowsSetTheAttribute) {
   };
   for (const Case& c : cases) {
     zztest::BareConsole pc(zztest::pc98()), ibm(zztest::ibm());
-    pc.con.writeConsoleText("\x1b[5;41m");
-    pc.con.writeConsoleText(std::string(c.sequence) + "x");
-    ibm.con.writeConsoleText(std::string(c.sequence) + "x");
+    pc.con.escapes().write("\x1b[5;41m");
+    pc.con.escapes().write(std::string(c.sequence) + "x");
+    ibm.con.escapes().write(std::string(c.sequence) + "x");
     EXPECT_EQ(pc.con.cell(1, 1).attribute, c.pc98) << c.sequence + 1;
     EXPECT_EQ(ibm.con.cell(1, 1).attribute, c.ibm) << c.sequence + 1;
   }
@@ -89,34 +89,34 @@ TEST_F(ConsoleEscapes, ColourRowsSetTheAttribute) {
 
 TEST_F(ConsoleEscapes, TextScrollsOverTheWholeTextArea) {
   con.setWindow(10, 5, 20, 6);
-  con.writeConsoleText("\x1b[24;1Hlast\r\nnext");
+  con.escapes().write("\x1b[24;1Hlast\r\nnext");
   EXPECT_EQ(screen.textAt(1, 23, 4), "last");
   EXPECT_EQ(screen.textAt(1, 24, 4), "next");
   EXPECT_EQ(con.window(), (platform::Rect{10, 5, 20, 6}));
 }
 
 TEST_F(ConsoleEscapes, SequenceSplitAcrossWrites) {
-  con.writeConsoleText("A\x1b[>");
+  con.escapes().write("A\x1b[>");
   EXPECT_TRUE(con.cursorVisible());
-  con.writeConsoleText("5hB");
+  con.escapes().write("5hB");
   EXPECT_FALSE(con.cursorVisible());
   EXPECT_EQ(screen.textAt(1, 1, 3), "AB ");
 }
 
 TEST_F(ConsoleEscapes, UnknownSequencesPrintNothing) {
-  con.writeConsoleText(
+  con.escapes().write(
       "a\x1b[12zb\x1b[?25lc\x1b"
       "7d");
   EXPECT_EQ(screen.textAt(1, 1, 5), "abcd ");
 }
 
 TEST_F(ConsoleEscapes, LabelLineOnAndOff) {
-  con.writeConsoleText("\x1b[>1h");
-  EXPECT_FALSE(con.labelLineVisible());
+  con.escapes().write("\x1b[>1h");
+  EXPECT_FALSE(con.keys().labelLineVisible());
   EXPECT_EQ(con.textRows(), 25);
   EXPECT_EQ(screen.textAt(1, 25, 20), std::string(20, ' '));
-  con.writeConsoleText("\x1b[>1l");
-  EXPECT_TRUE(con.labelLineVisible());
+  con.escapes().write("\x1b[>1l");
+  EXPECT_TRUE(con.keys().labelLineVisible());
   EXPECT_EQ(con.textRows(), 24);
   EXPECT_TRUE(screen.textAt(1, 25, 80).find("C1") != std::string::npos);
 }

@@ -294,22 +294,23 @@ TEST_F(ConsoleOutput, ControlCharacters) {
 }
 
 TEST_F(ConsoleOutput, DamageTellsWhichRowsChanged) {
-  con.takeFullRedraw();
-  uint64_t row3 = con.rowVersion(3), row4 = con.rowVersion(4), cursor = con.cursorVersion();
+  platform::ConsoleChanges& changes = con.changes();
+  changes.takeFullRedraw();
+  uint64_t row3 = changes.rowVersion(3), row4 = changes.rowVersion(4), cursor = changes.cursorVersion();
   con.moveCursor(1, 3);
-  EXPECT_NE(con.cursorVersion(), cursor);
-  EXPECT_EQ(con.rowVersion(3), row3);
+  EXPECT_NE(changes.cursorVersion(), cursor);
+  EXPECT_EQ(changes.rowVersion(3), row3);
   con.writeText("x");
-  EXPECT_NE(con.rowVersion(3), row3);
-  EXPECT_EQ(con.rowVersion(4), row4);
-  cursor = con.cursorVersion();
+  EXPECT_NE(changes.rowVersion(3), row3);
+  EXPECT_EQ(changes.rowVersion(4), row4);
+  cursor = changes.cursorVersion();
   con.setCursorVisible(false);
   con.setCursorShape(platform::CURSOR_BLOCK);
-  EXPECT_NE(con.cursorVersion(), cursor);
-  EXPECT_FALSE(con.takeFullRedraw());
-  con.requestFullRedraw();
-  EXPECT_TRUE(con.takeFullRedraw());
-  EXPECT_FALSE(con.takeFullRedraw());
+  EXPECT_NE(changes.cursorVersion(), cursor);
+  EXPECT_FALSE(changes.takeFullRedraw());
+  changes.requestFullRedraw();
+  EXPECT_TRUE(changes.takeFullRedraw());
+  EXPECT_FALSE(changes.takeFullRedraw());
 }
 
 }  // namespace

@@ -19,12 +19,12 @@ class KeyProgramming : public kbtest::KeyboardTest {
   platform::ConsoleModel& con() { return screen.console(); }
   Block block() {
     Block b{};
-    con().readKeyDefinition(platform::KEYNUM_ALL, b);
+    con().keys().read(platform::KEYNUM_ALL, b);
     return b;
   }
   std::vector<Record> ctrlKeys() {
     std::vector<Record> v(10);
-    for (int i = 0; i < 10; ++i) con().readKeyDefinition(platform::KEYNUM_CTRL_F1 + i, v[i]);
+    for (int i = 0; i < 10; ++i) con().keys().read(platform::KEYNUM_CTRL_F1 + i, v[i]);
     return v;
   }
   Record rec(std::initializer_list<int> bytes) {
@@ -55,7 +55,7 @@ TEST_F(KeyProgramming, TheProgramKeySetSendsFFhAndTheScanCode) {
   }
   const auto ctrl = ctrlKeys();
   for (int i = 0; i < 10; ++i) EXPECT_EQ(ctrl[i], rec({0xFF, 0x92 + i})) << i;
-  EXPECT_EQ(con().ctrlKeyMode(), 0);
+  EXPECT_EQ(con().keys().ctrlKeyMode(), 0);
   EXPECT_TRUE(keyboard::pc98::state().keysProgrammed);
 }
 
@@ -68,20 +68,20 @@ TEST_F(KeyProgramming, TheLabelLineShowsTheProgramLabels) {
 TEST_F(KeyProgramming, RestoreKeysPutsTheUsersDefinitionsBackOnlyOnce) {
   const Block user = block();
   const auto userCtrl = ctrlKeys();
-  const uint16_t userMode = con().ctrlKeyMode();
+  const uint16_t userMode = con().keys().ctrlKeyMode();
   keyboard::programKeys();
   ASSERT_NE(block(), user);
   keyboard::restoreKeys();
   EXPECT_EQ(block(), user);
   EXPECT_EQ(ctrlKeys(), userCtrl);
-  EXPECT_EQ(con().ctrlKeyMode(), userMode);
+  EXPECT_EQ(con().keys().ctrlKeyMode(), userMode);
 
   // The user redefines f·1; a second restore must not undo it.
   const Record mine = rec({'d', 'i', 'r', 0x0D});
-  con().writeKeyDefinition(platform::KEYNUM_F1, mine);
+  con().keys().write(platform::KEYNUM_F1, mine);
   keyboard::restoreKeys();
   Record now{};
-  con().readKeyDefinition(platform::KEYNUM_F1, now);
+  con().keys().read(platform::KEYNUM_F1, now);
   EXPECT_EQ(now, mine);
 }
 
@@ -105,21 +105,21 @@ TEST_F(KeyProgramming, ProgrammingTwiceKeepsTheUsersDefinitions) {
 
 TEST_F(KeyProgramming, BeforeDos3TheCtrlKeysAndTheirModeAreLeftAlone) {
   machine.setDosVersion(2, 11);
-  con().setCtrlKeyMode(1);
+  con().keys().setCtrlKeyMode(1);
   const auto userCtrl = ctrlKeys();
   keyboard::programKeys();
   EXPECT_EQ(block(), keyboard::pc98::programKeyBlock());
   EXPECT_EQ(ctrlKeys(), userCtrl);
-  EXPECT_EQ(con().ctrlKeyMode(), 1);
+  EXPECT_EQ(con().keys().ctrlKeyMode(), 1);
   keyboard::restoreKeys();
-  EXPECT_EQ(con().ctrlKeyMode(), 1);
+  EXPECT_EQ(con().keys().ctrlKeyMode(), 1);
 }
 
 TEST_F(KeyProgramming, ACtrlModeAnswerOf8000hIsPutBackAs1) {
-  con().setCtrlKeyMode(0x8000);
+  con().keys().setCtrlKeyMode(0x8000);
   keyboard::programKeys();
   keyboard::restoreKeys();
-  EXPECT_EQ(con().ctrlKeyMode(), 1);
+  EXPECT_EQ(con().keys().ctrlKeyMode(), 1);
   EXPECT_EQ(keyboard::pc98::state().savedCtrlMode, 1);
 }
 
@@ -135,9 +135,9 @@ using IbmKeyProgramming = kbtest::IbmKeyboardTest;
 
 TEST_F(IbmKeyProgramming, NothingHappensOnTheIbmProfile) {
   std::array<uint8_t, platform::KEYDEF_BLOCK> before{}, after{};
-  screen.console().readKeyDefinition(platform::KEYNUM_ALL, before);
+  screen.console().keys().read(platform::KEYNUM_ALL, before);
   keyboard::programKeys();
-  screen.console().readKeyDefinition(platform::KEYNUM_ALL, after);
+  screen.console().keys().read(platform::KEYNUM_ALL, after);
   EXPECT_EQ(before, after);
   EXPECT_FALSE(keyboard::pc98::state().keysProgrammed);
   keyboard::restoreKeys();

@@ -86,8 +86,8 @@ TEST(HostKeyMapping, EveryPrintableAsciiCharacterIsAKeyOnBothKeyboards) {
 using Pc98Bios = kbtest::KeyboardTest;
 
 TEST_F(Pc98Bios, DosInputGivesWhatTheCurrentDefinitionSends) {
-  screen.console().resetKeyDefinitions();
-  const std::string f1 = screen.console().keySendsForScan(0x62).value_or("?");
+  screen.console().keys().reset();
+  const std::string f1 = screen.console().keys().sendsForScan(0x62).value_or("?");
   bios().press(HostKeyStroke::function(1));
   std::string got;
   while (auto b = bios().dosDirectInput()) got.push_back(static_cast<char>(*b));

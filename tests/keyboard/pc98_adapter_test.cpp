@@ -190,7 +190,7 @@ TEST_P(Pc98CtrlKeys, CtrlFunctionKeyPath) {
   bios().setInputMethodActive(c.active, &machine.memory());
   takeOver();
   uint8_t record[16] = {'Q'};
-  screen.console().writeKeyDefinition(platform::KEYNUM_CTRL_F1, record);
+  screen.console().keys().write(platform::KEYNUM_CTRL_F1, record);
   keys.function(1, platform::HOST_CTRL);
   EXPECT_EQ(nextKey(), c.fromBios ? 0x5E00 : 'Q');
 }

@@ -359,7 +359,7 @@ TEST_F(TerminalDisplayTest, ATerminalThatDoesNotAnswerIsDrawnAsWithAmbiwidth1Soo
   const double delay = probed.milliseconds - set.milliseconds;
   std::printf("first screen delayed by %.1f ms on a terminal that does not answer\n", delay);
   RecordProperty("probe_delay_ms", std::to_string(delay));
-  EXPECT_GE(delay, TerminalDisplay::PROBE_MILLISECONDS * 0.8);
+  EXPECT_GE(delay, platform::host::WidthProbe::PROBE_MILLISECONDS * 0.8);
   EXPECT_LT(delay, 55.0 * SLOWER);
 }
 

@@ -510,7 +510,6 @@ class CountingDisplay : public platform::Display {
   void begin() override { ++begins; }
   void end() override { ++ends; }
   bool active() const override { return begins > ends; }
-  void flush() override {}
   int begins = 0, ends = 0;
 };
 

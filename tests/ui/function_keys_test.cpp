@@ -143,7 +143,7 @@ class Pc98Labels : public kbtest::KeyboardTest {
   void SetUp() override { takeOver(); }
   std::array<uint8_t, 16> definition(int key) {
     std::array<uint8_t, 16> r{};
-    screen.console().readKeyDefinition(platform::KEYNUM_F1 + key, r);
+    screen.console().keys().read(platform::KEYNUM_F1 + key, r);
     return r;
   }
 };

@@ -81,7 +81,7 @@ class MenuWindowTest : public ::testing::Test {
   void watch(ProbeMenu& m) {
     m.onKey = [this, &m](keyboard::InputEvent& e) {
       std::vector<uint64_t> v;
-      for (int y = 1; y <= rig.con().rows(); ++y) v.push_back(rig.con().rowVersion(y));
+      for (int y = 1; y <= rig.con().rows(); ++y) v.push_back(rig.con().changes().rowVersion(y));
       seen.push_back(Seen{e.code, m.drawn, v});
       return int16_t{0};
     };

@@ -58,7 +58,7 @@ struct WindowRig {
 
   std::array<uint8_t, platform::KEYDEF_BLOCK> keyBlock() {
     std::array<uint8_t, platform::KEYDEF_BLOCK> b{};
-    con().readKeyDefinition(platform::KEYNUM_ALL, b);
+    con().keys().read(platform::KEYNUM_ALL, b);
     return b;
   }
 

@@ -19,7 +19,6 @@ class RecordingDisplay : public platform::Display {
   void begin() override { ++depth; }
   void end() override { --depth; }
   bool active() const override { return depth > 0; }
-  void flush() override {}
   void beginChild() override { log.push_back("child+ clears=" + std::to_string(host_.clears)); }
   void endChild() override {
     log.push_back("child- clears=" + std::to_string(host_.clears) + " runs=" + std::to_string(host_.runs.size()));

@@ -19,17 +19,16 @@ struct ScrollRecord {
   bool operator==(const ScrollRecord&) const = default;
 };
 
+class ConsoleModel;
+
+// The host binding reads and takes; only the console model records.
 class ConsoleChanges {
  public:
   explicit ConsoleChanges(int rows) : rowVersion_(static_cast<size_t>(rows), 0) {}
 
-  void touchRow(int screenRow) { rowVersion_[static_cast<size_t>(screenRow - 1)] = ++version_; }
-  void touchCursor() { cursorVersion_ = ++version_; }
   uint64_t rowVersion(int screenRow) const { return rowVersion_[static_cast<size_t>(screenRow - 1)]; }
   uint64_t cursorVersion() const { return cursorVersion_; }  // position, visibility, shape
   uint64_t version() const { return version_; }              // any change at all
-  // Puts the cursor version back (a change that left the cursor as it was).
-  void restoreCursorVersion(uint64_t v) { cursorVersion_ = v; }
 
   void requestFullRedraw();
   bool takeFullRedraw();  // true once after each request
@@ -37,10 +36,16 @@ class ConsoleChanges {
   // The rectangle scrolls since the last take, oldest first (the first
   // MAX_SCROLL_RECORDS only: the rest is plain damage).
   static constexpr size_t MAX_SCROLL_RECORDS = 16;
-  void noteScroll(const ScrollRecord& scroll);
   std::vector<ScrollRecord> takeScrolls();
 
  private:
+  friend class ConsoleModel;
+  void touchRow(int screenRow) { rowVersion_[static_cast<size_t>(screenRow - 1)] = ++version_; }
+  void touchCursor() { cursorVersion_ = ++version_; }
+  // Puts the cursor version back (a change that left the cursor as it was).
+  void restoreCursorVersion(uint64_t v) { cursorVersion_ = v; }
+  void noteScroll(const ScrollRecord& scroll);
+
   std::vector<uint64_t> rowVersion_;
   uint64_t cursorVersion_ = 0;
   uint64_t version_ = 0;

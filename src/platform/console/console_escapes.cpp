@@ -23,7 +23,8 @@ int param(const std::vector<int>& p, size_t i, int fallback) { return (i < p.siz
 
 }  // namespace
 
-void EscapeInterpreter::write(ConsoleModel& c, std::string_view text) {
+void EscapeInterpreter::write(std::string_view text) {
+  ConsoleModel& c = console_;
   std::string joined;
   if (!pending_.empty()) {
     joined = pending_;
@@ -37,7 +38,7 @@ void EscapeInterpreter::write(ConsoleModel& c, std::string_view text) {
     c.writeBytes(text.substr(0, esc), all);
     if (esc == std::string_view::npos) break;
     text.remove_prefix(esc);
-    size_t used = interpret(c, text);
+    size_t used = interpret(text);
     if (used == 0) {  // incomplete: wait for the rest
       if (text.size() <= MAX_ESCAPE) pending_.assign(text);
       break;
@@ -50,10 +51,10 @@ void EscapeInterpreter::clampSavedRow(int lastRow) { savedY_ = std::min(savedY_,
 
 // Interprets the sequence at the start of text (which begins with ESC).
 // Returns the bytes it took, or 0 when the sequence is not complete yet.
-size_t EscapeInterpreter::interpret(ConsoleModel& console, std::string_view text) {
+size_t EscapeInterpreter::interpret(std::string_view text) {
   if (text.size() < 2) return 0;
   if (text[1] == '*') {  // clear screen, cursor home
-    eraseInDisplay(console, 2);
+    eraseInDisplay(2);
     return 2;
   }
   if (text[1] != '[') return 2;  // an unknown two-byte sequence is dropped
@@ -71,7 +72,7 @@ size_t EscapeInterpreter::interpret(ConsoleModel& console, std::string_view text
       value = -1;
     } else if (c >= 0x40 && c <= 0x7E) {
       params.push_back(value);
-      applyCsi(console, c, privateMark, params);
+      applyCsi(c, privateMark, params);
       return i + 1;
     } else {
       return i + 1;  // malformed: drop what was read
@@ -81,13 +82,14 @@ size_t EscapeInterpreter::interpret(ConsoleModel& console, std::string_view text
   return 0;
 }
 
-void EscapeInterpreter::applyCsi(ConsoleModel& c, char final, char privateMark, const std::vector<int>& p) {
+void EscapeInterpreter::applyCsi(char final, char privateMark, const std::vector<int>& p) {
+  ConsoleModel& c = console_;
   Rect a = c.textArea();
   if (privateMark == '>') {
     if (final != 'h' && final != 'l') return;
     bool set = final == 'h';
-    if (param(p, 0, 0) == 5) c.setCursorVisible(!set);     // "\e[>5h" hides the cursor
-    if (param(p, 0, 0) == 1) c.setLabelLineVisible(!set);  // "\e[>1h" hides the label line
+    if (param(p, 0, 0) == 5) c.setCursorVisible(!set);            // "\e[>5h" hides the cursor
+    if (param(p, 0, 0) == 1) c.keys().setLabelLineVisible(!set);  // "\e[>1h" hides the label line
     return;
   }
   if (privateMark != 0) return;
@@ -98,14 +100,14 @@ void EscapeInterpreter::applyCsi(ConsoleModel& c, char final, char privateMark, 
     case 'B': c.setCursorRaw(c.curX_, std::min(a.bottom, c.curY_ + param(p, 0, 1))); break;
     case 'C': c.setCursorRaw(std::min(a.right, c.curX_ + param(p, 0, 1)), c.curY_); break;
     case 'D': c.setCursorRaw(std::max(1, c.curX_ - param(p, 0, 1)), c.curY_); break;
-    case 'J': eraseInDisplay(c, param(p, 0, 0)); break;
-    case 'K': eraseInLine(c, param(p, 0, 0)); break;
+    case 'J': eraseInDisplay(param(p, 0, 0)); break;
+    case 'K': eraseInLine(param(p, 0, 0)); break;
     case 's':
       savedX_ = c.curX_;
       savedY_ = c.curY_;
       break;
     case 'u': c.setCursorRaw(std::min(savedX_, a.right), std::min(savedY_, a.bottom)); break;
-    case 'm': applySgr(c, p); break;
+    case 'm': applySgr(p); break;
     default: break;
   }
 }
@@ -115,7 +117,8 @@ void EscapeInterpreter::applyCsi(ConsoleModel& c, char final, char privateMark, 
 // that names a colour sets the whole attribute (so each of the colour rows
 // renders its style whatever came before); 5 or 7 alone add to it. On the
 // IBM profile reverse video becomes the swapped colours of its attribute.
-void EscapeInterpreter::applySgr(ConsoleModel& c, const std::vector<int>& p) {
+void EscapeInterpreter::applySgr(const std::vector<int>& p) {
+  ConsoleModel& c = console_;
   bool ibm = c.profile_.isIbm();
   uint16_t& attribute_ = c.attribute_;
   bool reverse = (attribute_ & 0x200) != 0;
@@ -146,7 +149,8 @@ void EscapeInterpreter::applySgr(ConsoleModel& c, const std::vector<int>& p) {
   }
 }
 
-void EscapeInterpreter::eraseInDisplay(ConsoleModel& c, int mode) {
+void EscapeInterpreter::eraseInDisplay(int mode) {
+  ConsoleModel& c = console_;
   Rect a = c.textArea();
   if (mode == 2) {
     c.fill(a, c.blank());
@@ -154,15 +158,16 @@ void EscapeInterpreter::eraseInDisplay(ConsoleModel& c, int mode) {
     return;
   }
   if (mode == 0) {
-    eraseInLine(c, 0);
+    eraseInLine(0);
     if (c.curY_ < a.bottom) c.fill(Rect{1, c.curY_ + 1, a.right, a.bottom}, c.blank());
   } else if (mode == 1) {
     if (c.curY_ > 1) c.fill(Rect{1, 1, a.right, c.curY_ - 1}, c.blank());
-    eraseInLine(c, 1);
+    eraseInLine(1);
   }
 }
 
-void EscapeInterpreter::eraseInLine(ConsoleModel& c, int mode) {
+void EscapeInterpreter::eraseInLine(int mode) {
+  ConsoleModel& c = console_;
   if (c.curY_ > c.textRows()) return;
   int from = mode == 0 ? c.curX_ : 1;
   int to = mode == 1 ? c.curX_ : ConsoleModel::COLUMNS;

@@ -64,6 +64,8 @@ int labelColumn(int index) { return 4 + index * 7 + (index >= 5 ? 5 : 0); }
 
 // --- the key definitions ----------------------------------------------------------
 
+KeyDefinitions::KeyDefinitions(ConsoleModel& screen)
+    : screen_(screen), pc98_(screen.profile().isPc98()), labelLine_(pc98_) {}
 
 void KeyDefinitions::reset() {
   block_.fill(0);
@@ -78,6 +80,7 @@ void KeyDefinitions::reset() {
     copyString(block_.data() + EDIT_BLOCK_OFFSET + i * KEYDEF_EDIT_RECORD, 5, EDIT_DEFAULTS[i]);
   }
   ctrlKeyMode_ = 1;
+  drawLabelLine();
 }
 
 int KeyDefinitions::size(int keyNumber) const {
@@ -116,6 +119,7 @@ int KeyDefinitions::write(int keyNumber, std::span<const uint8_t> in) {
   std::span<uint8_t> r = record(keyNumber);
   if (r.empty() || in.size() < r.size()) return -1;
   std::copy_n(in.begin(), r.size(), r.begin());
+  if (keyNumber <= KEYNUM_F1 + 9) drawLabelLine();  // the whole block or f·1-f·10
   return static_cast<int>(r.size());
 }
 
@@ -155,60 +159,31 @@ std::string KeyDefinitions::label(int index) const {
   return text;
 }
 
-// --- the console's calls and the label line ----------------------------------------
+// --- the label line ----------------------------------------------------------------
 
-void ConsoleModel::resetKeyDefinitions() {
-  keys_.reset();
-  drawLabelLine();
-}
-
-int ConsoleModel::writeKeyDefinition(int keyNumber, std::span<const uint8_t> in) {
-  const int r = keys_.write(keyNumber, in);
-  if (r >= 0 && KeyDefinitions::changesLabels(keyNumber)) drawLabelLine();
-  return r;
-}
-
-void ConsoleModel::setLabelLineVisible(bool on) {
-  if (!profile_.isPc98() || on == labelLine_) return;
+void KeyDefinitions::setLabelLineVisible(bool on) {
+  if (!pc98_ || on == labelLine_) return;
   labelLine_ = on;
   if (on) {
-    // The last row leaves the text area; the window and cursor stay inside.
-    window_.bottom = std::min(window_.bottom, textRows());
-    window_.top = std::min(window_.top, window_.bottom);
-    setCursorRaw(curX_, std::min(curY_, textRows()));
-    escapes_.clampSavedRow(textRows());
+    screen_.keepInsideTextRows();
     drawLabelLine();
   } else {
-    fill(Rect{1, rows_, COLUMNS, rows_}, Cell{0x20, CellKind::single, defaultAttribute()});
+    const int row = screen_.rows();
+    screen_.fill(Rect{1, row, ConsoleModel::COLUMNS, row}, Cell{0x20, CellKind::single, screen_.defaultAttribute()});
   }
 }
 
 // Ten reverse-video blocks on the last row, from the labels of f·1-f·10.
-void ConsoleModel::drawLabelLine() {
-  if (!profile_.isPc98() || !labelLine_) return;
-  fill(Rect{1, rows_, COLUMNS, rows_}, Cell{0x20, CellKind::single, defaultAttribute()});
-  int saveX = curX_, saveY = curY_;
-  bool saveWrap = wrapPending_, saveDouble = doubleByte_;
-  uint16_t saveAttribute = attribute_;
-  uint64_t saveCursorVersion = changes_.cursorVersion();
-  attribute_ = PC98_REVERSE_WHITE;
-  doubleByte_ = true;
+void KeyDefinitions::drawLabelLine() {
+  if (!pc98_ || !labelLine_) return;
+  const int row = screen_.rows();
+  screen_.fill(Rect{1, row, ConsoleModel::COLUMNS, row}, Cell{0x20, CellKind::single, screen_.defaultAttribute()});
   for (int i = 0; i < 10; ++i) {
-    const std::string label = keys_.label(i);
-    int col = labelColumn(i);
-    put(col, rows_, blank());
-    curX_ = col + 1;
-    curY_ = rows_;
-    wrapPending_ = false;
-    writeBytes(label, Region{Rect{col + 1, rows_, col + LABEL_BLOCK_WIDTH - 1, rows_}, false, false});
+    const int col = labelColumn(i);
+    screen_.put(col, row, Cell{0x20, CellKind::single, PC98_REVERSE_WHITE});
+    const Rect area{col + 1, row, col + LABEL_BLOCK_WIDTH - 1, row};
+    screen_.writeAside(ConsoleModel::Region{area, false, false}, label(i), PC98_REVERSE_WHITE);
   }
-  curX_ = saveX;
-  curY_ = saveY;
-  wrapPending_ = saveWrap;
-  doubleByte_ = saveDouble;
-  attribute_ = saveAttribute;
-  changes_.restoreCursorVersion(saveCursorVersion);
-  changes_.touchRow(rows_);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The PC-9800 console's key definitions: what each function and editing
 // key sends, the CTRL+f·1-f·10 records and the CTRL key mode, and the
-// labels the function-key label line shows.
+// function-key label line on the console's last row that shows their
+// labels.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <string>
 
 namespace platform {
+
+class ConsoleModel;
 
 // PC-9800 key-definition layout (key numbers of the console service).
 constexpr int KEYDEF_RECORD = 16;         // function key record
@@ -44,16 +47,19 @@ constexpr int LABEL_BLOCK_WIDTH = 6;
 
 class KeyDefinitions {
  public:
-  // Without the PC-9800 (pc98 false) there are no key definitions.
-  explicit KeyDefinitions(bool pc98) : pc98_(pc98) { reset(); }
+  // Without the PC-9800 profile there are no key definitions and no label
+  // line. The console resets the definitions once its cells are there.
+  explicit KeyDefinitions(ConsoleModel& screen);
+  KeyDefinitions(const KeyDefinitions&) = delete;
+  KeyDefinitions& operator=(const KeyDefinitions&) = delete;
 
-  // Sizes: key 0 KEYDEF_BLOCK bytes, function keys 16, editing keys 6.
-  // Returns the size, or -1 for an unknown key number or a short buffer.
+  // The console service's calls. Sizes: key 0 KEYDEF_BLOCK bytes, function
+  // keys 16, editing keys 6. read and write return the size, or -1 for an
+  // unknown key number or a short buffer; writing f·1-f·10 redraws the
+  // label line.
   int size(int keyNumber) const;
   int read(int keyNumber, std::span<uint8_t> out) const;
   int write(int keyNumber, std::span<const uint8_t> in);
-  // True when writing keyNumber changes what the label line shows.
-  static bool changesLabels(int keyNumber) { return keyNumber <= 10; }
 
   // What a key sends: the record's string (after the FEh label when it has
   // one), up to its zero byte.
@@ -67,15 +73,19 @@ class KeyDefinitions {
   void setCtrlKeyMode(uint16_t mode) { ctrlKeyMode_ = mode; }
   void reset();  // the user's defaults
 
-  // The five bytes label index (0-9) shows: its label, or the start of
-  // what a key without one sends.
-  std::string label(int index) const;
+  // The label line on the last row (PC-9800 only); hidden, the row is text.
+  void setLabelLineVisible(bool on);
+  bool labelLineVisible() const { return labelLine_; }
 
  private:
   std::span<const uint8_t> record(int keyNumber) const;
   std::span<uint8_t> record(int keyNumber);
+  std::string label(int index) const;
+  void drawLabelLine();
 
+  ConsoleModel& screen_;
   bool pc98_;
+  bool labelLine_;
   std::array<uint8_t, KEYDEF_BLOCK> block_{};
   std::array<uint8_t, 10 * KEYDEF_RECORD> ctrlKeys_{};
   uint16_t ctrlKeyMode_ = 1;

@@ -47,14 +47,13 @@ ConsoleModel::ConsoleModel(const MachineProfile& profile)
       changes_(rows_), attribute_(profile.isPc98() ? PC98_WHITE : IBM_GREY),
       textMode_(profile.isIbm()              ? 0x03
                 : profile.isHighResolution() ? 0x52
-                                             : 0x50),
-      labelLine_(profile.isPc98()), keys_(profile.isPc98()) {
+                                             : 0x50) {
   std::fill(cells_.begin(), cells_.end(), blank());
   window_ = textArea();
-  drawLabelLine();
+  keys_.reset();
 }
 
-int ConsoleModel::textRows() const { return labelLine_ ? rows_ - 1 : rows_; }
+int ConsoleModel::textRows() const { return keys_.labelLineVisible() ? rows_ - 1 : rows_; }
 
 Rect ConsoleModel::textArea() const { return Rect{1, 1, COLUMNS, textRows()}; }
 
@@ -234,6 +233,36 @@ void ConsoleModel::putCharacter(const Region& region, uint8_t first, uint8_t sec
   } else {
     setCursorRaw(next, curY_);
   }
+}
+
+// Writes text into the region from its top-left cell in the attribute
+// given, and leaves the cursor and the output state as they were.
+void ConsoleModel::writeAside(const Region& region, std::string_view text, uint16_t attribute) {
+  const int saveX = curX_, saveY = curY_;
+  const bool saveWrap = wrapPending_, saveDouble = doubleByte_;
+  const uint16_t saveAttribute = attribute_;
+  const uint64_t saveCursorVersion = changes_.cursorVersion();
+  attribute_ = attribute;
+  doubleByte_ = true;
+  curX_ = region.area.left;
+  curY_ = region.area.top;
+  wrapPending_ = false;
+  writeBytes(text, region);
+  curX_ = saveX;
+  curY_ = saveY;
+  wrapPending_ = saveWrap;
+  doubleByte_ = saveDouble;
+  attribute_ = saveAttribute;
+  changes_.restoreCursorVersion(saveCursorVersion);
+}
+
+// The last row left the text area: the window and the cursor, saved ones
+// too, stay inside.
+void ConsoleModel::keepInsideTextRows() {
+  window_.bottom = std::min(window_.bottom, textRows());
+  window_.top = std::min(window_.top, window_.bottom);
+  setCursorRaw(curX_, std::min(curY_, textRows()));
+  escapes_.clampSavedRow(textRows());
 }
 
 void ConsoleModel::writeBytes(std::string_view text, const Region& region) {

@@ -7,19 +7,15 @@
 // cell of the screen; "window" coordinates from the top-left cell of the
 // current console window.
 //
-// The host binding draws the model: it reads rows with row() and redraws
-// the rows whose rowVersion() changed since it last drew them.
-//
-// The model is the screen memory with its cursor; it holds the parts of
-// one job each and hands their services on under the console's names:
-// the escape interpreter (console_escapes.h), the key definitions
-// (console_keys.h; the label line they show is drawn here) and the change
-// tracking (console_changes.h).
+// The model is the screen memory with its cursor. It holds the console's
+// other parts, one job each, and callers use the part they need:
+// changes() what changed since the host binding last drew (it reads rows
+// with row() and redraws those whose version changed), keys() the key
+// definitions with the label line they show, escapes() the escape
+// interpreter for text written through DOS.
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -87,6 +83,9 @@ class ConsoleModel {
   static constexpr int COLUMNS = 80;
 
   explicit ConsoleModel(const MachineProfile& profile);
+  // The parts keep a reference to the model they belong to.
+  ConsoleModel(const ConsoleModel&) = delete;
+  ConsoleModel& operator=(const ConsoleModel&) = delete;
 
   const MachineProfile& profile() const { return profile_; }
   int rows() const { return rows_; }  // all rows, the label line included
@@ -123,11 +122,6 @@ class ConsoleModel {
   bool autoScroll() const { return autoScroll_; }
   void clearWindow();  // blanks in the current attribute, cursor home
 
-  // Text written to the console through DOS (the error stream while the
-  // screen is taken over): the escape vocabulary is interpreted, the rest
-  // written at the cursor over the whole text area, scrolling as needed.
-  void writeConsoleText(std::string_view text) { escapes_.write(*this, text); }
-
   // --- Rectangles (screen coordinates) ---
   // buffer holds width x height cells of CELL_BYTES, row by row. False for
   // a rectangle outside the screen or a buffer too small.
@@ -149,34 +143,19 @@ class ConsoleModel {
   uint8_t biosFlag0501() const;
   bool highResolutionFlag() const { return (biosFlag0501() & 0x08) != 0; }
 
-  // --- PC-9800 key definitions (no effect on the IBM profile) ---
-  // The console service's calls on the key definitions (KeyDefinitions
-  // says what each does); writing f·1-f·10 redraws the label line.
-  int keyDefinitionSize(int keyNumber) const { return keys_.size(keyNumber); }
-  int readKeyDefinition(int keyNumber, std::span<uint8_t> out) const { return keys_.read(keyNumber, out); }
-  int writeKeyDefinition(int keyNumber, std::span<const uint8_t> in);
-  std::string keySends(int keyNumber) const { return keys_.sends(keyNumber); }
-  static int keyNumberForScan(uint8_t scan) { return KeyDefinitions::keyNumberForScan(scan); }
-  std::optional<std::string> keySendsForScan(uint8_t scan) const { return keys_.sendsForScan(scan); }
-  uint16_t ctrlKeyMode() const { return keys_.ctrlKeyMode(); }
-  void setCtrlKeyMode(uint16_t mode) { keys_.setCtrlKeyMode(mode); }
-  void resetKeyDefinitions();  // the user's defaults
-  // The label line on the last row (PC-9800 only).
-  void setLabelLineVisible(bool on);
-  bool labelLineVisible() const { return labelLine_; }
-
-  // --- Damage, for the host binding (ConsoleChanges) ---
+  // --- Cells, for the host binding ---
   std::span<const Cell> row(int screenRow) const;
   const Cell& cell(int x, int y) const;  // screen coordinates
-  uint64_t rowVersion(int screenRow) const { return changes_.rowVersion(screenRow); }
-  uint64_t cursorVersion() const { return changes_.cursorVersion(); }
-  uint64_t version() const { return changes_.version(); }
-  void requestFullRedraw() { changes_.requestFullRedraw(); }
-  bool takeFullRedraw() { return changes_.takeFullRedraw(); }
-  std::vector<ScrollRecord> takeScrolls() { return changes_.takeScrolls(); }
+
+  // --- The parts ---
+  ConsoleChanges& changes() { return changes_; }
+  const ConsoleChanges& changes() const { return changes_; }
+  KeyDefinitions& keys() { return keys_; }
+  EscapeInterpreter& escapes() { return escapes_; }
 
  private:
   friend class EscapeInterpreter;
+  friend class KeyDefinitions;
   struct Region {
     Rect area;
     bool scroll;
@@ -196,8 +175,9 @@ class ConsoleModel {
   void writeBytes(std::string_view text, const Region& region);
   void putCharacter(const Region& region, uint8_t first, uint8_t second, int columns);
   void fill(const Rect& r, Cell c);
+  void writeAside(const Region& region, std::string_view text, uint16_t attribute);
+  void keepInsideTextRows();
   Rect textArea() const;
-  void drawLabelLine();
 
   MachineProfile profile_;
   int rows_;
@@ -212,9 +192,8 @@ class ConsoleModel {
   bool doubleByte_ = true;
   bool autoScroll_ = true;
   int textMode_;
-  bool labelLine_;
-  KeyDefinitions keys_;
-  EscapeInterpreter escapes_;
+  KeyDefinitions keys_{*this};
+  EscapeInterpreter escapes_{*this};
 };
 
 }  // namespace platform

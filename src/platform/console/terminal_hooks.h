@@ -18,10 +18,6 @@ class Display {
   virtual void end() = 0;
   virtual bool active() const = 0;
 
-  // Brings the terminal up to date with the console model now (the DOS
-  // idle call does it on its own).
-  virtual void flush() = 0;
-
   // Nested: a child program has the real terminal from the first
   // beginChild() to the matching endChild(); the screen is drawn whole
   // afterwards.

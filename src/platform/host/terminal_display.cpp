@@ -5,11 +5,9 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/console/console_model.h"
 #include "platform/host/posix_host.h"
@@ -30,7 +28,6 @@ constexpr const char* MODIFY_OTHER_KEYS_OFF = "\x1b[>4m";
 // Mouse reports of presses and releases (1000) in the SGR form (1006).
 constexpr const char* MOUSE_REPORTS_ON = "\x1b[?1000h\x1b[?1006h";
 constexpr const char* MOUSE_REPORTS_OFF = "\x1b[?1006l\x1b[?1000l";
-constexpr int LARGEST_SIZE = 65535;
 
 TerminalDisplay* installed = nullptr;
 
@@ -66,8 +63,7 @@ void restoreAtExit() {
 
 TerminalDisplay::TerminalDisplay(Machine& machine, HostServices& host, std::optional<AmbiguousWidth> width,
                                  TerminalStreams streams)
-    : machine_(machine), host_(host), setting_(width), mode_(width.value_or(AmbiguousWidth::narrow)), streams_(streams),
-      reader_(streams.input) {}
+    : machine_(machine), host_(host), streams_(streams), reader_(streams.input), probe_(width), feed_(machine, host) {}
 
 TerminalDisplay::~TerminalDisplay() { restore(); }
 
@@ -119,7 +115,8 @@ void TerminalDisplay::setUp() {
   if (const std::string problem = sizeProblem(streams_.output); !problem.empty()) abandonSetUp(problem);
   // Sends ncurses' own set-up (alternate screen, keypad mode) now.
   refresh();
-  if (!setting_ && !probed_) probeAmbiguousWidth();
+  // The glyph the probe writes is cleared by the first frame.
+  probe_.askOnce(reader_, caps_, [this](const std::string& bytes) { writeOut(bytes); });
   makeScreenModel();
   detached_ = false;
   enterProgramMode();
@@ -129,14 +126,8 @@ void TerminalDisplay::setUp() {
 // no explicit move, as their width is known (or taken as narrow).
 void TerminalDisplay::makeScreenModel() {
   glyphs_.emplace(
-      machine_.profile(), mode_, [this](std::string_view sjis) { return host_.fromShiftJis(sjis); }, true);
+      machine_.profile(), probe_.width(), [this](std::string_view sjis) { return host_.fromShiftJis(sjis); }, true);
   screenModel_ = std::make_unique<TerminalScreen>(caps_, *glyphs_);
-}
-
-// The glyph the probe writes is cleared by the first frame.
-void TerminalDisplay::probeAmbiguousWidth() {
-  probed_ = true;
-  if (auto width = probe_.ask(reader_, caps_, [this](const std::string& bytes) { writeOut(bytes); })) mode_ = *width;
 }
 
 // ncurses sizes its own windows, which nothing draws in, by LINES and
@@ -314,60 +305,14 @@ bool TerminalDisplay::readInput() {
   std::vector<TypedInput> typed = probe_.takeHeld();
   std::vector<TypedInput> read = reader_.read();
   typed.insert(typed.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
-  if (const std::optional<AmbiguousWidth> width = probe_.takeLateAnswer(typed)) {
+  if (probe_.takeLateAnswer(typed)) {
     // The probe's answer came after all: drawn again in its width.
-    mode_ = *width;
     makeScreenModel();
     querySize();
   }
-  deliver(std::move(typed));
+  // Nothing acts unseen: what comes while the screen cannot be shown is dropped.
+  if (!showsTooSmall()) feed_.deliver(std::move(typed), mouse_);
   return reader_.gotBytes();
-}
-
-void TerminalDisplay::deliver(std::vector<TypedInput> typed) {
-  KeyboardBios& keyboard = machine_.keyboard();
-  for (TypedInput& t : typed) {
-    // Nothing acts unseen: what comes while the screen cannot be shown is dropped.
-    if (showsTooSmall()) continue;
-    if (t.key) {
-      keyboard.press(*t.key);
-    } else if (t.mouse) {
-      // Without mouse reports asked for, one that comes anyway is not ours.
-      if (!mouse_) continue;
-      if (const std::optional<MouseReport> report = mouseInModel(*t.mouse)) keyboard.pressMouse(*report);
-    } else {
-      deliverText(t.text);
-    }
-  }
-}
-
-std::optional<MouseReport> TerminalDisplay::mouseInModel(const SgrMouseReport& report) const {
-  const std::optional<MouseButton> button = pressedButton(report);
-  if (!button || !machine_.hasConsole()) return std::nullopt;
-  if (report.column > ConsoleModel::COLUMNS || report.row > machine_.console().rows()) return std::nullopt;
-  if (report.column < 1 || report.row < 1) return std::nullopt;
-  // The clock wraps at 2^32 ms, which the windows' differences allow for.
-  const auto now = static_cast<uint32_t>(static_cast<uint64_t>(monotonicMs()));
-  return MouseReport{*button, static_cast<int16_t>(report.column), static_cast<int16_t>(report.row), now};
-}
-
-// Text from the host's input method (anything not ASCII) reaches the
-// machine as input-method output, in Shift-JIS.
-void TerminalDisplay::deliverText(std::string& utf8) {
-  if (utf8.empty()) return;
-  KeyboardBios& keyboard = machine_.keyboard();
-  if (auto sjis = host_.toShiftJis(utf8)) {
-    keyboard.typeInputMethodText(*sjis);
-  } else {
-    // Characters CP932 lacks are dropped, the rest still arrives.
-    std::string ok;
-    for (size_t i = 0, n; i < utf8.size(); i += n) {
-      n = utf8Length(utf8, i);
-      if (auto one = host_.toShiftJis(utf8.substr(i, n))) ok += *one;
-    }
-    if (!ok.empty()) keyboard.typeInputMethodText(ok);
-  }
-  utf8.clear();
 }
 
 void TerminalDisplay::writeOut(const std::string& bytes) { writeAll(streams_.output, bytes); }

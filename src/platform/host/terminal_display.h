@@ -2,9 +2,9 @@
 // when the first window takes the screen over, given back when the last
 // one closes, given up for child programs and while the process is
 // stopped (its input drained each time, so nothing of it reaches the next
-// reader). Draws the console model at idle, feeds what TerminalReader made
-// of the input into the keyboard BIOS, and acts on the signals the
-// handlers noted.
+// reader). At idle it acts on the signals the handlers noted, hands what
+// TerminalReader read to the keyboard (KeyboardFeed) and draws the console
+// model, in the width WidthProbe found.
 #pragma once
 #include <termios.h>
 
@@ -16,8 +16,8 @@
 
 #include "platform/console/glyphs.h"
 #include "platform/console/terminal_hooks.h"
+#include "platform/host/keyboard_feed.h"
 #include "platform/host/terminal_caps.h"
-#include "platform/host/terminal_mouse.h"
 #include "platform/host/terminal_reader.h"
 #include "platform/host/terminal_screen.h"
 #include "platform/host/width_probe.h"
@@ -51,7 +51,9 @@ class TerminalDisplay final : public Display {
   void begin() override;
   void end() override;
   bool active() const override { return depth_ > 0; }
-  void flush() override;
+  // Brings the terminal up to date with the console model now (idle does
+  // it on its own).
+  void flush();
 
   // A child program runs on the real terminal between these (nested: the
   // restart menu's own session encloses the command processor's).
@@ -70,10 +72,9 @@ class TerminalDisplay final : public Display {
 
   // More empty idle calls than this in a row, and idle waits for input.
   static constexpr int EMPTY_POLLS_BEFORE_WAIT = 50;
-  // How long the width probe waits for the terminal's answer.
-  static constexpr int PROBE_MILLISECONDS = WidthProbe::PROBE_MILLISECONDS;
 
-  AmbiguousWidth ambiguousWidth() const { return mode_; }
+  // The width ambiguous glyphs are drawn in.
+  AmbiguousWidth ambiguousWidth() const { return probe_.width(); }
 
   // Whether the terminal is asked for mouse reports while the screen is
   // ours (ZIVIZUZ_MOUSE=0 leaves the mouse to the terminal); before begin.
@@ -88,12 +89,8 @@ class TerminalDisplay final : public Display {
   void enterProgramMode();
   void leaveProgramMode();
   void handleSignals();
-  void probeAmbiguousWidth();
   void makeScreenModel();
   bool readInput();
-  void deliver(std::vector<TypedInput> typed);
-  void deliverText(std::string& utf8);
-  std::optional<MouseReport> mouseInModel(const SgrMouseReport& report) const;
   bool newScreen();
   void querySize();
   bool showsTooSmall() const;
@@ -102,13 +99,11 @@ class TerminalDisplay final : public Display {
 
   Machine& machine_;
   HostServices& host_;
-  std::optional<AmbiguousWidth> setting_;
-  AmbiguousWidth mode_ = AmbiguousWidth::narrow;
-  bool probed_ = false;
-  WidthProbe probe_;
   bool mouse_ = true;
   TerminalStreams streams_;
   TerminalReader reader_;
+  WidthProbe probe_;
+  KeyboardFeed feed_;
   FILE* inFile_ = nullptr;  // what ncurses reads and writes
   FILE* outFile_ = nullptr;
   int depth_ = 0;

@@ -41,7 +41,7 @@ int TerminalScreen::blankLookOf(uint16_t attribute) const {
 }
 
 void TerminalScreen::drawRow(const ConsoleModel& model, int y, std::string& out) {
-  drawnVersion_[y - 1] = model.rowVersion(y);
+  drawnVersion_[y - 1] = model.changes().rowVersion(y);
   const std::span<const Cell> cells = model.row(y);
   Cell* shown = &shown_[static_cast<size_t>(y - 1) * ConsoleModel::COLUMNS];
   size_t firstCell = 0, lastCell = cells.size();

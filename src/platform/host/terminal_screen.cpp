@@ -28,17 +28,17 @@ bool TerminalScreen::tooSmallFor(const ConsoleModel& model) const {
 }
 
 bool TerminalScreen::frame(ConsoleModel& model, std::string& out) {
-  if (model.takeFullRedraw()) invalid_ = true;
+  if (model.changes().takeFullRedraw()) invalid_ = true;
   if (tooSmallFor(model)) {
-    model.takeScrolls();  // drawn whole when it fits again
+    model.changes().takeScrolls();  // drawn whole when it fits again
     if (messageShown_) return false;
     showMessage(model, out);
     return true;
   }
   if (messageShown_) invalidate();
   // A scroll changes rows: nothing changed, nothing scrolled.
-  if (!invalid_ && model.version() == drawnModelVersion_) return false;
-  const std::vector<ScrollRecord> scrolls = model.takeScrolls();
+  if (!invalid_ && model.changes().version() == drawnModelVersion_) return false;
+  const std::vector<ScrollRecord> scrolls = model.changes().takeScrolls();
 
   const size_t start = out.size();
   const bool hideWhileDrawing = cursorVisible_ == 1;
@@ -49,14 +49,14 @@ bool TerminalScreen::frame(ConsoleModel& model, std::string& out) {
   } else {
     scrollLikeModel(model, scrolls, out);
     for (int y = 1; y <= model.rows(); ++y) {
-      if (model.rowVersion(y) != drawnVersion_[y - 1]) drawRow(model, y, out);
+      if (model.changes().rowVersion(y) != drawnVersion_[y - 1]) drawRow(model, y, out);
     }
   }
   const bool drew = out.size() != body;
   if (!drew && hideWhileDrawing) out.resize(start);
   if (drew && hideWhileDrawing) cursorVisible_ = 0;
   drawCursor(model, out);
-  drawnModelVersion_ = model.version();
+  drawnModelVersion_ = model.changes().version();
   return out.size() != start;
 }
 

@@ -17,8 +17,10 @@ AmbiguousWidth widthOf(const CursorPosition& p) {
 
 }  // namespace
 
-std::optional<AmbiguousWidth> WidthProbe::ask(TerminalReader& reader, const TerminalCaps& caps,
-                                              const std::function<void(const std::string&)>& write) {
+void WidthProbe::askOnce(TerminalReader& reader, const TerminalCaps& caps,
+                         const std::function<void(const std::string&)>& write) {
+  if (setting_ || asked_) return;
+  asked_ = true;
   std::string question = caps.hideCursor;
   caps.appendMove(question, PROBE_ROW, 1);
   question += "\xe2\x94\x80\x1b[6n";  // U+2500 in UTF-8, then the request
@@ -27,11 +29,13 @@ std::optional<AmbiguousWidth> WidthProbe::ask(TerminalReader& reader, const Term
   answerMayFollow_ = true;
   while (monotonicMs() < deadline) {
     std::vector<TypedInput> typed = reader.read(static_cast<int>(deadline - monotonicMs()) + 1);
-    const std::optional<AmbiguousWidth> width = takeLateAnswer(typed);
+    const std::optional<AmbiguousWidth> width = answerIn(typed);
     held_.insert(held_.end(), typed.begin(), typed.end());
-    if (width) return width;
+    if (width) {
+      width_ = *width;
+      return;
+    }
   }
-  return std::nullopt;
 }
 
 std::vector<TypedInput> WidthProbe::takeHeld() {
@@ -40,7 +44,16 @@ std::vector<TypedInput> WidthProbe::takeHeld() {
   return held;
 }
 
-std::optional<AmbiguousWidth> WidthProbe::takeLateAnswer(std::vector<TypedInput>& typed) {
+bool WidthProbe::takeLateAnswer(std::vector<TypedInput>& typed) {
+  const std::optional<AmbiguousWidth> width = answerIn(typed);
+  if (!width) return false;
+  width_ = *width;
+  return true;
+}
+
+// Takes cursor positions out of what came; the width of the first answer
+// while one may follow.
+std::optional<AmbiguousWidth> WidthProbe::answerIn(std::vector<TypedInput>& typed) {
   std::optional<AmbiguousWidth> width;
   std::erase_if(typed, [&](const TypedInput& t) {
     if (!t.position) return false;

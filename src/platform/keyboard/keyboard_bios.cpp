@@ -240,9 +240,9 @@ void KeyboardBios::expandForDos(uint16_t entry) {
 std::string KeyboardBios::pc98Sends(uint16_t entry) const {
   const uint8_t scan = static_cast<uint8_t>(entry >> 8);
   const uint8_t ch = static_cast<uint8_t>(entry);
-  if (ConsoleModel::keyNumberForScan(scan) >= 0) {
+  if (KeyDefinitions::keyNumberForScan(scan) >= 0) {
     if (hasMachine() && machine().hasConsole()) {
-      if (auto sends = machine().console().keySendsForScan(scan)) return *sends;
+      if (auto sends = machine().console().keys().sendsForScan(scan)) return *sends;
     }
     return {};
   }

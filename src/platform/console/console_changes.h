@@ -31,8 +31,7 @@ class ConsoleChanges {
   // Puts the cursor version back (a change that left the cursor as it was).
   void restoreCursorVersion(uint64_t v) { cursorVersion_ = v; }
 
-  void requestFullRedraw();
-  bool takeFullRedraw();  // true once after each request
+  bool takeFullRedraw();  // true once: the first frame is drawn whole
 
   // The rectangle scrolls since the last take, oldest first (the first
   // MAX_SCROLL_RECORDS only: the rest is plain damage).

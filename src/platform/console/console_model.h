@@ -167,11 +167,9 @@ class ConsoleModel {
 
   // --- Damage, for the host binding (ConsoleChanges) ---
   std::span<const Cell> row(int screenRow) const;
-  const Cell& cell(int x, int y) const;  // screen coordinates
   uint64_t rowVersion(int screenRow) const { return changes_.rowVersion(screenRow); }
   uint64_t cursorVersion() const { return changes_.cursorVersion(); }
   uint64_t version() const { return changes_.version(); }
-  void requestFullRedraw() { changes_.requestFullRedraw(); }
   bool takeFullRedraw() { return changes_.takeFullRedraw(); }
   std::vector<ScrollRecord> takeScrolls() { return changes_.takeScrolls(); }
 

@@ -80,7 +80,7 @@ void BM_RestartMenuFirstScreen(benchmark::State& state) {
     idle = true;
     state.PauseTiming();
     // The last visible row holds its entry by then.
-    drawn = drawn && m.machine.console().cell(7, ui::windowRows() - 1).byte != ' ';
+    drawn = drawn && m.machine.console().row(ui::windowRows() - 1)[6].byte != ' ';
     m.bios->press(platform::HostKeyStroke::function(10));
   });
   for (auto _ : state) {

@@ -63,7 +63,8 @@ foreach(dir IN LISTS folders)
 endforeach()
 
 add_test(NAME dead_code_every_function_is_used
-  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/check_dead_code.sh ${programs} -- ${users} -- ${objects}
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/check_dead_code.sh --allow ${PROJECT_SOURCE_DIR}/tests/check_dead_code_allowed.txt
+          ${programs} -- ${users} -- ${objects}
   COMMAND_EXPAND_LISTS)
 add_test(NAME dead_code_report_names_an_unused_function
   COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER} -DCHECK=${PROJECT_SOURCE_DIR}/tests/check_dead_code.sh

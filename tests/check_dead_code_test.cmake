@@ -1,7 +1,8 @@
 # The dead-code report on a small program of its own: a library with a
 # used function, one that nothing calls and one that only a function of
 # its own file calls (which optimisation would inline away); the report
-# names the unused one alone.
+# names the unused one alone. Then one that only a test calls, which fails
+# the report unless the allow list names it.
 #
 #   cmake -DCXX=<c++> -DCHECK=<check_dead_code.sh> -DWORK=<scratch folder> -P check_dead_code_test.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -46,7 +47,8 @@ foreach(name IN ITEMS "used" "alsoUsed" "onlyCalledBeside" "main")
   endif()
 endforeach()
 
-# Without it, the report passes, and lists what only a test calls.
+# Without it, what only a test calls fails the report unless the allow
+# list names it (by its whole name: a name it begins with is not enough).
 file(WRITE ${WORK}/lib.cpp "int used(int a) { return a + 1; }
 int onlyCalledBeside(int a) { return a - 2; }
 int alsoUsed(int a) { return onlyCalledBeside(a) * 2; }
@@ -60,10 +62,26 @@ foreach(source IN ITEMS lib test)
 endforeach()
 run(${CXX} -Wl,--gc-sections main.o lib.o -o program)
 run(${CXX} -Wl,--gc-sections test.o lib.o -o test)
-run(bash ${CHECK} program -- test -- lib.o main.o)
+file(WRITE ${WORK}/near.txt "# not the name itself\nforTest\nforTests2\n")
+foreach(list IN ITEMS "" near.txt)
+  if(list STREQUAL "")
+    run(bash ${CHECK} program -- test -- lib.o main.o)
+  else()
+    run(bash ${CHECK} --allow ${list} program -- test -- lib.o main.o)
+  endif()
+  if(status EQUAL 0 OR NOT output MATCHES "does not allow[^\n]*\n  forTests\\(int\\)\n")
+    message(FATAL_ERROR "the report passes forTests(int), which only a test calls, with the list \"${list}\": ${output}")
+  endif()
+endforeach()
+
+file(WRITE ${WORK}/allowed.txt "# for the tests\n  forTests   # a hook\ngone\n")
+run(bash ${CHECK} --allow allowed.txt program -- test -- lib.o main.o)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the report fails a program whose functions are all used: ${output}")
+  message(FATAL_ERROR "the report fails a program whose functions are all used or allowed: ${output}")
 endif()
 if(NOT output MATCHES "only tests use:\n  forTests\\(int\\)\n")
   message(FATAL_ERROR "the report does not list forTests(int) as used by tests alone: ${output}")
+endif()
+if(NOT output MATCHES "take them off allowed.txt\\):\n  gone\n")
+  message(FATAL_ERROR "the report does not name the allowed name that nothing has: ${output}")
 endif()

@@ -58,31 +58,7 @@ ZkvOptionTBL::ZkvOptionTBL(uint16_t type_, std::string_view keyChars, std::strin
   }
 }
 
-ZkvOptionTBL::ZkvOptionTBL(const ZkvOptionTBL& other)
-    : base::UI_ELEMENT(other), type(other.type), hasSections_(other.hasSections_), block_(other.copyOfBlock()) {
-  std::memcpy(sizes_, other.sizes_, sizeof sizes_);
-}
-
-ZkvOptionTBL& ZkvOptionTBL::operator=(const ZkvOptionTBL& other) {
-  if (&other == this) return *this;
-  char* copy = other.copyOfBlock();
-  giveTextBlock(block_, blockSize());
-  type = other.type;
-  std::memcpy(sizes_, other.sizes_, sizeof sizes_);
-  hasSections_ = other.hasSections_;
-  block_ = copy;
-  return *this;
-}
-
 ZkvOptionTBL::~ZkvOptionTBL() { giveTextBlock(block_, blockSize()); }
-
-char* ZkvOptionTBL::copyOfBlock() const {
-  if (block_ == nullptr) return nullptr;
-  const size_t size = blockSize();
-  char* copy = takeTextBlock(size);
-  std::memcpy(copy, block_, size);
-  return copy;
-}
 
 size_t ZkvOptionTBL::textSize(Field field) const {
   if (sizes_[field] != LONG_SIZES) return sizes_[field];

@@ -35,9 +35,8 @@ class ZkvOptionTBL : public base::UI_ELEMENT {
   ZkvOptionTBL(uint16_t type, std::string_view keyChars, std::string_view options, std::string_view extension,
                std::string_view dosField, std::string_view title);
   ~ZkvOptionTBL() override;
-  // A copy has texts of its own (and no links).
-  ZkvOptionTBL(const ZkvOptionTBL& other);
-  ZkvOptionTBL& operator=(const ZkvOptionTBL& other);
+  ZkvOptionTBL(const ZkvOptionTBL&) = delete;
+  ZkvOptionTBL& operator=(const ZkvOptionTBL&) = delete;
 
   // Entries come and go by the thousand on every pass of a large menu:
   // they come from a pool (base/block_pool.h).
@@ -71,7 +70,6 @@ class ZkvOptionTBL : public base::UI_ELEMENT {
   size_t textsEnd() const;  // where the multi-file fields begin in the block
   size_t blockSize() const;
   Sections sections() const;
-  char* copyOfBlock() const;
 
   // The sizes of the five texts; LONG_SIZES in each when one of them is too
   // long for a byte, and then the block begins with the sizes.

@@ -93,11 +93,6 @@ const char* MenuItem::text() const {
   return text_->ownBytes();
 }
 
-int16_t MenuItem::textLength() const {
-  std::string made;
-  return static_cast<int16_t>(view(made).size());
-}
-
 void MenuItem::setText(const char* text, int16_t x_, int16_t y_, int16_t width_) {
   if (x_ != -1) x = x_;
   if (y_ != -1) y = y_;

@@ -59,7 +59,6 @@ class MenuItem : public base::UI_ELEMENT {
   // Null when the item has no text; else exactly width columns. A made
   // text becomes the item's own copy here.
   const char* text() const;
-  int16_t textLength() const;
 
   ItemDisplay display;  // the item's colour (default 7) and style (default 0)
   int16_t x = 0;        // column, relative to the window, from 1

@@ -19,6 +19,7 @@
 
 #include "platform/console/glyphs.h"
 #include "settings/records.h"
+#include "support/terminal_width.h"
 #include "tmux_session.h"
 
 namespace {
@@ -32,7 +33,7 @@ constexpr int ROW_B = 3, ROW_STD = 4, ROW_WIN = 5;
 
 // The cell where the text starts, (0, 0) when it is not shown.
 std::pair<int, int> cellOf(const Screen& s, const std::string& utf8) {
-  const int width = platform::terminalWidth(utf8, platform::AmbiguousWidth::narrow);
+  const int width = zztest::terminalWidth(utf8, platform::AmbiguousWidth::narrow);
   for (int y = 1; y <= s.rows(); ++y)
     for (int x = 1; x + width - 1 <= 80; ++x)
       if (s.text(x, y, width) == utf8) return {x, y};

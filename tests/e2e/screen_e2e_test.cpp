@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/console/glyphs.h"
+#include "support/terminal_width.h"
 #include "tmux_session.h"
 
 namespace {
@@ -81,7 +82,7 @@ std::vector<std::string> cellLooks(const std::string& line, Look& look) {
     }
     size_t n = 1;
     while (i + n < line.size() && (static_cast<unsigned char>(line[i + n]) & 0xC0) == 0x80) ++n;
-    const int width = platform::terminalWidth(line.substr(i, n), platform::AmbiguousWidth::narrow);
+    const int width = zztest::terminalWidth(line.substr(i, n), platform::AmbiguousWidth::narrow);
     for (int w = 0; w < width; ++w) cells.push_back(look.text());
     i += n;
   }

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "platform/console/glyphs.h"
+#include "support/terminal_width.h"
 
 namespace zze2e {
 
@@ -121,7 +122,7 @@ Screen::Screen(const std::vector<std::string>& lines, int columns) {
       while (i + n < line.size() && (static_cast<unsigned char>(line[i + n]) & 0xC0) == 0x80) ++n;
       const std::string glyph = line.substr(i, n);
       i += n;
-      const int width = platform::terminalWidth(glyph, platform::AmbiguousWidth::narrow);
+      const int width = zztest::terminalWidth(glyph, platform::AmbiguousWidth::narrow);
       if (width == 0) {
         if (!row.empty()) row.back() += glyph;  // a combining mark
         continue;

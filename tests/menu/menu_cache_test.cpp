@@ -156,8 +156,9 @@ TEST_F(Cache, RoundTripGivesTheSameEntriesWithTextsCutToTheirFields) {
   writeMenuAt(sampleMenu(), T);
   pass();
   ASSERT_EQ(entryNamed(*table, "LONG")->title(), TITLE_100);
-  std::vector<menu::ZkvOptionTBL> parsed;
-  for (const menu::ZkvOptionTBL* e : entriesOf(*table)) parsed.push_back(*e);
+  // The parsed table stays for the comparison.
+  auto parsedTable = std::move(table);
+  std::vector<const menu::ZkvOptionTBL*> parsed = entriesOf(*parsedTable);
 
   // Only a load from the cache gives the long title cut to its field.
   table = newTable();
@@ -167,7 +168,7 @@ TEST_F(Cache, RoundTripGivesTheSameEntriesWithTextsCutToTheirFields) {
   std::vector<const menu::ZkvOptionTBL*> loaded = entriesOf(*table);
   ASSERT_EQ(loaded.size(), parsed.size());
   for (size_t i = 0; i < loaded.size(); ++i) {
-    const menu::ZkvOptionTBL& a = parsed[i];
+    const menu::ZkvOptionTBL& a = *parsed[i];
     const menu::ZkvOptionTBL& b = *loaded[i];
     EXPECT_EQ(b.type, a.type);
     EXPECT_EQ(b.keyChars(), a.keyChars());

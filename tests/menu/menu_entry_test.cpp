@@ -110,20 +110,6 @@ TEST(MenuEntry, SectionsTakeTheLinkFromAnywhereAndGoAgain) {
   expectTexts(empty, Texts(6));
 }
 
-TEST(MenuEntry, ACopyKeepsItsTextsWhenTheOriginalGoes) {
-  Texts t = {"K", textOf(300, 1), "WIN", "", textOf(90, 2), "STD"};
-  auto original = entryOf(t);
-  menu::setSections(*original, "STD", TextRange{1, 2, 3}, {});
-  ZkvOptionTBL copy = *original;
-  ZkvOptionTBL assigned(menu::ENTRY_DRIVE, "", "", "C:", "", "drive");
-  assigned = *original;
-  assigned = assigned;
-  original.reset();
-  expectTexts(copy, t, TextRange{1, 2, 3});
-  expectTexts(assigned, t, TextRange{1, 2, 3});
-  EXPECT_EQ(copy.next(), nullptr);
-}
-
 TEST(CacheRecord, EveryTextLengthOfEveryFieldComesBackCutToItsWidth) {
   struct Field {
     size_t offset, width;

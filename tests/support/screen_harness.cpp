@@ -19,7 +19,16 @@ std::string ScreenReader::rowWithColumns(int y, std::vector<int>& columns) const
   return s;
 }
 
-std::string ScreenReader::row(int y) const { return glyphs_.renderRow(console_.row(y)); }
+std::string renderRow(const platform::GlyphTable& glyphs, std::span<const platform::Cell> row) {
+  std::vector<platform::Glyph> drawn;
+  glyphs.rowGlyphs(row, drawn);
+  std::string s;
+  s.reserve(row.size() * 2);
+  for (const platform::Glyph& g : drawn) s += g.text;
+  return s;
+}
+
+std::string ScreenReader::row(int y) const { return renderRow(glyphs_, console_.row(y)); }
 
 std::vector<std::string> ScreenReader::rows() const {
   std::vector<std::string> r;

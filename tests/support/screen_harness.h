@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,13 @@
 #include "test_machine.h"  // utf8(u8"...")
 
 namespace zztest {
+
+// One cell of the console's screen memory (screen coordinates).
+inline const platform::Cell& cellAt(const platform::ConsoleModel& console, int x, int y) {
+  return console.row(y)[static_cast<size_t>(x - 1)];
+}
+// The row as one UTF-8 text, one terminal column per model column.
+std::string renderRow(const platform::GlyphTable& glyphs, std::span<const platform::Cell> row);
 
 struct ScreenPos {
   int x = 0, y = 0;  // screen column and row, from 1
@@ -35,8 +43,8 @@ class ScreenReader {
   // Columns x to x + width - 1 of row y (a glyph cut by an edge counts whole).
   std::string textAt(int x, int y, int width) const;
 
-  const platform::Cell& cell(int x, int y) const { return console_.cell(x, y); }
-  uint16_t attribute(int x, int y) const { return console_.cell(x, y).attribute; }
+  const platform::Cell& cell(int x, int y) const { return cellAt(console_, x, y); }
+  uint16_t attribute(int x, int y) const { return cell(x, y).attribute; }
 
   // The screen position where text first occurs, row by row.
   std::optional<ScreenPos> find(std::string_view utf8) const;

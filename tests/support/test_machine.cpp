@@ -15,8 +15,9 @@ namespace zztest {
 
 std::string utf8(std::u8string_view s) { return std::string(reinterpret_cast<const char*>(s.data()), s.size()); }
 
-std::string TestHost::stdoutSjis() { return toShiftJisLossy(stdoutText); }
-std::string TestHost::stderrSjis() { return toShiftJisLossy(stderrText); }
+// What the program wrote came from Shift-JIS, so it goes back whole.
+std::string TestHost::stdoutSjis() { return toShiftJis(stdoutText).value_or(stdoutText); }
+std::string TestHost::stderrSjis() { return toShiftJis(stderrText).value_or(stderrText); }
 
 void TestHost::clearOutput() {
   stdoutText.clear();

@@ -380,7 +380,8 @@ TEST(DialogGeometry, AWindowEndsOnTheLastWindowRow) {
     box.show(-1, -1);
     int last = c.y + c.clipped - 1;
     EXPECT_EQ(last, std::min<int>(c.y + c.h - 1, ui::windowRows()));
-    EXPECT_EQ(rig.con().cell(10, last).byte, rig.pc98() ? 0x57 : (rig.machine.profile().graphicTextMode ? '+' : 0x03))
+    EXPECT_EQ(zztest::cellAt(rig.con(), 10, last).byte,
+              rig.pc98() ? 0x57 : (rig.machine.profile().graphicTextMode ? '+' : 0x03))
         << rig.screen.dump();
   }
 }
@@ -406,7 +407,7 @@ TEST(DialogFrame, FrameCharactersOfEachProfileAndTheGraphicFrame) {
     box.show(-1, -1);
     EXPECT_EQ(box.graphicFrame, c.graphic && rig.pc98());
     EXPECT_TRUE(rig.con().doubleByte());  // switched back on
-    auto at = [&](int x, int y) { return rig.con().cell(x, y); };
+    auto at = [&](int x, int y) { return zztest::cellAt(rig.con(), x, y); };
     EXPECT_EQ(at(10, 4).byte, c.topLeft);
     EXPECT_EQ(at(10, 4).kind, c.kind);
     EXPECT_EQ(at(11, 4).byte, c.hLine);
@@ -540,7 +541,7 @@ TEST(DialogTakeover, TheLastWindowPutsEverythingBack) {
       if (rig.pc98()) {
         EXPECT_NE(rig.keyBlock(), keysBefore);  // the program key set
       }
-      EXPECT_EQ(rig.con().cell(60, 20).byte, ' ');  // the screen was cleared
+      EXPECT_EQ(zztest::cellAt(rig.con(), 60, 20).byte, ' ');  // the screen was cleared
       outer.show(-1, -1);
       auto withOuter = rig.cells();
       {

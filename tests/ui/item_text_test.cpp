@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +43,7 @@ TEST(MadeText, IsDrawnFromTheMakerAsItIsAtThatMoment) {
   item.draw();
   EXPECT_EQ(rig.screen.row(2).substr(2, 9), "SECOND I ");
   EXPECT_EQ(item.trimmedText(), "SECOND I");
-  EXPECT_EQ(item.textLength(), 8);
+  EXPECT_EQ(std::strlen(item.text()), 8u);
   EXPECT_TRUE(item.hasText());
 
   const ui::FixedItemText colon(":");

@@ -39,7 +39,7 @@ class Screen : public ::testing::Test {
     con().writeText("#");
     con().setWindow(w.left, w.top, w.right, w.bottom);
   }
-  char at(int x, int y) { return static_cast<char>(con().cell(x, y).byte); }
+  char at(int x, int y) { return static_cast<char>(zztest::cellAt(con(), x, y).byte); }
   char pattern(int x) { return static_cast<char>('a' + (x - 1) % 26); }
 
   zztest::TestMachine machine;
@@ -224,7 +224,7 @@ TEST_F(Screen, DoubleByteCharacterCutByTheWindowEdgeComesBackWhole) {
   ui::CRTdisplay d;
   d.pushRegion(10, 4, 5, 1);
   d.clearWindow();  // breaks the character
-  EXPECT_EQ(con().cell(9, 4).kind, platform::CellKind::single);
+  EXPECT_EQ(zztest::cellAt(con(), 9, 4).kind, platform::CellKind::single);
   d.popRegion();
   EXPECT_EQ(screen->textAt(9, 4, 2), utf8(u8"漢"));
 }

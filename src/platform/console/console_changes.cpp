@@ -2,11 +2,6 @@
 
 namespace platform {
 
-void ConsoleChanges::requestFullRedraw() {
-  fullRedraw_ = true;
-  ++version_;
-}
-
 bool ConsoleChanges::takeFullRedraw() {
   bool r = fullRedraw_;
   fullRedraw_ = false;

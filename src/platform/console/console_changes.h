@@ -30,8 +30,7 @@ class ConsoleChanges {
   uint64_t cursorVersion() const { return cursorVersion_; }  // position, visibility, shape
   uint64_t version() const { return version_; }              // any change at all
 
-  void requestFullRedraw();
-  bool takeFullRedraw();  // true once after each request
+  bool takeFullRedraw();  // true once: the first frame is drawn whole
 
   // The rectangle scrolls since the last take, oldest first (the first
   // MAX_SCROLL_RECORDS only: the rest is plain damage).

@@ -63,8 +63,6 @@ std::span<const Cell> ConsoleModel::row(int screenRow) const {
   return std::span<const Cell>(cells_).subspan(static_cast<size_t>(screenRow - 1) * COLUMNS, COLUMNS);
 }
 
-const Cell& ConsoleModel::cell(int x, int y) const { return at(x, y); }
-
 // --- window and cursor ------------------------------------------------------------
 
 void ConsoleModel::setWindow(int left, int top, int right, int bottom) {

@@ -145,7 +145,6 @@ class ConsoleModel {
 
   // --- Cells, for the host binding ---
   std::span<const Cell> row(int screenRow) const;
-  const Cell& cell(int x, int y) const;  // screen coordinates
 
   // --- The parts ---
   ConsoleChanges& changes() { return changes_; }

@@ -93,18 +93,6 @@ std::optional<AmbiguousWidth> ambiguousWidthFrom(std::string_view value) {
 bool isWideCodePoint(char32_t cp) { return inRanges(east_asian_width::WIDE, cp); }
 bool isAmbiguousCodePoint(char32_t cp) { return inRanges(east_asian_width::AMBIGUOUS, cp); }
 
-int terminalWidth(std::string_view utf8, AmbiguousWidth mode) {
-  int width = 0;
-  for (size_t i = 0; i < utf8.size();) {
-    char32_t cp = utf8Next(utf8, i);
-    if (cp == UTF8_INVALID || cp < 0x20 || cp == 0x7F) continue;
-    if (isWideCodePoint(cp)) width += 2;
-    else if (isAmbiguousCodePoint(cp)) width += mode == AmbiguousWidth::wide ? 2 : 1;
-    else width += 1;
-  }
-  return width;
-}
-
 GlyphTable::GlyphTable(const MachineProfile& profile, AmbiguousWidth mode, Decoder decode, bool boxWidthKnown)
     : pc98_(profile.isPc98()), mode_(mode), boxWidthKnown_(boxWidthKnown), decode_(std::move(decode)) {}
 
@@ -216,15 +204,6 @@ void GlyphTable::rowGlyphs(std::span<const Cell> row, std::vector<Glyph>& out, s
     i += static_cast<size_t>(g.columns - 1);
     out.push_back(std::move(g));
   }
-}
-
-std::string GlyphTable::renderRow(std::span<const Cell> row) const {
-  std::vector<Glyph> glyphs;
-  rowGlyphs(row, glyphs);
-  std::string s;
-  s.reserve(row.size() * 2);
-  for (const Glyph& g : glyphs) s += g.text;
-  return s;
 }
 
 }  // namespace platform

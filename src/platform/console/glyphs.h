@@ -60,8 +60,6 @@ class GlyphTable {
   // only those covering the 0-based columns first to last.
   void rowGlyphs(std::span<const Cell> row, std::vector<Glyph>& out) const { rowGlyphs(row, out, 0, row.size() - 1); }
   void rowGlyphs(std::span<const Cell> row, std::vector<Glyph>& out, size_t first, size_t last) const;
-  // The row as one UTF-8 text, one terminal column per model column.
-  std::string renderRow(std::span<const Cell> row) const;
 
  private:
   Glyph doubleGlyph(uint8_t lead, uint8_t trail) const;
@@ -80,7 +78,5 @@ class GlyphTable {
 // Terminal widths of code points, as terminals with East Asian fonts use them.
 bool isWideCodePoint(char32_t cp);
 bool isAmbiguousCodePoint(char32_t cp);
-// The columns a terminal gives the text in the given mode.
-int terminalWidth(std::string_view utf8, AmbiguousWidth mode);
 
 }  // namespace platform

@@ -195,8 +195,6 @@ std::optional<std::string> PosixHost::toShiftJis(std::string_view hostText) {
   return convert(toSjis_, hostText, false, false);
 }
 
-std::string PosixHost::toShiftJisLossy(std::string_view hostText) { return *convert(toSjis_, hostText, true, false); }
-
 std::string PosixHost::fromShiftJis(std::string_view sjisText) { return *convert(fromSjis_, sjisText, true, true); }
 
 std::optional<std::string> PosixHost::environment(const std::string& name) {

@@ -60,8 +60,6 @@ class PosixHost : public HostServices {
 
   std::optional<std::string> toShiftJis(std::string_view hostText) override;
   std::string fromShiftJis(std::string_view sjisText) override;
-  // As toShiftJis, with "?" for every character CP932 lacks.
-  std::string toShiftJisLossy(std::string_view hostText);
   const std::string& hostCharset() const { return charset_; }
 
   std::optional<std::string> environment(const std::string& name) override;

@@ -1,16 +1,15 @@
-#include "drive_machine.h"
+#include "support/drive_machine.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
-#include "drives/drive_survey.h"
 #include "platform/machine/critical_error.h"
 #include "platform/machine/dos_table_layout.h"
 
 namespace fs = std::filesystem;
 
-namespace drivetest {
+namespace zztest {
 
 std::optional<platform::HostSpace> SpaceHost::spaceOf(const std::string& hostRoot, platform::HostDrive&) {
   auto it = spaces.find(hostRoot);
@@ -42,11 +41,9 @@ DriveMachine::DriveMachine(platform::MachineProfile profile, uint8_t dosMajor)
   platform::installMachine(this);
   platform::installCriticalErrorHandler();
   platform::clearCriticalErrorFlag();
-  drives::resetDriveSurvey();
 }
 
 DriveMachine::~DriveMachine() {
-  drives::resetDriveSurvey();
   if (platform::hasMachine() && &platform::machine() == this) platform::installMachine(nullptr);
 }
 
@@ -76,16 +73,10 @@ void DriveMachine::setReady(char letter, bool ready) {
   }
 }
 
-void DriveMachine::build() {
-  platform::buildDosTables(*this);
-  drives::resetDriveSurvey();
-}
+void DriveMachine::build() { platform::buildDosTables(*this); }
 
-void DriveMachine::write(const platform::DosTableLayout& layout) {
-  platform::writeDosTables(memory(), layout);
-  drives::resetDriveSurvey();
-}
+void DriveMachine::write(const platform::DosTableLayout& layout) { platform::writeDosTables(memory(), layout); }
 
 void DriveMachine::setDosVersion(uint8_t major, uint8_t minor) { dos().setVersion(major, minor); }
 
-}  // namespace drivetest
+}  // namespace zztest

@@ -23,9 +23,8 @@ TEST(PosixHost, ConvertsShiftJisAgainstTheLocaleCharset) {
   EXPECT_EQ(host.toShiftJis(utf8(u8"メニュー表ｶﾅ\\~")), std::optional<std::string>("メニュー表ｶﾅ\\~"));
   EXPECT_EQ(host.fromShiftJis("メニュー表ｶﾅ"), utf8(u8"メニュー表ｶﾅ"));
   // (Emoji stay out of the EXPECT macros: their text is made a Shift-JIS literal.)
-  std::string emoji = utf8(u8"a😀b"), mixed = utf8(u8"a😀b日");
+  std::string emoji = utf8(u8"a😀b");
   EXPECT_EQ(host.toShiftJis(emoji), std::nullopt);
-  EXPECT_EQ(host.toShiftJisLossy(mixed), "a?b日");
   // A byte pair CP932 lacks and a cut double-byte character.
   EXPECT_EQ(host.fromShiftJis("x\x86\x44y\x82"), "x?y?");
 }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest-spi.h>
 
-#include "keyboard_fixture.h"
+#include "keyboard/keyboard_fixture.h"
 #include "platform/console/console_model.h"
 
 namespace {

@@ -82,8 +82,8 @@ TEST_F(ConsoleEscapes, ColourRowsSetTheAttribute) {
     pc.con.escapes().write("\x1b[5;41m");
     pc.con.escapes().write(std::string(c.sequence) + "x");
     ibm.con.escapes().write(std::string(c.sequence) + "x");
-    EXPECT_EQ(pc.con.cell(1, 1).attribute, c.pc98) << c.sequence + 1;
-    EXPECT_EQ(ibm.con.cell(1, 1).attribute, c.ibm) << c.sequence + 1;
+    EXPECT_EQ(zztest::cellAt(pc.con, 1, 1).attribute, c.pc98) << c.sequence + 1;
+    EXPECT_EQ(zztest::cellAt(ibm.con, 1, 1).attribute, c.ibm) << c.sequence + 1;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "console_support.h"
 #include "platform/console/glyphs.h"
 #include "platform/text/sjis.h"
+#include "support/terminal_width.h"
 
 using platform::AmbiguousWidth;
 using platform::GlyphTable;
@@ -106,7 +107,7 @@ TEST(Glyphs, EveryCodeTheSystemWritesKeepsItsColumns) {
       SCOPED_TRACE(std::string(c.name) + (mode == AmbiguousWidth::wide ? " wide" : " narrow"));
       EXPECT_EQ(r.columns, c.columns);
       EXPECT_EQ(r.text, utf8(mode == AmbiguousWidth::narrow ? c.narrow : c.wide));
-      EXPECT_EQ(platform::terminalWidth(r.text, mode), c.columns);
+      EXPECT_EQ(zztest::terminalWidth(r.text, mode), c.columns);
     }
   }
 }
@@ -139,8 +140,8 @@ TEST(Glyphs, AllDoubleByteCodesFillTheirColumns) {
       con.writeText(std::string_view(bytes, 2));
       int columns = con.cursorX() - 1;
       for (const GlyphTable* t : {&narrow, &wide}) {
-        std::string text = t->renderRow(con.row(1));
-        int width = platform::terminalWidth(text, t->mode());
+        std::string text = zztest::renderRow(*t, con.row(1));
+        int width = zztest::terminalWidth(text, t->mode());
         if (width != 80) {
           ADD_FAILURE() << std::hex << lead << trail << " (" << columns << " columns) renders " << width;
           ++failures;
@@ -156,7 +157,7 @@ TEST(Glyphs, RowsAreEightyColumnsWithMixedContent) {
   b.con.moveCursor(79, 2);
   b.con.writeText("字");  // moves to row 3
   for (int y = 1; y <= 25; ++y) {
-    EXPECT_EQ(platform::terminalWidth(b.screen.row(y), AmbiguousWidth::narrow), 80) << y;
+    EXPECT_EQ(zztest::terminalWidth(b.screen.row(y), AmbiguousWidth::narrow), 80) << y;
   }
   EXPECT_EQ(b.screen.textAt(1, 1, 20), utf8(u8"メニュー┌───┐ ─▲ ABC"));
 }

@@ -96,7 +96,7 @@ TEST(TerminalScreen, EveryFrameOfAModeHasOneStyle) {
     for (AmbiguousWidth mode : {AmbiguousWidth::narrow, AmbiguousWidth::wide}) {
       platform::GlyphTable glyphs(con.profile(), mode, zztest::drawingDecoder());
       for (int y = 1; y <= 13; ++y) {
-        const std::string text = glyphs.renderRow(con.row(y));
+        const std::string text = zztest::renderRow(glyphs, con.row(y));
         const bool ascii = text.find_first_of("+-|") != std::string::npos;
         const bool lines = text.find("\xe2\x94") != std::string::npos || text.find("\xe2\x95") != std::string::npos;
         SCOPED_TRACE(std::string(name) + " row " + std::to_string(y) + ": " + text);

@@ -12,6 +12,7 @@
 #include "platform/host/posix_host.h"
 #include "platform/host/terminal_caps.h"
 #include "platform/host/terminal_screen.h"
+#include "support/screen_harness.h"
 #include "virtual_terminal.h"
 
 namespace zztest {
@@ -58,7 +59,7 @@ struct Drawing {
     for (int y = 1; y <= console.rows(); ++y) {
       std::string shown;
       for (int x = 1; x <= platform::ConsoleModel::COLUMNS; ++x) shown += vt.cell(x, y).text;
-      EXPECT_EQ(shown, glyphs.renderRow(console.row(y))) << "row " << y;
+      EXPECT_EQ(shown, zztest::renderRow(glyphs, console.row(y))) << "row " << y;
     }
   }
 
@@ -69,15 +70,16 @@ struct Drawing {
     for (int y = 1; y <= console.rows(); ++y) {
       std::string shown;
       for (int x = 1; x <= platform::ConsoleModel::COLUMNS; ++x) shown += vt.cell(x, y).text;
-      if (shown != glyphs.renderRow(console.row(y))) {
+      if (shown != zztest::renderRow(glyphs, console.row(y))) {
         if (why)
-          *why =
-              "row " + std::to_string(y) + " shows \"" + shown + "\" for \"" + glyphs.renderRow(console.row(y)) + "\"";
+          *why = "row " + std::to_string(y) + " shows \"" + shown + "\" for \"" +
+                 zztest::renderRow(glyphs, console.row(y)) + "\"";
         return false;
       }
       glyphs.rowGlyphs(console.row(y), row);
       for (const platform::Glyph& g : row) {
-        const auto want = caps.styleOf(platform::appearanceOf(console.profile(), console.cell(g.column, y).attribute));
+        const auto want =
+            caps.styleOf(platform::appearanceOf(console.profile(), zztest::cellAt(console, g.column, y).attribute));
         const VtCell& c = vt.cell(g.column, y);
         const bool blank = g.text == " " || g.text == "  ";
         const bool same = blank ? lookOf(c.foreground, c.background, c.reverse) ==

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "support/terminal_width.h"
+
 namespace zztest {
 
 VirtualTerminal::VirtualTerminal(int columns, int rows, platform::AmbiguousWidth ambiguous, bool eatNewlineGlitch)
@@ -77,7 +79,7 @@ void VirtualTerminal::put(char32_t cp) {
   if (cp < 0x20) return;
   const std::string text = platform::utf8Encode(cp);
   lastGlyph_ = text;
-  const int width = platform::terminalWidth(text, ambiguous_);
+  const int width = zztest::terminalWidth(text, ambiguous_);
   if (pendingWrap_ || x_ + width - 1 > columns_) {
     if (!autoWrap_) {
       x_ = columns_ - width + 1;

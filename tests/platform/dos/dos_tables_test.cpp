@@ -3,9 +3,9 @@
 // PC-9800 disk BIOS sense.
 #include <gtest/gtest.h>
 
-#include "drive_machine.h"
 #include "platform/machine/critical_error.h"
 #include "platform/machine/disk_bios.h"
+#include "support/drive_machine.h"
 
 using platform::FarPointer;
 
@@ -14,7 +14,7 @@ namespace {
 class DosTables : public ::testing::Test {
  protected:
   // A: SASI, B: 2HD, C: SCSI unit 3, D: RAM disk, Q: CD-ROM, Z: SUBST.
-  void mapSample(drivetest::DriveMachine& m) {
+  void mapSample(zztest::DriveMachine& m) {
     m.map('A');
     m.map('B', "2hd");
     m.map('C', "scsi3");
@@ -45,7 +45,7 @@ TEST_F(DosTables, DriveParameterBlocksAndDirectoryStructuresFollowEachGeneration
        {Generation{2, 0x18, 0x16, 0x12, 0}, Generation{3, 0x18, 0x16, 0x12, 81}, Generation{4, 0x19, 0x17, 0x13, 88},
         Generation{5, 0x19, 0x17, 0x13, 88}, Generation{7, 0x19, 0x17, 0x13, 88}}) {
     SCOPED_TRACE(int(g.major));
-    drivetest::DriveMachine m(drivetest::pc98(), g.major);
+    zztest::DriveMachine m(zztest::pc98(), g.major);
     mapSample(m);
     FarPointer lol = m.dos().listOfLists();
     EXPECT_EQ(byteAt(m, lol, 0x20), 4);   // A: to D: are block devices
@@ -84,7 +84,7 @@ TEST_F(DosTables, DriveParameterBlocksAndDirectoryStructuresFollowEachGeneration
 }
 
 TEST_F(DosTables, LogicalDrivesCarryTheFlagsDosSets) {
-  drivetest::DriveMachine m;
+  zztest::DriveMachine m;
   m.map('A');
   m.map('F', "join=A:\\FD");
   m.map('N', "net");
@@ -102,8 +102,8 @@ TEST_F(DosTables, LogicalDrivesCarryTheFlagsDosSets) {
 }
 
 TEST_F(DosTables, DauaTableAndHighResolutionFlagOnThePc9800Only) {
-  for (auto profile : {drivetest::pc98(), drivetest::pc98HighResolution(), drivetest::ibm()}) {
-    drivetest::DriveMachine m(profile);
+  for (auto profile : {zztest::pc98(), zztest::pc98HighResolution(), zztest::ibm()}) {
+    zztest::DriveMachine m(profile);
     mapSample(m);
     m.map('E', "2dd");
     m.map('F', "2hd");
@@ -122,7 +122,7 @@ TEST_F(DosTables, DauaTableAndHighResolutionFlagOnThePc9800Only) {
 }
 
 TEST_F(DosTables, RebuildingForgetsTheOldTables) {
-  drivetest::DriveMachine m;
+  zztest::DriveMachine m;
   mapSample(m);
   m.driveMap().remove('Z' - 'A');
   m.driveMap().remove('Q' - 'A');
@@ -146,7 +146,7 @@ struct SpaceCase {
 };
 
 TEST_F(DosTables, DiskFreeSpaceGivesDosCountsOfTheHostFileSystem) {
-  drivetest::DriveMachine m;
+  zztest::DriveMachine m;
   m.map('A');
   for (SpaceCase c : {SpaceCase{1'261'568, 1, 2464}, SpaceCase{40'960'000, 2, 40000},
                       SpaceCase{1'000'000'000, 32, 61035}, SpaceCase{500'000'000'000, 64, 0xFFFF}}) {
@@ -165,7 +165,7 @@ TEST_F(DosTables, DiskFreeSpaceGivesDosCountsOfTheHostFileSystem) {
 }
 
 TEST_F(DosTables, DiskFreeSpaceOfADriveNotReadyRaisesTheCriticalError) {
-  drivetest::DriveMachine m;
+  zztest::DriveMachine m;
   m.map('A');
   m.map('B', "2hd");
   m.setReady('B', false);
@@ -189,7 +189,7 @@ TEST_F(DosTables, DiskFreeSpaceOfADriveNotReadyRaisesTheCriticalError) {
 // --- disk BIOS sense ----------------------------------------------------------
 
 TEST_F(DosTables, DiskBiosSenseAnswersForTheDriveOfEachDeviceByte) {
-  drivetest::DriveMachine m;
+  zztest::DriveMachine m;
   m.map('A');
   m.map('B', "2hd");
   m.map('C', "2hd,ro");

@@ -21,7 +21,7 @@ class ConsoleOutput : public ::testing::Test {
 
   std::vector<CellKind> kinds(int y, int from, int count) {
     std::vector<CellKind> k;
-    for (int x = from; x < from + count; ++x) k.push_back(con.cell(x, y).kind);
+    for (int x = from; x < from + count; ++x) k.push_back(zztest::cellAt(con, x, y).kind);
     return k;
   }
 };
@@ -69,14 +69,14 @@ TEST_F(ConsoleOutput, Pc98LineCodesBelow9FhTakeOneColumn) {
   con.writeText("\x86\x43\x86\x9E\x86\x9F\x86\xA2X");
   EXPECT_EQ(kinds(1, 1, 7), (std::vector<CellKind>{CellKind::narrow, CellKind::narrow, CellKind::lead, CellKind::trail,
                                                    CellKind::lead, CellKind::trail, CellKind::single}));
-  EXPECT_EQ(con.cell(1, 1).byte, 0x43);
+  EXPECT_EQ(zztest::cellAt(con, 1, 1).byte, 0x43);
   EXPECT_EQ(con.cursorX(), 8);
 }
 
 TEST(ConsoleIbm, LineCodes86hAreOrdinaryDoubleByteCharacters) {
   platform::ConsoleModel con(zztest::ibm());
   con.writeText("\x86\x43");
-  EXPECT_EQ(con.cell(1, 1).kind, CellKind::lead);
+  EXPECT_EQ(zztest::cellAt(con, 1, 1).kind, CellKind::lead);
   EXPECT_EQ(con.cursorX(), 3);
 }
 
@@ -86,7 +86,7 @@ TEST(ConsoleIbm, LineCodes86hAreOrdinaryDoubleByteCharacters) {
 TEST_F(ConsoleOutput, DoubleByteCharacterNeverStraddlesTheWindowEdge) {
   con.moveCursor(80, 3);
   con.writeText("漢X");
-  EXPECT_EQ(con.cell(80, 3), (Cell{0x20, CellKind::single, con.attribute()}));
+  EXPECT_EQ(zztest::cellAt(con, 80, 3), (Cell{0x20, CellKind::single, con.attribute()}));
   EXPECT_EQ(screen.row(4), std::string(80, ' '));
 
   con.setWindow(10, 10, 20, 12);
@@ -108,7 +108,7 @@ TEST_F(ConsoleOutput, DoubleByteSwitchOffWritesGraphicBytesSingly) {
   EXPECT_EQ(con.cursorX(), 7);
   con.setDoubleByte(true);
   con.writeText("\x95\x96");  // now one double-byte character
-  EXPECT_EQ(con.cell(7, 1).kind, CellKind::lead);
+  EXPECT_EQ(zztest::cellAt(con, 7, 1).kind, CellKind::lead);
 }
 
 TEST_F(ConsoleOutput, OverwritingHalfACharacterBlanksTheOtherHalf) {
@@ -118,7 +118,7 @@ TEST_F(ConsoleOutput, OverwritingHalfACharacterBlanksTheOtherHalf) {
   con.moveCursor(4, 1);
   con.writeText("y");
   EXPECT_EQ(screen.textAt(1, 1, 4), " x y");
-  for (int x = 1; x <= 4; ++x) EXPECT_EQ(con.cell(x, 1).kind, CellKind::single) << x;
+  for (int x = 1; x <= 4; ++x) EXPECT_EQ(zztest::cellAt(con, x, 1).kind, CellKind::single) << x;
 }
 
 TEST_F(ConsoleOutput, RewritingDoubleByteTextKeepsEveryCharacter) {
@@ -156,7 +156,7 @@ TEST_F(ConsoleOutput, WithoutScrollingTheLastCellIsWrittenAndTheRestDropped) {
 
   con.moveCursor(80, 24);
   con.writeText("字");  // does not fit and may not move on
-  EXPECT_EQ(con.cell(80, 24).byte, 0x20);
+  EXPECT_EQ(zztest::cellAt(con, 80, 24).byte, 0x20);
   EXPECT_EQ(screen.textAt(1, 1, 4), "keep");
 }
 
@@ -241,7 +241,7 @@ TEST_F(ConsoleOutput, RectangleWriteRepairsCharactersCutAtItsEdges) {
   ASSERT_TRUE(con.readRect(r, buffer));
   con.clearWindow();
   ASSERT_TRUE(con.writeRect(r, buffer));
-  for (int x = 1; x <= 8; ++x) EXPECT_EQ(con.cell(x, 1).kind, CellKind::single) << x;
+  for (int x = 1; x <= 8; ++x) EXPECT_EQ(zztest::cellAt(con, x, 1).kind, CellKind::single) << x;
 }
 
 TEST_F(ConsoleOutput, RectangleOutsideTheScreenOrShortBufferFails) {
@@ -282,9 +282,9 @@ TEST_F(ConsoleOutput, ScrollingCutsCharactersAtTheRectangleEdge) {
   con.moveCursor(1, 2);
   con.writeText("漢字漢字");
   con.scrollRect(Rect{4, 1, 10, 2}, 1, ScrollDirection::up);  // cuts the second character
-  EXPECT_EQ(con.cell(3, 2).kind, CellKind::single);
-  EXPECT_EQ(con.cell(1, 2).kind, CellKind::lead);
-  EXPECT_EQ(con.cell(5, 1).kind, CellKind::lead);  // the third moved up whole
+  EXPECT_EQ(zztest::cellAt(con, 3, 2).kind, CellKind::single);
+  EXPECT_EQ(zztest::cellAt(con, 1, 2).kind, CellKind::lead);
+  EXPECT_EQ(zztest::cellAt(con, 5, 1).kind, CellKind::lead);  // the third moved up whole
 }
 
 TEST_F(ConsoleOutput, ControlCharacters) {
@@ -307,9 +307,6 @@ TEST_F(ConsoleOutput, DamageTellsWhichRowsChanged) {
   con.setCursorVisible(false);
   con.setCursorShape(platform::CURSOR_BLOCK);
   EXPECT_NE(changes.cursorVersion(), cursor);
-  EXPECT_FALSE(changes.takeFullRedraw());
-  changes.requestFullRedraw();
-  EXPECT_TRUE(changes.takeFullRedraw());
   EXPECT_FALSE(changes.takeFullRedraw());
 }
 

@@ -30,6 +30,7 @@
 #include "filer/file_order.h"
 #include "filer/filer_window.h"
 #include "keyboard/key_codes.h"
+#include "keyboard/keyboard.h"
 #include "platform/console/console_model.h"
 #include "platform/host/posix_host.h"
 #include "platform/keyboard/keyboard_bios.h"
@@ -52,6 +53,7 @@ struct FilerBench {
   std::string base;
   platform::host::PosixHost host;
   std::unique_ptr<platform::Machine> machine;
+  std::unique_ptr<platform::ConsoleModel> console;
   std::shared_ptr<platform::KeyboardBios> keyboard;
 
   FilerBench() {
@@ -71,12 +73,15 @@ struct FilerBench {
     }
     machine = std::make_unique<platform::Machine>(host, *platform::DriveMap::parse("A=" + base + "/A", base, host));
     machine->setProfile(platform::MachineProfile{});
-    machine->attachConsole(std::make_shared<platform::ConsoleModel>(machine->profile()));
+    console = std::make_unique<platform::ConsoleModel>(machine->profile());
+    machine->attachConsole(console.get());
     keyboard = std::make_shared<platform::KeyboardBios>(machine->profile().kind);
-    machine->attachKeyboard(keyboard);
+    keyboard->useConsole(console.get());
+    keyboard::attachBios(keyboard.get());
     platform::installMachine(machine.get());
   }
   ~FilerBench() {
+    keyboard::detachBios(keyboard.get());
     platform::installMachine(nullptr);
     ui::resetScreenState();
     ui::resetWindowState();

@@ -64,9 +64,9 @@ void restoreAtExit() {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(Machine& machine, HostServices& host, std::optional<AmbiguousWidth> width,
-                                 TerminalStreams streams)
-    : machine_(machine), host_(host), setting_(width), mode_(width.value_or(AmbiguousWidth::narrow)), streams_(streams),
+TerminalDisplay::TerminalDisplay(Machine& machine, KeyboardBios& keyboard, HostServices& host,
+                                 std::optional<AmbiguousWidth> width, TerminalStreams streams)
+    : machine_(machine), keyboard_(keyboard), host_(host), setting_(width), mode_(width.value_or(AmbiguousWidth::narrow)), streams_(streams),
       reader_(streams.input) {}
 
 TerminalDisplay::~TerminalDisplay() { restore(); }
@@ -290,7 +290,7 @@ void TerminalDisplay::idle() {
   handleSignals();
   const bool got = readInput();
   flush();
-  KeyboardBios& keyboard = machine_.keyboard();
+  KeyboardBios& keyboard = keyboard_;
   if (got || keyboard.hasPendingInput() || keyboard.idleCallsWithoutInput() <= EMPTY_POLLS_BEFORE_WAIT) return;
   // Nothing to do until a key or a signal comes: no timeout, no wake-ups.
   pollfd p[2] = {{streams_.input, POLLIN, 0}, {sig::wakeupDescriptor(), POLLIN, 0}};
@@ -325,7 +325,7 @@ bool TerminalDisplay::readInput() {
 }
 
 void TerminalDisplay::deliver(std::vector<TypedInput> typed) {
-  KeyboardBios& keyboard = machine_.keyboard();
+  KeyboardBios& keyboard = keyboard_;
   for (TypedInput& t : typed) {
     // Nothing acts unseen: what comes while the screen cannot be shown is dropped.
     if (showsTooSmall()) continue;
@@ -355,7 +355,7 @@ std::optional<MouseReport> TerminalDisplay::mouseInModel(const SgrMouseReport& r
 // machine as input-method output, in Shift-JIS.
 void TerminalDisplay::deliverText(std::string& utf8) {
   if (utf8.empty()) return;
-  KeyboardBios& keyboard = machine_.keyboard();
+  KeyboardBios& keyboard = keyboard_;
   if (auto sjis = host_.toShiftJis(utf8)) {
     keyboard.typeInputMethodText(*sjis);
   } else {
@@ -372,7 +372,7 @@ void TerminalDisplay::deliverText(std::string& utf8) {
 
 void TerminalDisplay::writeOut(const std::string& bytes) { writeAll(streams_.output, bytes); }
 
-void installTerminal(Machine& machine, PosixHost& host) {
+void installTerminal(Machine& machine, PosixHost& host, KeyboardBios& keyboard) {
   static std::unique_ptr<TerminalDisplay> instance;
   // Unset or empty is the default; anything else but the values is refused.
   const std::string ambi = host.environment("ZIVIZUZ_AMBIWIDTH").value_or("");
@@ -380,19 +380,17 @@ void installTerminal(Machine& machine, PosixHost& host) {
   if (!ambi.empty() && !width) failStart(machine, host, "ZIVIZUZ_AMBIWIDTH: expected 1 or 2");
   const std::string mouse = host.environment("ZIVIZUZ_MOUSE").value_or("");
   if (!mouse.empty() && mouse != "0" && mouse != "1") failStart(machine, host, "ZIVIZUZ_MOUSE: expected 0 or 1");
-  instance = std::make_unique<TerminalDisplay>(machine, host, width);
+  instance = std::make_unique<TerminalDisplay>(machine, keyboard, host, width);
   TerminalDisplay* d = instance.get();
   d->setMouseReports(mouse != "0");
   installed = d;
   setDisplay(d);
-  machine.keyboard().setIdleHook([d] { d->idle(); });
+  keyboard.setIdleHook([d] { d->idle(); });
   host.setChildHooks([d] { d->beginChild(); }, [d] { d->endChild(); });
   sig::installCrashHandlers();
   static bool atExit = false;
   if (!atExit) std::atexit(restoreAtExit);
   atExit = true;
 }
-
-TerminalDisplay* terminalDisplay() { return installed; }
 
 }  // namespace platform::host

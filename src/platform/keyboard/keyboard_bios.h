@@ -29,6 +29,7 @@
 
 namespace platform {
 
+class ConsoleModel;
 class Dos;
 
 // ---- neutral host keys (one mapping for the terminal and scripted tests) --
@@ -149,6 +150,11 @@ class KeyboardBios {
  public:
   explicit KeyboardBios(MachineKind kind = MachineKind::pc98);
 
+  // The console whose key definitions a PC-9800 function or editing key
+  // sends to DOS console input; lent by the owner of both (null: none, and
+  // such keys send nothing).
+  void useConsole(const ConsoleModel* console) { console_ = console; }
+
   MachineKind kind() const { return kind_; }
   void setKind(MachineKind kind) { kind_ = kind; }
   // Back to the state at power-on: no input, no keys held, counters zero.
@@ -262,6 +268,7 @@ class KeyboardBios {
   static void ibmSends(uint16_t entry, std::string& out);
 
   MachineKind kind_;
+  const ConsoleModel* console_ = nullptr;
   std::deque<Input> pending_;
   std::optional<Input> current_;
   Stage stage_ = Stage::waiting;

@@ -75,6 +75,7 @@ void BM_RestartMenuFirstScreen(benchmark::State& state) {
   base::UI_LIST entries;
   makeEntries(entries);
   const std::string path = "A:\\MENU\\ZKV.MEN";
+  windows::RunContext run;  // standalone, on the built-in records
   bool idle = false;
   bool drawn = true;
   // The first poll without a key is the first full screen: the clock stops
@@ -90,7 +91,7 @@ void BM_RestartMenuFirstScreen(benchmark::State& state) {
   for (auto _ : state) {
     idle = false;
     {
-      windows::MenuManager menu(&path, 1, 1, 80, ui::windowRows(), nullptr);
+      windows::MenuManager menu(run, &path, 1, 1, 80, ui::windowRows(), nullptr);
       menu.fill(entries);
       benchmark::DoNotOptimize(menu.run());
     }

@@ -146,9 +146,9 @@ void RestartCycle::showMenu() {
   underLoader_ = state_.underLoader();
   // The settings menu changes these records in place and switches the
   // current boot-tool record when the restart type changes.
-  windows::setRunContext({state_.block.settings, state_.block.zkv, state_.block.wmt, &state_.bootToolRecord,
-                          underLoader_ ? &loaderLink_ : nullptr});
-  windows::MenuManager menu(&menuPath_, 1, 1, 80, ui::windowRows(),
+  run_.use({state_.block.settings, state_.block.zkv, state_.block.wmt}, &state_.bootToolRecord,
+           underLoader_ ? &loaderLink_ : nullptr);
+  windows::MenuManager menu(run_, &menuPath_, 1, 1, 80, ui::windowRows(),
                             drivesInOwnWindow() ? &driveTable_->entries() : nullptr);
   menu.programPath = &state_.programPath;
   menu.menuTextUtf8 = menuTable_->utf8Text();

@@ -65,6 +65,9 @@ class RestartCycle {
   // What the windows and the restart command hand the loader; used only
   // under the loader.
   SharedBlockLink loaderLink_;
+  // The records, record editors and loader link the windows work with,
+  // lent to each restart menu; the record editors last the whole run.
+  windows::RunContext run_;
   std::string rememberedPath_;
   MenuPathParts parts_;
   std::string menuPath_;

@@ -34,8 +34,6 @@ class Cycle : public zztest::StartupTest {
   Cycle() { setOptions(0, 0, 0); }  // no drive rows unless a test asks for them
   ~Cycle() override {
     ui::resetWindowState();
-    windows::resetRunContext();
-    windows::resetSettingsMenu();
   }
 
   // Runs the program to its end and gives the exit status.

@@ -305,7 +305,7 @@ class CountingManager : public windows::MenuManager {
 TEST(RestartMenuWindow, PagingThatBringsTheRowNoCloserEnds) {
   MenuRig rig("pc98");
   for (int i = 1; i <= 40; ++i) rig.entry(i == 36 ? "K" : "", "E" + std::to_string(i), "Entry " + std::to_string(i));
-  CountingManager m(&rig.path, 1, 1, 80, 1, nullptr);
+  CountingManager m(rig.runContext, &rig.path, 1, 1, 80, 1, nullptr);
   m.fill(rig.entries);
   m.initialId = 30;
   rig.keys.type("k");

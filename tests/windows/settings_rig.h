@@ -53,20 +53,16 @@ struct SettingsRig : zztest::MenuRig {
   static constexpr const char* PROGRAM_REL = "BIN/ZIVIZUZ.EXE";
 
   explicit SettingsRig(const char* profileName = "pc98") : MenuRig(profileName) {
-    windows::resetSettingsMenu();
     platform::buildDosTables(machine);
     drives::resetDriveSurvey();
     liveSettings = builtinSettings();
     liveZkv = builtinZkv();
     liveWmt = builtinWmt();
     currentTool = liveZkv.data();
-    windows::setRunContext({liveSettings.data(), liveZkv.data(), liveWmt.data(), &currentTool});
+    runContext.use({liveSettings.data(), liveZkv.data(), liveWmt.data()}, &currentTool, nullptr);
     storeProgram(liveSettings, liveZkv, liveWmt);
   }
-  ~SettingsRig() {
-    windows::resetSettingsMenu();
-    drives::resetDriveSurvey();
-  }
+  ~SettingsRig() { drives::resetDriveSurvey(); }
 
   void storeProgram(const Settings& s, const Tool& zkv, const Tool& wmt, bool withSettings = true, bool withZkv = true,
                     bool withWmt = true) {

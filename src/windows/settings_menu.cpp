@@ -6,6 +6,7 @@
 #include <string>
 
 #include "settings/customize.h"
+#include "platform/machine/machine.h"
 #include "settings/records.h"
 #include "ui/menu_window.h"
 #include "ui/screen.h"
@@ -54,18 +55,20 @@ uint8_t* liveToolFor(const RunContext& run, uint8_t restartType) {
 
 // A record that is not in the file starts as the live record, so that
 // the windows show what is in use.
-void openEditor(RecordEditor& editor, const std::string& path, uint8_t* liveRecord, uint16_t size) {
-  editor.customize = std::make_unique<settings::Customize>(path, liveRecord, size);
+void openEditor(platform::Dos& dos, RecordEditor& editor, const std::string& path, uint8_t* liveRecord,
+                uint16_t size) {
+  editor.customize = std::make_unique<settings::Customize>(dos, path, liveRecord, size);
   editor.found = editor.customize->find(settings::SEARCH_WINDOW) == 0;
   if (!editor.found) settings::copyRecord(editor.customize->record(), liveRecord, size);
 }
 
-std::unique_ptr<RecordEditors> createEditors(const RunContext& run, const std::string* programPath) {
+std::unique_ptr<RecordEditors> createEditors(platform::Dos& dos, const RunContext& run,
+                                             const std::string* programPath) {
   const std::string path = programPath != nullptr ? *programPath : std::string();
   auto editors = std::make_unique<RecordEditors>();
-  openEditor(editors->zkv, path, run.zkvRecord(), TOOL_RECORD_SIZE);
-  openEditor(editors->wmt, path, run.wmtRecord(), TOOL_RECORD_SIZE);
-  openEditor(editors->settings, path, run.settingsRecord(), SETTINGS_RECORD_SIZE);
+  openEditor(dos, editors->zkv, path, run.zkvRecord(), TOOL_RECORD_SIZE);
+  openEditor(dos, editors->wmt, path, run.wmtRecord(), TOOL_RECORD_SIZE);
+  openEditor(dos, editors->settings, path, run.settingsRecord(), SETTINGS_RECORD_SIZE);
   editors->rememberedShowDrives = run.settingsRecord()[rec::SHOW_DRIVES];
   return editors;
 }
@@ -114,7 +117,7 @@ int16_t updateLiveRecords(const RunContext& run, const RecordEditors& editors, i
 
 int16_t settingsMenu(MenuManager& restartMenu) {
   RunContext& run = restartMenu.runContext();
-  if (!run.recordEditors()) run.keepRecordEditors(createEditors(run, restartMenu.programPath));
+  if (!run.recordEditors()) run.keepRecordEditors(createEditors(platform::machine().dos(), run, restartMenu.programPath));
   RecordEditors& editors = *run.recordEditors();
   ui::MenuWindow menu(MENU_X, MENU_Y, MENU_W, MENU_H, ui::MENU_LAYOUT, ui::STYLE_REVERSE, ui::COLOUR_RED,
                       settingsMenuHelp);

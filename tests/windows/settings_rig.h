@@ -71,7 +71,7 @@ struct SettingsRig : zztest::MenuRig {
   // The record as the program file holds it now.
   template <size_t N>
   std::array<uint8_t, N> stored(const std::array<uint8_t, N>& like) {
-    settings::Customize c(programPath, like.data(), static_cast<uint16_t>(N));
+    settings::Customize c(machine.dos(), programPath, like.data(), static_cast<uint16_t>(N));
     std::array<uint8_t, N> r{};
     EXPECT_EQ(c.find(settings::SEARCH_WINDOW), 0);
     settings::copyRecord(r.data(), c.record(), static_cast<uint16_t>(N));

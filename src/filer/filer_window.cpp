@@ -57,7 +57,7 @@ int16_t FileListWin::filterEvent(keyboard::InputEvent& event) {
   if (ui::closesConfirmation(event.code)) return ui::FILTER_CANCEL;
   char ch = sjis::asciiUpper(static_cast<char>(event.code & 0xFF));
   if (ch >= '1' && ch <= '9') {
-    if (ch - '0' > lastDrive()) return 0;
+    if (ch - '0' > lastDrive(platform::machine())) return 0;
     return chooseDrive(static_cast<int16_t>(ch - '0'));
   }
   if (ch < 'A' || ch > 'Z') return 0;

@@ -21,9 +21,10 @@ ZkvOptionTBLDef::~ZkvOptionTBLDef() { entries_.clear(); }
 void ZkvOptionTBLDef::addDriveEntries() {
   bool detail = !(flags_ & base::FLAG_DRIVE_QUICK);
   int surveyFlags = drives::SURVEY_PHYSICAL | ((flags_ & base::FLAG_LOGICAL_DRIVES) ? drives::SURVEY_LOGICAL : 0);
-  int n = drives::listedDriveCount();
+  platform::Machine& machine = platform::machine();
+  int n = drives::listedDriveCount(machine);
   for (int i = 0; i < n; ++i) {
-    const std::string* description = drives::describeDrive(i + 1, detail, surveyFlags);
+    const std::string* description = drives::describeDrive(machine, i + 1, detail, surveyFlags);
     if (!description) continue;
     std::string name{static_cast<char>('A' + i), ':'};
     entries_.add(new ZkvOptionTBL(ENTRY_DRIVE, "", "", name, "", *description));

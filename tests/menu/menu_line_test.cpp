@@ -163,15 +163,15 @@ TEST_F(DriveEntries, OnePerDescribedDriveInLetterOrderBeforeTheMenu) {
   m.writeFile('A', "ZKV.MEN", "WIN Windows\n");
   ZkvOptionTBLDef table("A:\\ZKV.MEN", base::FLAG_DRIVE_QUICK, "");
   std::vector<std::string> expected;
-  for (int i = 0; i < drives::listedDriveCount(); ++i)
-    if (drives::describeDrive(i + 1, false, drives::SURVEY_PHYSICAL))
+  for (int i = 0; i < drives::listedDriveCount(platform::machine()); ++i)
+    if (drives::describeDrive(platform::machine(), i + 1, false, drives::SURVEY_PHYSICAL))
       expected.push_back(std::string{char('A' + i), ':'});
   ASSERT_EQ(expected, (std::vector<std::string>{"A:", "C:", "D:"}));
   expected.push_back("WIN");
   EXPECT_EQ(menutest::extensionsOf(table), expected);
   const ZkvOptionTBL& c = *static_cast<ZkvOptionTBL*>(table.entries().at(1));
   EXPECT_EQ(c.type, menu::ENTRY_DRIVE);
-  EXPECT_EQ(c.title(), *drives::describeDrive(3, false, drives::SURVEY_PHYSICAL));
+  EXPECT_EQ(c.title(), *drives::describeDrive(platform::machine(), 3, false, drives::SURVEY_PHYSICAL));
   EXPECT_EQ(
       std::string(c.keyChars()) + std::string(c.options()) + std::string(c.dosField()) + std::string(c.linkExtension()),
       "");
@@ -181,7 +181,7 @@ TEST_F(DriveEntries, DetailedUnlessQuick) {
   build(platform::MachineProfile{});
   ZkvOptionTBLDef table("", 0, "");
   ASSERT_GE(table.entries().count(), 1);
-  EXPECT_EQ(table.firstEntry()->title(), *drives::describeDrive(1, true, drives::SURVEY_PHYSICAL));
+  EXPECT_EQ(table.firstEntry()->title(), *drives::describeDrive(platform::machine(), 1, true, drives::SURVEY_PHYSICAL));
 }
 
 TEST_F(DriveEntries, IbmListsOnlyAToC) {

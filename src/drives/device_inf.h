@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/memory/byte_order.h"
 #include "platform/machine/machine.h"
+#include "platform/memory/byte_order.h"
 #include "platform/memory/memory.h"
 
 namespace drives {

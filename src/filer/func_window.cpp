@@ -73,7 +73,8 @@ int16_t driveMenu(int16_t x, int16_t y, int16_t width, int16_t currentDrive) {
   for (int drive = 1; drive <= last; ++drive) {
     uint16_t kindWord = 0;
     int unit = 0;
-    if (drives::surveyDrive(machine, drive, kindWord, unit, drives::SURVEY_PHYSICAL | drives::SURVEY_LOGICAL) == 0) continue;
+    if (drives::surveyDrive(machine, drive, kindWord, unit, drives::SURVEY_PHYSICAL | drives::SURVEY_LOGICAL) == 0)
+      continue;
     char letter = static_cast<char>('A' + drive - 1);
     menu.addItem(line(driveLine(letter, kindWord), static_cast<int16_t>(drive), letter));
   }

@@ -1,6 +1,6 @@
 // The PC-9800 adapter: key fetching, key-matrix sensing and the byte queue.
-#include "keyboard/keyboard.h"
 #include "keyboard/pc98_adapter.h"
+#include "keyboard/keyboard.h"
 
 #include <optional>
 

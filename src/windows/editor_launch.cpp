@@ -68,9 +68,7 @@ int16_t askEditMenuFile(std::string_view menuPath) {
   return ask(20, 9, {{3, std::string(menuPath)}, {5, "の修正を行いますか？"}}, editorHelp);
 }
 
-void tellCommandTooLong() {
-  tellRefusal("コマンドが長すぎます（79 文字まで）");
-}
+void tellCommandTooLong() { tellRefusal("コマンドが長すぎます（79 文字まで）"); }
 
 // --- the menu file's time stamp ------------------------------------------------
 
@@ -103,7 +101,8 @@ bool menuFileChanged(const std::optional<platform::FileStamp>& before, std::stri
 
 // --- references and command ------------------------------------------------------
 
-FileReferences fileReferences(const RunContext& run, std::string_view menuPath, int16_t dirLength, const ui::MenuItem* element) {
+FileReferences fileReferences(const RunContext& run, std::string_view menuPath, int16_t dirLength,
+                              const ui::MenuItem* element) {
   const menu::ZkvOptionTBL* entry = entryOf(element);
   FileReferences refs;
   if (menuPath.empty() || !entry) return refs;

@@ -31,7 +31,8 @@ struct FileReferences {
 // Extension 1 in A:\ZKV\ZKV.MEN: A:\ZKV\AUTOEXEC.1 and A:\ZKV\CONFIG.1;
 // drive entry C:: C:\AUTOEXEC.BAT and C:\CONFIG.SYS; a multi-file entry
 // from line 12 with the line option " -": "A:\ZKV\ZKV.MEN  -12" and "".
-FileReferences fileReferences(const RunContext& run, std::string_view menuPath, int16_t dirLength, const ui::MenuItem* element);
+FileReferences fileReferences(const RunContext& run, std::string_view menuPath, int16_t dirLength,
+                              const ui::MenuItem* element);
 
 // The editor name, a blank, then the references (or the menu path).
 std::string editorCommand(const RunContext& run, std::string_view menuPath, int16_t dirLength,

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "settings/customize.h"
 #include "platform/machine/machine.h"
+#include "settings/customize.h"
 #include "settings/records.h"
 #include "ui/menu_window.h"
 #include "ui/screen.h"
@@ -55,8 +55,7 @@ uint8_t* liveToolFor(const RunContext& run, uint8_t restartType) {
 
 // A record that is not in the file starts as the live record, so that
 // the windows show what is in use.
-void openEditor(platform::Dos& dos, RecordEditor& editor, const std::string& path, uint8_t* liveRecord,
-                uint16_t size) {
+void openEditor(platform::Dos& dos, RecordEditor& editor, const std::string& path, uint8_t* liveRecord, uint16_t size) {
   editor.customize = std::make_unique<settings::Customize>(dos, path, liveRecord, size);
   editor.found = editor.customize->find(settings::SEARCH_WINDOW) == 0;
   if (!editor.found) settings::copyRecord(editor.customize->record(), liveRecord, size);
@@ -117,7 +116,8 @@ int16_t updateLiveRecords(const RunContext& run, const RecordEditors& editors, i
 
 int16_t settingsMenu(MenuManager& restartMenu) {
   RunContext& run = restartMenu.runContext();
-  if (!run.recordEditors()) run.keepRecordEditors(createEditors(platform::machine().dos(), run, restartMenu.programPath));
+  if (!run.recordEditors())
+    run.keepRecordEditors(createEditors(platform::machine().dos(), run, restartMenu.programPath));
   RecordEditors& editors = *run.recordEditors();
   ui::MenuWindow menu(MENU_X, MENU_Y, MENU_W, MENU_H, ui::MENU_LAYOUT, ui::STYLE_REVERSE, ui::COLOUR_RED,
                       settingsMenuHelp);

@@ -79,7 +79,8 @@ TEST_F(DriveTexts, DrivesThatAreNotReady) {
 
 TEST_F(DriveTexts, LogicalDrivesNeedTheLogicalFlag) {
   for (char letter : {'J', 'N', 'P', 'Q', 'S'}) {
-    EXPECT_EQ(drives::describeDrive(platform::machine(), letter - 'A' + 1, true, drives::SURVEY_PHYSICAL), nullptr) << letter;
+    EXPECT_EQ(drives::describeDrive(platform::machine(), letter - 'A' + 1, true, drives::SURVEY_PHYSICAL), nullptr)
+        << letter;
   }
   EXPECT_EQ(describe('B', true, drives::SURVEY_PHYSICAL), "２ＨＤ Ｄｉｓｋ  Ready (1.2Mbyte)");
 }

@@ -238,7 +238,8 @@ TEST_P(Readiness, CapacityIsClustersTimesSectorsTimesBytes) {
   EXPECT_EQ(capacity, 300'000'000u / 4096 * 4096 / 512 / 16 * 512 * 16);  // whole clusters of 16 sectors
   uint16_t kindWord;
   int unit;
-  EXPECT_EQ(drives::surveyDrive(platform::machine(), 2, kindWord, unit, BOTH), drives::KIND_2HD);  // no capacity: no sensing
+  EXPECT_EQ(drives::surveyDrive(platform::machine(), 2, kindWord, unit, BOTH),
+            drives::KIND_2HD);  // no capacity: no sensing
 }
 
 TEST_P(Readiness, AFloppyWithoutADiskIsNotReady) {

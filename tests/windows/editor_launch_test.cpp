@@ -306,7 +306,7 @@ TEST(EditorLaunch, WithoutConfirmationTheEditorRunsAtOnce) {
 TEST(EditorLaunch, ATabInTheExtensionAddsNoEditorArgument) {
   Launch l;
   l.setEditor("VZ");
-  menu::ZkvOptionTBLDef table("", base::FLAG_NO_DRIVES | base::FLAG_NO_FILE, "");
+  menu::ZkvOptionTBLDef table(platform::machine(), "", base::FLAG_NO_DRIVES | base::FLAG_NO_FILE, "");
   ASSERT_TRUE(table.addMenuLine(menu::ENTRY_MENU, "ABC\t+!sh @A Title\n"));
   ui::MenuItem item(1, 1, "row", 0);
   item.userData = table.firstEntry();
@@ -505,7 +505,8 @@ TEST(EditorLaunch, UnderTheLoaderTheCommandGoesIntoTheSharedBlock) {
     Row abc(menu::ENTRY_MENU, "ABC");
     Window w;
     if (c.answer != HostKey::character) l.keys.key(c.answer);
-    EXPECT_EQ(windows::launchEditor(l.run, c.confirm, w.window, MENU, MENU_DIR, c.onMenuFile ? nullptr : &abc.item), c.result);
+    EXPECT_EQ(windows::launchEditor(l.run, c.confirm, w.window, MENU, MENU_DIR, c.onMenuFile ? nullptr : &abc.item),
+              c.result);
     EXPECT_EQ(l.commandField(), c.field);
     EXPECT_TRUE(l.host().runs.empty());
     EXPECT_EQ(l.host().clears, 0);

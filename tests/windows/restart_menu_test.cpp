@@ -151,7 +151,7 @@ TEST(RestartMenuWindow, RowColoursHiddenEntriesAndTheBootDriveRow) {
     EXPECT_EQ(rig.screen.attribute(3, 2), rig.attr(ui::COLOUR_WHITE));  // the marker keeps white
     EXPECT_EQ(rig.screen.attribute(6, 3), rig.attr(ui::COLOUR_WHITE));  // plain
     EXPECT_EQ(rig.screen.attribute(4, 3), rig.attr(ui::COLOUR_WHITE));  // no key characters
-    EXPECT_EQ(rig.cursorRow(6), 4);                                    // on the multi-file row
+    EXPECT_EQ(rig.cursorRow(6), 4);                                     // on the multi-file row
   }
   MenuRig rig("pc98");
   menu::ZkvOptionTBL& multi = rig.entry("", "M", "Multi");

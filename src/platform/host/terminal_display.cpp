@@ -66,8 +66,8 @@ void restoreAtExit() {
 
 TerminalDisplay::TerminalDisplay(Machine& machine, KeyboardBios& keyboard, HostServices& host,
                                  std::optional<AmbiguousWidth> width, TerminalStreams streams)
-    : machine_(machine), keyboard_(keyboard), host_(host), setting_(width), mode_(width.value_or(AmbiguousWidth::narrow)), streams_(streams),
-      reader_(streams.input) {}
+    : machine_(machine), keyboard_(keyboard), host_(host), setting_(width),
+      mode_(width.value_or(AmbiguousWidth::narrow)), streams_(streams), reader_(streams.input) {}
 
 TerminalDisplay::~TerminalDisplay() { restore(); }
 

@@ -216,7 +216,6 @@ class KeyboardBios {
   void dosIdle();
   void setIdleHook(std::function<void()> hook) { idleHook_ = std::move(hook); }
 
-
   // Counters for tests and for the host's idle policy.
   uint64_t idleCalls() const { return idleCalls_; }
   uint64_t dosInputPolls() const { return dosPolls_; }
@@ -247,8 +246,8 @@ class KeyboardBios {
     uint16_t entry = 0;       // scan << 8 | character
     uint8_t shift = 0;        // IBM flags or PC-9800 status
     uint8_t matrixKey = PC98_NO_KEY;
-    std::string text;        // input-method bytes not yet taken
-    uint64_t order = 0;      // place among the inputs and mouse reports
+    std::string text;    // input-method bytes not yet taken
+    uint64_t order = 0;  // place among the inputs and mouse reports
   };
   struct QueuedMouse {
     MouseReport report;

@@ -115,7 +115,8 @@ void FilerListing(benchmark::State& state) {
   base::ElementCompare compare = filer::comparisonOf(int16_t(state.range(0)));
   size_t entries = 0;
   for (auto _ : state) {
-    filer::Listing listing = filer::loadDirectory(DIRECTORY, PATTERN, compare, "");
+    filer::Listing listing =
+        filer::loadDirectory(FilerBench::instance().machine->dos(), DIRECTORY, PATTERN, compare, "");
     entries = listing.entries ? size_t(listing.entries->count()) : 0;
     benchmark::DoNotOptimize(listing);
   }
@@ -154,7 +155,8 @@ void FilerInsert(benchmark::State& state) {
 
 void FilerResort(benchmark::State& state) {
   FilerBench::instance();
-  std::unique_ptr<base::UI_LIST> list = filer::loadDirectory(DIRECTORY, PATTERN, filer::compareName, "").entries;
+  std::unique_ptr<base::UI_LIST> list =
+      filer::loadDirectory(FilerBench::instance().machine->dos(), DIRECTORY, PATTERN, filer::compareName, "").entries;
   size_t entries = size_t(list->count());
   for (auto _ : state) {
     state.PauseTiming();
@@ -168,9 +170,10 @@ void FilerResort(benchmark::State& state) {
 
 void FilerWindow(benchmark::State& state) {
   FilerBench& bench = FilerBench::instance();
-  std::unique_ptr<base::UI_LIST> list = filer::loadDirectory(DIRECTORY, PATTERN, filer::compareName, "").entries;
+  std::unique_ptr<base::UI_LIST> list =
+      filer::loadDirectory(FilerBench::instance().machine->dos(), DIRECTORY, PATTERN, filer::compareName, "").entries;
   for (auto _ : state) {
-    filer::FileListWin window(13, 5, filer::FILER_WIDTH, 25, ui::MENU_LAYOUT, 0, 2, nullptr);
+    filer::FileListWin window(*bench.machine, 13, 5, filer::FILER_WIDTH, 25, ui::MENU_LAYOUT, 0, 2, nullptr);
     window.setTitle(" << A:\\BIG\\*.* >>");
     window.addCopies(*list);
     window.initialId = 5000;  // paged to, as after going up from a directory

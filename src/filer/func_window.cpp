@@ -65,8 +65,7 @@ int16_t sortMenu(int16_t x, int16_t y, int16_t width, int16_t currentOrder) {
   return menu.run();
 }
 
-int16_t driveMenu(int16_t x, int16_t y, int16_t width, int16_t currentDrive) {
-  platform::Machine& machine = platform::machine();
+int16_t driveMenu(platform::Machine& machine, int16_t x, int16_t y, int16_t width, int16_t currentDrive) {
   int last = lastDrive(machine);
   FuncWindow menu(static_cast<int16_t>(x + width - 10), y, 9, static_cast<int16_t>(last + 2), ui::MENU_LAYOUT,
                   ui::STYLE_NORMAL, ui::COLOUR_CYAN);

@@ -26,7 +26,7 @@ int16_t sortMenu(int16_t x, int16_t y, int16_t width, int16_t currentOrder);
 // The drive menu at the right edge of a list window, listing the drives the
 // survey recognises, the cursor on the current one: the drive chosen
 // (1 = A:), or -1.
-int16_t driveMenu(int16_t x, int16_t y, int16_t width, int16_t currentDrive);
+int16_t driveMenu(platform::Machine& machine, int16_t x, int16_t y, int16_t width, int16_t currentDrive);
 
 // DOS LASTDRIVE: the number of drive letters, from the list of lists.
 int lastDrive(platform::Machine& machine);

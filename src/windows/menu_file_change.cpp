@@ -70,7 +70,7 @@ std::string Menu_ChangeEdit::filerStartPath() {
   ui::MenuItem* field = findByTag(FIELD_TAG);
   std::string path = field != nullptr ? field->trimmedText() : std::string();
   std::string drive, directory, name, extension;
-  filer::splitPath(filer::SPLIT_AS_GIVEN, path, drive, directory, name, extension);
+  filer::splitPath(dos(), filer::SPLIT_AS_GIVEN, path, drive, directory, name, extension);
   return drive + directory;
 }
 

@@ -62,7 +62,7 @@ void surveyAll(benchmark::State& state, bool detail) {
   for (auto _ : state) {
     shown = 0;
     for (int drive = 1; drive <= 26; ++drive) {
-      const std::string* text = drives::describeDrive(drive, detail, flags);
+      const std::string* text = drives::describeDrive(platform::machine(), drive, detail, flags);
       if (text) ++shown;
       benchmark::DoNotOptimize(text);
     }

@@ -30,6 +30,7 @@
 #include "filer/file_order.h"
 #include "filer/filer_window.h"
 #include "keyboard/key_codes.h"
+#include "keyboard/keyboard.h"
 #include "platform/console/console_model.h"
 #include "platform/host/posix_host.h"
 #include "platform/keyboard/keyboard_bios.h"
@@ -52,6 +53,7 @@ struct FilerBench {
   std::string base;
   platform::host::PosixHost host;
   std::unique_ptr<platform::Machine> machine;
+  std::unique_ptr<platform::ConsoleModel> console;
   std::shared_ptr<platform::KeyboardBios> keyboard;
 
   FilerBench() {
@@ -71,12 +73,15 @@ struct FilerBench {
     }
     machine = std::make_unique<platform::Machine>(host, *platform::DriveMap::parse("A=" + base + "/A", base, host));
     machine->setProfile(platform::MachineProfile{});
-    machine->attachConsole(std::make_shared<platform::ConsoleModel>(machine->profile()));
+    console = std::make_unique<platform::ConsoleModel>(machine->profile());
+    machine->attachConsole(console.get());
     keyboard = std::make_shared<platform::KeyboardBios>(machine->profile().kind);
-    machine->attachKeyboard(keyboard);
+    keyboard->useConsole(console.get());
+    keyboard::attachBios(keyboard.get());
     platform::installMachine(machine.get());
   }
   ~FilerBench() {
+    keyboard::detachBios(keyboard.get());
     platform::installMachine(nullptr);
     ui::resetScreenState();
     ui::resetWindowState();
@@ -110,7 +115,8 @@ void FilerListing(benchmark::State& state) {
   base::ElementCompare compare = filer::comparisonOf(int16_t(state.range(0)));
   size_t entries = 0;
   for (auto _ : state) {
-    filer::Listing listing = filer::loadDirectory(DIRECTORY, PATTERN, compare, "");
+    filer::Listing listing =
+        filer::loadDirectory(FilerBench::instance().machine->dos(), DIRECTORY, PATTERN, compare, "");
     entries = listing.entries ? size_t(listing.entries->count()) : 0;
     benchmark::DoNotOptimize(listing);
   }
@@ -149,7 +155,8 @@ void FilerInsert(benchmark::State& state) {
 
 void FilerResort(benchmark::State& state) {
   FilerBench::instance();
-  std::unique_ptr<base::UI_LIST> list = filer::loadDirectory(DIRECTORY, PATTERN, filer::compareName, "").entries;
+  std::unique_ptr<base::UI_LIST> list =
+      filer::loadDirectory(FilerBench::instance().machine->dos(), DIRECTORY, PATTERN, filer::compareName, "").entries;
   size_t entries = size_t(list->count());
   for (auto _ : state) {
     state.PauseTiming();
@@ -163,9 +170,10 @@ void FilerResort(benchmark::State& state) {
 
 void FilerWindow(benchmark::State& state) {
   FilerBench& bench = FilerBench::instance();
-  std::unique_ptr<base::UI_LIST> list = filer::loadDirectory(DIRECTORY, PATTERN, filer::compareName, "").entries;
+  std::unique_ptr<base::UI_LIST> list =
+      filer::loadDirectory(FilerBench::instance().machine->dos(), DIRECTORY, PATTERN, filer::compareName, "").entries;
   for (auto _ : state) {
-    filer::FileListWin window(13, 5, filer::FILER_WIDTH, 25, ui::MENU_LAYOUT, 0, 2, nullptr);
+    filer::FileListWin window(*bench.machine, 13, 5, filer::FILER_WIDTH, 25, ui::MENU_LAYOUT, 0, 2, nullptr);
     window.setTitle(" << A:\\BIG\\*.* >>");
     window.addCopies(*list);
     window.initialId = 5000;  // paged to, as after going up from a directory

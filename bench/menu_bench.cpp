@@ -52,7 +52,7 @@ struct MenuBench {
     std::ofstream(base + "/ZKV.MEN", std::ios::binary) << text;
     machine = std::make_unique<platform::Machine>(host, *platform::DriveMap::parse("A=" + base, base, host));
     platform::installMachine(machine.get());
-    menu::MultiBin table(base::FLAG_NO_DRIVES, "C&");
+    menu::MultiBin table(platform::machine(), base::FLAG_NO_DRIVES, "C&");
     table.readMenuFile(MENU_PATH);
     menu::writeCache(table, menu::cacheName(table, MENU_PATH));
   }
@@ -87,7 +87,7 @@ void report(benchmark::State& state, int entries) {
 
 void BM_MenuParse(benchmark::State& state) {
   MenuBench bench;
-  menu::MultiBin table(base::FLAG_NO_DRIVES, "C&");
+  menu::MultiBin table(platform::machine(), base::FLAG_NO_DRIVES, "C&");
   int entries = 0;
   for (auto _ : state) entries = parsePass(table);
   report(state, entries);
@@ -96,7 +96,7 @@ void BM_MenuParse(benchmark::State& state) {
 
 void BM_MenuCacheLoad(benchmark::State& state) {
   MenuBench bench;
-  menu::MultiBin table(base::FLAG_NO_DRIVES, "C&");
+  menu::MultiBin table(platform::machine(), base::FLAG_NO_DRIVES, "C&");
   int entries = 0;
   for (auto _ : state) entries = cachePass(table);
   report(state, entries);
@@ -111,7 +111,7 @@ double seconds() {
 
 void BM_MenuCacheSpeedup(benchmark::State& state) {
   MenuBench bench;
-  menu::MultiBin table(base::FLAG_NO_DRIVES, "C&");
+  menu::MultiBin table(platform::machine(), base::FLAG_NO_DRIVES, "C&");
   double parse = 0, cache = 0;
   int entries = LINES;
   for (auto _ : state) {

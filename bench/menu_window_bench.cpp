@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "keyboard/key_codes.h"
+#include "keyboard/keyboard.h"
 #include "platform/console/console_model.h"
 #include "platform/console/glyphs.h"
 #include "platform/dos/drive_map.h"
@@ -41,16 +42,19 @@ platform::host::PosixHost& host() {
 // A headless PC-9800 with no drives.
 struct BenchMachine {
   platform::Machine machine{host(), platform::DriveMap{}};
-  std::shared_ptr<platform::ConsoleModel> console;
+  std::unique_ptr<platform::ConsoleModel> console;
+  platform::KeyboardBios bios;
 
   BenchMachine() {
     machine.setProfile(platform::MachineProfile{});
-    console = std::make_shared<platform::ConsoleModel>(machine.profile());
-    machine.attachConsole(console);
-    machine.attachKeyboard(std::make_shared<platform::KeyboardBios>(machine.profile().kind));
+    console = std::make_unique<platform::ConsoleModel>(machine.profile());
+    machine.attachConsole(console.get());
+    bios.useConsole(console.get());
+    keyboard::attachBios(&bios);
     platform::installMachine(&machine);
   }
   ~BenchMachine() {
+    keyboard::detachBios(&bios);
     platform::installMachine(nullptr);
     ui::resetScreenState();
     ui::resetWindowState();

@@ -35,18 +35,22 @@ platform::host::PosixHost& benchHost() {
 // A headless PC-9800 without drives.
 struct StartMachine {
   platform::Machine machine{benchHost(), platform::DriveMap{}};
+  std::unique_ptr<platform::ConsoleModel> console;
   std::shared_ptr<platform::KeyboardBios> bios;
 
   StartMachine() {
     machine.setProfile(platform::MachineProfile{});
-    machine.attachConsole(std::make_shared<platform::ConsoleModel>(machine.profile()));
+    console = std::make_unique<platform::ConsoleModel>(machine.profile());
+    machine.attachConsole(console.get());
     bios = std::make_shared<platform::KeyboardBios>(machine.profile().kind);
-    machine.attachKeyboard(bios);
+    bios->useConsole(console.get());
+    keyboard::attachBios(bios.get());
     platform::installMachine(&machine);
     keyboard::resetKeyboard();
   }
   ~StartMachine() {
     bios->setIdleHook(nullptr);
+    keyboard::detachBios(bios.get());
     keyboard::resetKeyboard();
     platform::installMachine(nullptr);
     ui::resetScreenState();
@@ -71,6 +75,7 @@ void BM_RestartMenuFirstScreen(benchmark::State& state) {
   base::UI_LIST entries;
   makeEntries(entries);
   const std::string path = "A:\\MENU\\ZKV.MEN";
+  windows::RunContext run;  // standalone, on the built-in records
   bool idle = false;
   bool drawn = true;
   // The first poll without a key is the first full screen: the clock stops
@@ -86,7 +91,7 @@ void BM_RestartMenuFirstScreen(benchmark::State& state) {
   for (auto _ : state) {
     idle = false;
     {
-      windows::MenuManager menu(&path, 1, 1, 80, ui::windowRows(), nullptr);
+      windows::MenuManager menu(run, &path, 1, 1, 80, ui::windowRows(), nullptr);
       menu.fill(entries);
       benchmark::DoNotOptimize(menu.run());
     }

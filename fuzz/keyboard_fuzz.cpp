@@ -33,10 +33,14 @@ struct RanDry : std::exception {};
 class Keys {
  public:
   Keys(zzfuzz::FuzzMachine& m, platform::MachineKind kind) : bios_(std::make_shared<KeyboardBios>(kind)) {
-    m.attachKeyboard(bios_);
+    keyboard::attachBios(bios_.get());
+    if (m.hasConsole()) bios_->useConsole(&m.console());
     bios_->setIdleHook([this] { onIdle(); });
   }
-  ~Keys() { bios_->setIdleHook(nullptr); }
+  ~Keys() {
+    bios_->setIdleHook(nullptr);
+    keyboard::detachBios(bios_.get());
+  }
 
   KeyboardBios& bios() { return *bios_; }
   // Each event may wait DRY_LIMIT idle calls for input.

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   m.setModificationTime('A', CACHE_FILE, MENU_TIME + 10);
   if (flags & 8) m.dos().remove(MENU_PATH);
 
-  menu::MultiBin table(base::FLAG_NO_DRIVES, "");
+  menu::MultiBin table(platform::machine(), base::FLAG_NO_DRIVES, "");
   int count;
   if (flags & 4) {
     count = table.readMenuFile(CACHE_PATH);

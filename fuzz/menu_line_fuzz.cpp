@@ -37,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (in.byte() & 1) flags |= base::FLAG_EXT_OPTION;
   std::string_view text = in.rest();
 
-  menu::ZkvOptionTBLDef table("", flags, START_OPTIONS);
+  // The table keeps a machine's DOS; no line reads a file, so one serves all inputs.
+  static zzfuzz::FuzzMachine machine;
+  menu::ZkvOptionTBLDef table(machine, "", flags, START_OPTIONS);
   int added = 0;
   for (std::string_view line : zzfuzz::splitAt(text, '\n', true)) {
     parseOne(line);

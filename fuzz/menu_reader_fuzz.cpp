@@ -21,7 +21,7 @@ constexpr const char* MENU_DIRECTORY = "A:\\MENU\\";
 constexpr int EXTRACTED_ENTRIES = 12;
 
 std::unique_ptr<menu::MultiBin> newTable() {
-  return std::make_unique<menu::MultiBin>(base::FLAG_NO_DRIVES | base::FLAG_EXT_OPTION, "C&");
+  return std::make_unique<menu::MultiBin>(platform::machine(), base::FLAG_NO_DRIVES | base::FLAG_EXT_OPTION, "C&");
 }
 
 int entryCount(const menu::ZkvOptionTBLDef& t) {

@@ -97,14 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   standSomewhere(m.dos(), (flags >> 1) & 3);
 
   std::string drive = "?", directory = "?", name = "?", extension = "?";
-  int16_t result = filer::splitPath(mode, path, drive, directory, name, extension);
+  int16_t result = filer::splitPath(platform::machine().dos(), mode, path, drive, directory, name, extension);
   checkParts(mode, result, path, drive, directory, name, extension);
 
   // The rebuilt path splits into itself and names the same thing. (Only a
   // drive without a current directory differs: "Z:" completed is not
   // found, while the "Z:\" it gives ends in a backslash, a directory.)
   std::string again = path;
-  int16_t second = filer::splitPath(mode, again, drive, directory, name, extension);
+  int16_t second = filer::splitPath(platform::machine().dos(), mode, again, drive, directory, name, extension);
   checkParts(mode, second, again, drive, directory, name, extension);
   zzfuzz::expect(again == path, "the rebuilt path splits into itself");
   zzfuzz::expect(second == result || result == filer::PATH_NOT_FOUND, "the rebuilt path names the same thing");

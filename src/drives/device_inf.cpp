@@ -34,9 +34,8 @@ void copyDos2Fields(const uint8_t* block, std::array<uint8_t, DeviceInf::RECORD_
 DeviceInf::~DeviceInf() = default;
 
 const uint8_t* DeviceInf::findBlock(int d, uint16_t linkOffset, size_t size) {
-  platform::Machine& m = platform::machine();
-  platform::MemoryImage& mem = m.memory();
-  FarPointer lol = m.dos().listOfLists();
+  platform::MemoryImage& mem = machine_.memory();
+  FarPointer lol = machine_.dos().listOfLists();
   std::optional<FarPointer> p = mem.readFar({lol.segment, uint16_t(lol.offset + platform::LOL_FIRST_DPB)});
   for (int i = 0; p && !(*p == platform::END_OF_CHAIN) && i < MAX_BLOCKS; ++i) {
     const uint8_t* block = mem.bytes(*p, size);
@@ -83,14 +82,14 @@ bool DOS4X_Inf::readParams(int d) {
 
 DOS5X_Inf::~DOS5X_Inf() = default;
 
-std::unique_ptr<DeviceInf> makeDeviceInf(int dosMajor) {
+std::unique_ptr<DeviceInf> makeDeviceInf(platform::Machine& machine, int dosMajor) {
   switch (dosMajor) {
-    case 2: return std::make_unique<DOS2X_Inf>();
-    case 3: return std::make_unique<DOS3X_Inf>();
-    case 4: return std::make_unique<DOS4X_Inf>();
+    case 2: return std::make_unique<DOS2X_Inf>(machine);
+    case 3: return std::make_unique<DOS3X_Inf>(machine);
+    case 4: return std::make_unique<DOS4X_Inf>(machine);
     case 5:
     case 6:
-    case 7: return std::make_unique<DOS5X_Inf>();
+    case 7: return std::make_unique<DOS5X_Inf>(machine);
     default: return nullptr;
   }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/machine/machine.h"
 #include "platform/memory/byte_order.h"
 #include "platform/memory/memory.h"
 
@@ -17,6 +18,8 @@ class DeviceInf {
  public:
   static constexpr size_t RECORD_SIZE = 33;
 
+  // Reads the drive parameter blocks of machine's DOS tables.
+  explicit DeviceInf(platform::Machine& machine) : machine_(machine) {}
   virtual ~DeviceInf();
   // Finds the block of drive d (0 = A:) and fills the record; true when found.
   virtual bool readParams(int d) = 0;
@@ -41,33 +44,38 @@ class DeviceInf {
   void setWord(size_t at, uint16_t v);
   uint16_t word(size_t at) const { return bytes::le16(record_.data() + at); }
 
+  platform::Machine& machine_;
   std::array<uint8_t, RECORD_SIZE> record_{};
 };
 
 class DOS2X_Inf : public DeviceInf {
  public:
+  using DeviceInf::DeviceInf;
   ~DOS2X_Inf() override;
   bool readParams(int d) override;
 };
 
 class DOS3X_Inf : public DeviceInf {
  public:
+  using DeviceInf::DeviceInf;
   ~DOS3X_Inf() override;
   bool readParams(int d) override;
 };
 
 class DOS4X_Inf : public DeviceInf {
  public:
+  using DeviceInf::DeviceInf;
   ~DOS4X_Inf() override;
   bool readParams(int d) override;
 };
 
 class DOS5X_Inf : public DOS4X_Inf {
  public:
+  using DOS4X_Inf::DOS4X_Inf;
   ~DOS5X_Inf() override;
 };
 
 // The reader for a DOS major version (2-7), null for any other.
-std::unique_ptr<DeviceInf> makeDeviceInf(int dosMajor);
+std::unique_ptr<DeviceInf> makeDeviceInf(platform::Machine& machine, int dosMajor);
 
 }  // namespace drives

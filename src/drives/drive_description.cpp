@@ -53,14 +53,14 @@ std::string kindText(uint16_t kindWord, int unit, bool detail, const std::string
 
 }  // namespace
 
-const std::string* describeDrive(int drive, bool detail, int flags) {
+const std::string* describeDrive(platform::Machine& machine, int drive, bool detail, int flags) {
   std::string& b = buffer();
   b.clear();
   std::string logical;
   uint16_t kindWord = 0;
   int unit = 0;
   uint32_t capacity = 0;
-  if (surveyDrive(drive, kindWord, unit, flags, detail ? &capacity : nullptr, &logical) == 0) return nullptr;
+  if (surveyDrive(machine, drive, kindWord, unit, flags, detail ? &capacity : nullptr, &logical) == 0) return nullptr;
   b = kindText(kindWord, unit, detail, detail ? capacityText(capacity) : std::string());
   b += logical;
   return &b;

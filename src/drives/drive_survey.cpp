@@ -22,7 +22,9 @@ using platform::FarPointer;
 
 constexpr uint16_t BUILTIN_SEGMENT = platform::DOS_WORK_SEGMENT;
 
+// Asked of one machine; another machine is asked afresh.
 struct SurveyState {
+  const platform::Machine* machine = nullptr;
   int16_t major = -1, minor = -1, oem = -1;
   std::unique_ptr<DeviceInf> driveInfo;
 };
@@ -32,15 +34,17 @@ SurveyState& state() {
   return s;
 }
 
-void askDos() {
+SurveyState& askDos(platform::Machine& m) {
   SurveyState& s = state();
-  if (s.major != -1) return;
-  platform::Dos& dos = platform::machine().dos();
+  if (s.major != -1 && s.machine == &m) return s;
+  platform::Dos& dos = m.dos();
   uint16_t v = dos.version();
+  s.machine = &m;
   s.major = int16_t(v & 0xFF);
   s.minor = int16_t(v >> 8);
   s.oem = dos.oemNumber();
-  s.driveInfo = makeDeviceInf(s.major);
+  s.driveInfo = makeDeviceInf(m, s.major);
+  return s;
 }
 
 // The two counts of the list of lists; 0 when it cannot be read.
@@ -48,8 +52,7 @@ struct DriveCounts {
   int blockDevices = 0, lastDrive = 0;
 };
 
-DriveCounts driveCounts() {
-  platform::Machine& m = platform::machine();
+DriveCounts driveCounts(platform::Machine& m) {
   FarPointer lol = m.dos().listOfLists();
   auto at = [&](uint16_t o) { return m.memory().readByte({lol.segment, uint16_t(lol.offset + o)}).value_or(0); };
   return {at(platform::LOL_BLOCK_DEVICES), at(platform::LOL_LASTDRIVE)};
@@ -67,8 +70,7 @@ uint8_t deviceByteFromMedia(uint8_t media) {
   }
 }
 
-uint8_t deviceByte(int d, DeviceInf& info) {
-  platform::Machine& m = platform::machine();
+uint8_t deviceByte(platform::Machine& m, int d, DeviceInf& info) {
   if (m.profile().isPc98()) {
     if (d >= platform::DAUA_ENTRIES) return 0;
     return m.memory().readByte({platform::DOS_WORK_SEGMENT, uint16_t(platform::DAUA_OFFSET + d)}).value_or(0);
@@ -76,17 +78,17 @@ uint8_t deviceByte(int d, DeviceInf& info) {
   return info.readParams(d) ? deviceByteFromMedia(info.mediaByte()) : 0;
 }
 
-uint16_t senseFloppy(uint8_t device) {
+uint16_t senseFloppy(platform::Machine& m, uint8_t device) {
   platform::clearCriticalErrorFlag();
-  uint8_t ah = platform::diskBiosSense(platform::machine(), device);
+  uint8_t ah = platform::diskBiosSense(m, device);
   uint16_t state = 0;
   if (platform::criticalErrorFlag() || (ah >> 4) == 0x6) state |= NOT_READY;
   if ((ah >> 4) == 0x1) state |= WRITE_PROTECTED;
   return state;
 }
 
-uint16_t physicalKind(int d, DeviceInf& info, int& unit, bool sense) {
-  uint8_t device = deviceByte(d, info);
+uint16_t physicalKind(platform::Machine& m, int d, DeviceInf& info, int& unit, bool sense) {
+  uint8_t device = deviceByte(m, d, info);
   uint8_t type = device >> 4;
   if (type == 0x8 || type == 0xA) {
     if ((device & 0x0F) < 8) unit = device & 0x0F;
@@ -95,7 +97,7 @@ uint16_t physicalKind(int d, DeviceInf& info, int& unit, bool sense) {
   if (!info.readParams(d)) return 0;
   if (type == 0x7 || type == 0x9) {
     uint16_t kind = type == 0x7 ? KIND_2DD : KIND_2HD;
-    if (sense && platform::machine().profile().isPc98()) kind |= senseFloppy(device);
+    if (sense && m.profile().isPc98()) kind |= senseFloppy(m, device);
     return kind;
   }
   return info.deviceHeader().segment == BUILTIN_SEGMENT ? KIND_UNIDENTIFIED : KIND_RAM;
@@ -106,8 +108,7 @@ struct CdsEntry {
   std::string path;
 };
 
-std::optional<CdsEntry> readCds(int d, int major) {
-  platform::Machine& m = platform::machine();
+std::optional<CdsEntry> readCds(platform::Machine& m, int d, int major) {
   platform::MemoryImage& mem = m.memory();
   FarPointer lol = m.dos().listOfLists();
   std::optional<FarPointer> array = mem.readFar({lol.segment, uint16_t(lol.offset + platform::LOL_CDS_ARRAY)});
@@ -134,8 +135,8 @@ void setKind(uint16_t& kindWord, uint16_t kind) { kindWord = uint16_t((kindWord 
 
 // JOIN and SUBST drives gain their text; drives that are not block
 // devices take their kind from the flags alone.
-void logicalKind(int d, bool blockDevice, int major, uint16_t& kindWord, std::string* text) {
-  std::optional<CdsEntry> cds = readCds(d, major);
+void logicalKind(platform::Machine& m, int d, bool blockDevice, int major, uint16_t& kindWord, std::string* text) {
+  std::optional<CdsEntry> cds = readCds(m, d, major);
   if (!cds) return;
   std::string t;
   switch (cds->flags) {
@@ -161,10 +162,10 @@ void logicalKind(int d, bool blockDevice, int major, uint16_t& kindWord, std::st
 }
 
 // Total size from DOS; a critical error makes the drive not ready.
-uint32_t measure(int drive, uint16_t& kindWord) {
+uint32_t measure(platform::Dos& dos, int drive, uint16_t& kindWord) {
   platform::clearCriticalErrorFlag();
   platform::DiskSpace space;
-  int r = platform::machine().dos().diskFreeSpace(drive, space);
+  int r = dos.diskFreeSpace(drive, space);
   if (platform::criticalErrorFlag()) {
     kindWord |= NOT_READY;
     return 0;
@@ -175,46 +176,35 @@ uint32_t measure(int drive, uint16_t& kindWord) {
 
 }  // namespace
 
-uint16_t surveyDrive(int drive, uint16_t& kindWord, int& unit, int flags, uint32_t* capacity, std::string* text) {
+uint16_t surveyDrive(platform::Machine& machine, int drive, uint16_t& kindWord, int& unit, int flags,
+                     uint32_t* capacity, std::string* text) {
   if (capacity) *capacity = 0;
   if (text) text->clear();
   kindWord = 0;
   int d = drive - 1;
   if (d < 0) return 0;
-  askDos();
-  SurveyState& s = state();
+  SurveyState& s = askDos(machine);
   if (!s.driveInfo) return 0;
-  DriveCounts counts = driveCounts();
+  DriveCounts counts = driveCounts(machine);
   bool blockDevice = d < counts.blockDevices;
   if ((flags & SURVEY_PHYSICAL) && blockDevice) {
-    kindWord = physicalKind(d, *s.driveInfo, unit, capacity != nullptr);
+    kindWord = physicalKind(machine, d, *s.driveInfo, unit, capacity != nullptr);
   }
   if ((flags & SURVEY_LOGICAL) && d < counts.lastDrive && s.major >= 3) {
-    logicalKind(d, blockDevice, s.major, kindWord, text);
+    logicalKind(machine, d, blockDevice, s.major, kindWord, text);
   }
-  if (capacity && kindWord != 0 && !(kindWord & NOT_READY)) *capacity = measure(drive, kindWord);
+  if (capacity && kindWord != 0 && !(kindWord & NOT_READY)) *capacity = measure(machine.dos(), drive, kindWord);
   return kindWord;
 }
 
-int listedDriveCount() {
-  if (!platform::machine().profile().isPc98()) return 3;
-  return driveCounts().lastDrive;
+int listedDriveCount(platform::Machine& machine) {
+  if (!machine.profile().isPc98()) return 3;
+  return driveCounts(machine).lastDrive;
 }
 
-int16_t dosMajor() {
-  askDos();
-  return state().major;
-}
-
-int16_t dosMinor() {
-  askDos();
-  return state().minor;
-}
-
-int16_t dosOem() {
-  askDos();
-  return state().oem;
-}
+int16_t dosMajor(platform::Machine& machine) { return askDos(machine).major; }
+int16_t dosMinor(platform::Machine& machine) { return askDos(machine).minor; }
+int16_t dosOem(platform::Machine& machine) { return askDos(machine).oem; }
 
 void resetDriveSurvey() { state() = SurveyState{}; }
 

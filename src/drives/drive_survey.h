@@ -1,10 +1,12 @@
 // The drive survey: what kind of drive a letter is, whether it is ready,
 // its capacity and, for JOIN and SUBST drives, the directory it stands for.
 // Everything is read afresh from the DOS tables, the PC-9800 BIOS work area
-// and the disk BIOS of the installed machine on every call.
+// and the disk BIOS of the machine it is given on every call.
 #pragma once
 #include <cstdint>
 #include <string>
+
+#include "platform/machine/machine.h"
 
 namespace drives {
 
@@ -35,18 +37,18 @@ constexpr int SURVEY_LOGICAL = 2;   // recognise JOIN, SUBST and network drives
 // kindWord; unit is written only for SASI and SCSI disks. With capacity,
 // floppies are sensed and the size measured (bytes); without it neither is
 // done. text, when given, receives the JOIN/SUBST text (empty otherwise).
-uint16_t surveyDrive(int drive, uint16_t& kindWord, int& unit, int flags, uint32_t* capacity = nullptr,
-                     std::string* text = nullptr);
+uint16_t surveyDrive(platform::Machine& machine, int drive, uint16_t& kindWord, int& unit, int flags,
+                     uint32_t* capacity = nullptr, std::string* text = nullptr);
 
 // How many drive letters the drive list covers, from A:: LASTDRIVE on the
 // PC-9800, A: to C: on the IBM profile; 0 when DOS gives no drives.
-int listedDriveCount();
+int listedDriveCount(platform::Machine& machine);
 
 // DOS version, asked once (-1 until then); asking makes the survey's
 // drive-parameter reader for that version.
-int16_t dosMajor();
-int16_t dosMinor();
-int16_t dosOem();
+int16_t dosMajor(platform::Machine& machine);
+int16_t dosMinor(platform::Machine& machine);
+int16_t dosOem(platform::Machine& machine);
 
 // Forgets the version and the reader (tests, a new machine).
 void resetDriveSurvey();

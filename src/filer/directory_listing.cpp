@@ -5,7 +5,6 @@
 
 #include "filer/file_order.h"
 #include "platform/dos/dos.h"
-#include "platform/machine/machine.h"
 #include "ui/screen.h"
 
 namespace filer {
@@ -20,7 +19,8 @@ void colour(FileInfo& entry, int16_t normal) {
 
 class Reader {
  public:
-  Reader(base::ElementCompare compare, const std::string& cameFrom) : compare_(compare), cameFrom_(cameFrom) {}
+  Reader(platform::Dos& dos, base::ElementCompare compare, const std::string& cameFrom)
+      : dos_(dos), compare_(compare), cameFrom_(cameFrom) {}
 
   void directories(const std::string& directory) {
     search(directory + "*.*", DIRECTORY_MASK, [&](const platform::FindData& found) {
@@ -42,9 +42,8 @@ class Reader {
  private:
   template <typename Each>
   void search(const std::string& pattern, uint8_t mask, Each each) {
-    platform::Dos& dos = platform::machine().dos();
     platform::FindData found;
-    for (int r = dos.findFirst(pattern, mask, found); r >= 0 && !listing_.leftOut; r = dos.findNext(found)) {
+    for (int r = dos_.findFirst(pattern, mask, found); r >= 0 && !listing_.leftOut; r = dos_.findNext(found)) {
       each(found);
     }
   }
@@ -68,6 +67,7 @@ class Reader {
     return entry;
   }
 
+  platform::Dos& dos_;
   base::ElementCompare compare_;
   const std::string& cameFrom_;
   Listing listing_;
@@ -100,9 +100,9 @@ void describeFile(FileInfo& entry) {
   colour(entry, ui::COLOUR_WHITE);
 }
 
-Listing loadDirectory(const std::string& directory, const std::string& pattern, base::ElementCompare compare,
-                      const std::string& cameFrom) {
-  Reader reader(compare, cameFrom);
+Listing loadDirectory(platform::Dos& dos, const std::string& directory, const std::string& pattern,
+                      base::ElementCompare compare, const std::string& cameFrom) {
+  Reader reader(dos, compare, cameFrom);
   reader.directories(directory);
   reader.files(pattern);
   return reader.take();

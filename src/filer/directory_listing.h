@@ -8,6 +8,7 @@
 
 #include "base/element_list.h"
 #include "filer/file_info.h"
+#include "platform/dos/dos.h"
 #include "ui/menu_window.h"
 
 namespace filer {
@@ -29,8 +30,8 @@ constexpr int16_t MAX_LISTED = ui::MAX_MENU_ITEMS;
 // compare: the order's comparison, null for reading order. Ids count the
 // kept entries in reading order, directories first; the search ends after
 // MAX_LISTED of them.
-Listing loadDirectory(const std::string& directory, const std::string& pattern, base::ElementCompare compare,
-                      const std::string& cameFrom);
+Listing loadDirectory(platform::Dos& dos, const std::string& directory, const std::string& pattern,
+                      base::ElementCompare compare, const std::string& cameFrom);
 
 // The line text and the colour of an entry, as loadDirectory gives them.
 void describeDirectory(FileInfo& entry);

@@ -19,9 +19,9 @@ namespace filer {
 
 // --- the list window -------------------------------------------------------
 
-FileListWin::FileListWin(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t flags, int16_t style, int16_t colour,
-                         ui::HelpCallback help)
-    : MenuWindow(x, y, w, h, flags, style, colour, help) {}
+FileListWin::FileListWin(platform::Machine& machine, int16_t x, int16_t y, int16_t w, int16_t h, uint16_t flags,
+                         int16_t style, int16_t colour, ui::HelpCallback help)
+    : MenuWindow(x, y, w, h, flags, style, colour, help), machine_(machine) {}
 
 FileListWin::~FileListWin() = default;
 
@@ -57,7 +57,7 @@ int16_t FileListWin::filterEvent(keyboard::InputEvent& event) {
   if (ui::closesConfirmation(event.code)) return ui::FILTER_CANCEL;
   char ch = sjis::asciiUpper(static_cast<char>(event.code & 0xFF));
   if (ch >= '1' && ch <= '9') {
-    if (ch - '0' > lastDrive()) return 0;
+    if (ch - '0' > lastDrive(machine_)) return 0;
     return chooseDrive(static_cast<int16_t>(ch - '0'));
   }
   if (ch < 'A' || ch > 'Z') return 0;
@@ -69,7 +69,7 @@ int16_t FileListWin::filterEvent(keyboard::InputEvent& event) {
     return ui::FILTER_ACCEPT;
   }
   if (ch == 'L') {
-    int16_t drive = driveMenu(screenX, screenY, width, driveNumber);
+    int16_t drive = driveMenu(machine_, screenX, screenY, width, driveNumber);
     return drive == -1 ? int16_t{1} : chooseDrive(drive);
   }
   return 1;
@@ -87,8 +87,9 @@ struct FileList::LoopState {
   bool fellBack = false;                   // this listing is the previous path again
 };
 
-FileList::FileList(int16_t x_, int16_t y_, int16_t height_, std::string path_, int16_t style_, int16_t colour_)
-    : x(x_), y(y_), height(height_), style(style_), colour(colour_), path(std::move(path_)) {}
+FileList::FileList(platform::Machine& machine, int16_t x_, int16_t y_, int16_t height_, std::string path_,
+                   int16_t style_, int16_t colour_)
+    : x(x_), y(y_), height(height_), style(style_), colour(colour_), path(std::move(path_)), machine_(machine) {}
 
 FileList::~FileList() = default;
 
@@ -119,7 +120,7 @@ std::string lastComponent(const std::string& dir) {
 // directory of the current drive. PATH_NOT_FOUND only when even that fails.
 int16_t FileList::splitWithFallbacks() {
   for (int fallback = 0;;) {
-    int16_t r = splitPath(SPLIT_COMPLETE, path, drive, directory, name, extension);
+    int16_t r = splitPath(machine_.dos(), SPLIT_COMPLETE, path, drive, directory, name, extension);
     if (r == PATH_FILE || r == PATH_PATTERN) return r;
     if (r == PATH_DIRECTORY) {
       path += "*.*";
@@ -149,7 +150,7 @@ std::string FileList::titleFor(const std::string& shownPath) const {
 }
 
 void FileList::openWindow(const base::UI_LIST& entries, bool leftOut, int16_t cursorId, int16_t order) {
-  window = std::make_unique<FileListWin>(x, y, width, height, ui::MENU_LAYOUT, style, colour, showFilerHelp);
+  window = std::make_unique<FileListWin>(machine_, x, y, width, height, ui::MENU_LAYOUT, style, colour, showFilerHelp);
   window->entriesLeftOut = leftOut;
   window->setTitle(titleFor(path).c_str(), -1, -1, -1);
   window->addCopies(entries);
@@ -163,7 +164,7 @@ void FileList::openWindow(const base::UI_LIST& entries, bool leftOut, int16_t cu
 void FileList::enterCurrentDirectory() {
   std::string dir = directory;
   if (dir.size() > 1) dir.pop_back();
-  platform::machine().dos().changeDirectory(drive + dir);
+  machine_.dos().changeDirectory(drive + dir);
 }
 
 // RET: a file ends the filer at the next split; a directory (the parent
@@ -183,7 +184,7 @@ void FileList::changeDrive() {
   std::string current;
   int number = window->driveText[0] - 'A' + 1;
   path = window->driveText + "\\";
-  if (platform::machine().dos().currentDirectory(number, current) >= 0 && !current.empty()) path += current + "\\";
+  if (machine_.dos().currentDirectory(number, current) >= 0 && !current.empty()) path += current + "\\";
   path += name + extension;
 }
 
@@ -198,7 +199,7 @@ int16_t FileList::run() {
     bool leftOut = s.carriedLeftOut;
     int16_t cameFromId = -1;
     if (!entries) {
-      Listing listing = loadDirectory(drive + directory, path, comparisonOf(s.order), cameFrom(s));
+      Listing listing = loadDirectory(machine_.dos(), drive + directory, path, comparisonOf(s.order), cameFrom(s));
       entries = std::move(listing.entries);
       cameFromId = listing.cameFromId;
       leftOut = listing.leftOut;

@@ -1,7 +1,7 @@
 // The filer: browses drives and directories in a list window and gives
 // back the full path of the file chosen.
 //
-//   filer::FileList filer(13, row + 5, 25, "C:\\ZKV\\*.MEN", 0, 2);
+//   filer::FileList filer(machine, 13, row + 5, 25, "C:\\ZKV\\*.MEN", 0, 2);
 //   if (filer.run() == 1) use(filer.path);
 //
 // Every directory it lists becomes the current directory of its drive, and
@@ -13,6 +13,7 @@
 
 #include "base/element_list.h"
 #include "keyboard/key_codes.h"
+#include "platform/machine/machine.h"
 #include "ui/menu_window.h"
 
 namespace filer {
@@ -28,8 +29,9 @@ constexpr int16_t FILER_HEIGHT = 25;  // as the forms open it
 // The list window of one directory.
 class FileListWin : public ui::MenuWindow {
  public:
-  FileListWin(int16_t x, int16_t y, int16_t w, int16_t h, uint16_t menuFlags, int16_t style, int16_t colour,
-              ui::HelpCallback helpCallback);
+  // machine: whose drives the drive keys and the drive menu offer.
+  FileListWin(platform::Machine& machine, int16_t x, int16_t y, int16_t w, int16_t h, uint16_t menuFlags, int16_t style,
+              int16_t colour, ui::HelpCallback helpCallback);
   ~FileListWin() override;
   // The frame, with a notice on its bottom line when entries were left out.
   void drawFrame(int16_t style, int16_t colour) override;
@@ -45,12 +47,17 @@ class FileListWin : public ui::MenuWindow {
 
  private:
   int16_t chooseDrive(int16_t drive);
+
+  platform::Machine& machine_;
 };
 
 class FileList {
  public:
   // path: where to start (a file, a directory or a pattern).
-  FileList(int16_t x, int16_t y, int16_t height, std::string path, int16_t style, int16_t colour);
+  // machine: the DOS whose drives and directories are listed, for the
+  // filer's life.
+  FileList(platform::Machine& machine, int16_t x, int16_t y, int16_t height, std::string path, int16_t style,
+           int16_t colour);
   ~FileList();
   FileList(const FileList&) = delete;
   FileList& operator=(const FileList&) = delete;
@@ -71,6 +78,7 @@ class FileList {
 
  private:
   struct LoopState;
+  platform::Machine& machine_;
   // Step by step through one cycle of run.
   int16_t splitWithFallbacks();
   std::string cameFrom(const LoopState& s) const;

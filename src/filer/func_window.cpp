@@ -65,14 +65,15 @@ int16_t sortMenu(int16_t x, int16_t y, int16_t width, int16_t currentOrder) {
   return menu.run();
 }
 
-int16_t driveMenu(int16_t x, int16_t y, int16_t width, int16_t currentDrive) {
-  int last = lastDrive();
+int16_t driveMenu(platform::Machine& machine, int16_t x, int16_t y, int16_t width, int16_t currentDrive) {
+  int last = lastDrive(machine);
   FuncWindow menu(static_cast<int16_t>(x + width - 10), y, 9, static_cast<int16_t>(last + 2), ui::MENU_LAYOUT,
                   ui::STYLE_NORMAL, ui::COLOUR_CYAN);
   for (int drive = 1; drive <= last; ++drive) {
     uint16_t kindWord = 0;
     int unit = 0;
-    if (drives::surveyDrive(drive, kindWord, unit, drives::SURVEY_PHYSICAL | drives::SURVEY_LOGICAL) == 0) continue;
+    if (drives::surveyDrive(machine, drive, kindWord, unit, drives::SURVEY_PHYSICAL | drives::SURVEY_LOGICAL) == 0)
+      continue;
     char letter = static_cast<char>('A' + drive - 1);
     menu.addItem(line(driveLine(letter, kindWord), static_cast<int16_t>(drive), letter));
   }
@@ -80,8 +81,7 @@ int16_t driveMenu(int16_t x, int16_t y, int16_t width, int16_t currentDrive) {
   return menu.run();
 }
 
-int lastDrive() {
-  platform::Machine& m = platform::machine();
+int lastDrive(platform::Machine& m) {
   platform::FarPointer lol = m.dos().listOfLists();
   return m.memory().readByte({lol.segment, static_cast<uint16_t>(lol.offset + platform::LOL_LASTDRIVE)}).value_or(0);
 }

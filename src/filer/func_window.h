@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "keyboard/key_codes.h"
+#include "platform/machine/machine.h"
 #include "ui/menu_window.h"
 
 namespace filer {
@@ -25,9 +26,9 @@ int16_t sortMenu(int16_t x, int16_t y, int16_t width, int16_t currentOrder);
 // The drive menu at the right edge of a list window, listing the drives the
 // survey recognises, the cursor on the current one: the drive chosen
 // (1 = A:), or -1.
-int16_t driveMenu(int16_t x, int16_t y, int16_t width, int16_t currentDrive);
+int16_t driveMenu(platform::Machine& machine, int16_t x, int16_t y, int16_t width, int16_t currentDrive);
 
 // DOS LASTDRIVE: the number of drive letters, from the list of lists.
-int lastDrive();
+int lastDrive(platform::Machine& machine);
 
 }  // namespace filer

@@ -5,7 +5,6 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_names.h"
-#include "platform/machine/machine.h"
 #include "platform/text/sjis.h"
 
 namespace filer {
@@ -26,9 +25,9 @@ using platform::dosname::hasDriveLetter;
 using platform::dosname::hasWildcard;
 
 // 0 an entry that is no directory, 1 a directory, -1 nothing found.
-int probe(const std::string& path) {
+int probe(platform::Dos& dos, const std::string& path) {
   platform::FindData found;
-  if (platform::machine().dos().findFirst(path, ANY_ENTRY, found) < 0) return -1;
+  if (dos.findFirst(path, ANY_ENTRY, found) < 0) return -1;
   return (found.attribute & platform::ATTR_DIRECTORY) ? 1 : 0;
 }
 
@@ -91,10 +90,10 @@ Parts split(std::string_view path) {
 
 // A relative or empty directory becomes absolute from the drive's current
 // directory. False when DOS cannot give that directory (no such drive).
-bool completeDirectory(Parts& p) {
+bool completeDirectory(platform::Dos& dos, Parts& p) {
   std::string current;
   int driveNumber = p.drive[0] - 'A' + 1;
-  if (platform::machine().dos().currentDirectory(driveNumber, current) < 0) {
+  if (dos.currentDirectory(driveNumber, current) < 0) {
     p.directory = "\\" + p.directory;
     return false;
   }
@@ -144,24 +143,24 @@ std::string removeDotComponents(std::string_view directory) {
   return result;
 }
 
-int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::string& directory, std::string& name,
-                  std::string& extension) {
+int16_t splitPath(platform::Dos& dos, int16_t mode, std::string& path, std::string& drive, std::string& directory,
+                  std::string& name, std::string& extension) {
   endAtZeroByte(path);
   // Trail bytes are not letters: upper-casing them would name another file.
   sjis::upperNameInPlace(path);
   // A path with a stray colon is not even asked about: DOS, which takes "/"
   // for a backslash too, would find a directory in "DOS\X:/..", while the
   // split keeps "X:/.." as it stands.
-  if (!hasWildcard(path) && !hasStrayColon(path) && probe(path) == 1) path += BACKSLASH;
+  if (!hasWildcard(path) && !hasStrayColon(path) && probe(dos, path) == 1) path += BACKSLASH;
 
   Parts p = split(path);
   bool driveKnown = true;
   if (mode == SPLIT_COMPLETE) {
     if (p.drive.empty()) {
-      p.drive = std::string(1, static_cast<char>('A' + platform::machine().dos().currentDrive()));
+      p.drive = std::string(1, static_cast<char>('A' + dos.currentDrive()));
       p.drive += ':';
     }
-    if (p.directory.empty() || p.directory[0] != BACKSLASH) driveKnown = completeDirectory(p);
+    if (p.directory.empty() || p.directory[0] != BACKSLASH) driveKnown = completeDirectory(dos, p);
   }
   p.directory = removeDotComponents(p.directory);
   if (!p.name.empty() && p.name[0] == ' ') p.name.clear();
@@ -177,7 +176,7 @@ int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::stri
   if (!driveKnown || hasStrayColon(path)) return PATH_NOT_FOUND;
   if (endsWithBackslash(path)) return PATH_DIRECTORY;
   if (hasWildcard(path)) return PATH_PATTERN;
-  switch (probe(path)) {
+  switch (probe(dos, path)) {
     case -1: return PATH_NOT_FOUND;
     case 1:
       // A directory the first look missed ("\ZKV\...\DOS", or a name of

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/dos.h"
+
 namespace filer {
 
 // Modes.
@@ -28,8 +30,8 @@ constexpr int16_t PATH_PATTERN = 2;    // holds * or ?; matches are not tested
 // up before the split, and when the rebuilt path still holds the colon (the
 // 8.3 cut may take it away) the result is PATH_NOT_FOUND, its parts still
 // split and rebuilt.
-int16_t splitPath(int16_t mode, std::string& path, std::string& drive, std::string& directory, std::string& name,
-                  std::string& extension);
+int16_t splitPath(platform::Dos& dos, int16_t mode, std::string& path, std::string& drive, std::string& directory,
+                  std::string& name, std::string& extension);
 
 // Whether path ends in a backslash of its own (a trail byte may be 5Ch).
 bool endsWithBackslash(std::string_view path);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "keyboard/keyboard.h"
 #include "keyboard/pc98_adapter.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/keyboard_bios.h"
@@ -46,7 +47,7 @@ uint16_t deviceKind() {
 
 bool isMttk() {
   if (!memoryHolds({vector(0x70).segment, 0x12}, "MTTK2")) return false;
-  platform::Int70Registers r = platform::machine().keyboard().inputMethodInterrupt({0x2100, 0, 0});
+  platform::Int70Registers r = attachedBios().inputMethodInterrupt({0x2100, 0, 0});
   if ((r.ax & 0xFF) != 1) return false;
   state().statusPointer = {r.es, r.bx};
   return true;

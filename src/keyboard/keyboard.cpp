@@ -1,6 +1,8 @@
 // The keyboard layer: the IBM BIOS taken as it is, or the PC-9800 adapter.
 #include "keyboard/keyboard.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "keyboard/input_method.h"
@@ -13,8 +15,10 @@ namespace keyboard {
 
 namespace {
 
+platform::KeyboardBios* attached = nullptr;
+
 bool onPc98() { return platform::machine().profile().isPc98(); }
-platform::KeyboardBios& bios() { return platform::machine().keyboard(); }
+platform::KeyboardBios& bios() { return attachedBios(); }
 
 // The BIOS's entry for Ctrl-Break is 0, which would read as "no key".
 constexpr uint16_t CTRL_BREAK_SEEN = 0xFFFF;
@@ -54,6 +58,20 @@ uint16_t ibmPeekKey() {
 }
 
 }  // namespace
+
+void attachBios(platform::KeyboardBios* bios) { attached = bios; }
+
+void detachBios(const platform::KeyboardBios* bios) {
+  if (attached == bios) attached = nullptr;
+}
+
+platform::KeyboardBios& attachedBios() {
+  if (!attached) {
+    std::fputs("zivizuz: no keyboard attached\n", stderr);
+    std::abort();
+  }
+  return *attached;
+}
 
 uint16_t peekKey() { return onPc98() ? pc98::peekKey() : ibmPeekKey(); }
 

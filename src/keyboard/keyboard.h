@@ -6,7 +6,18 @@
 
 #include "keyboard/key_codes.h"
 
+namespace platform {
+class KeyboardBios;
+}
+
 namespace keyboard {
+
+// The keyboard BIOS the layer reads. Its owner (the program's main, a
+// test's scripted keyboard) attaches it and detaches it before it goes;
+// detaching a BIOS that another has replaced leaves that one.
+void attachBios(platform::KeyboardBios* bios);
+void detachBios(const platform::KeyboardBios* bios);
+platform::KeyboardBios& attachedBios();
 
 // Never waits: kind EVENT_KEY and the code when a key waits, EVENT_MOUSE
 // for a mouse report (in order with the keys), else kind EVENT_NONE with

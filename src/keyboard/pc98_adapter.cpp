@@ -1,5 +1,6 @@
 // The PC-9800 adapter: key fetching, key-matrix sensing and the byte queue.
 #include "keyboard/pc98_adapter.h"
+#include "keyboard/keyboard.h"
 
 #include <optional>
 
@@ -13,7 +14,7 @@ namespace {
 
 AdapterState g_state;
 
-platform::KeyboardBios& bios() { return platform::machine().keyboard(); }
+platform::KeyboardBios& bios() { return attachedBios(); }
 uint8_t biosShift() { return bios().pc98ShiftStatus(); }
 bool held(uint8_t bit) { return (biosShift() & bit) != 0; }
 std::optional<uint8_t> dosInput() { return bios().dosDirectInput(); }

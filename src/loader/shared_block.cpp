@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/machine/machine.h"
 #include "platform/memory/byte_order.h"
 
 namespace loader {
@@ -19,25 +18,24 @@ constexpr uint16_t BLOCK_AT = 0x0180;
 
 uint8_t builtinBytes[SHARED_BLOCK_SIZE];
 
-void mapAt(uint16_t offset, uint8_t* bytes, size_t size) {
-  platform::MemoryImage& mem = platform::machine().memory();
+void mapAt(platform::MemoryImage& mem, uint16_t offset, uint8_t* bytes, size_t size) {
   mem.mapExternal(FarPointer{BUILTIN_SEGMENT, offset}.linear(), bytes, size);
 }
 
-uint8_t* recordAt(const uint8_t* blockBytes, uint16_t field, size_t size) {
+uint8_t* recordAt(platform::MemoryImage& mem, const uint8_t* blockBytes, uint16_t field, size_t size) {
   FarPointer p{blockWord(blockBytes, uint16_t(field + 2)), blockWord(blockBytes, field)};
-  return platform::machine().memory().bytes(p, size);
+  return mem.bytes(p, size);
 }
 
 }  // namespace
 
 FarPointer builtinBlockAddress() { return {BUILTIN_SEGMENT, BLOCK_AT}; }
 
-void mapBuiltinBlock() {
-  mapAt(SETTINGS_AT, settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
-  mapAt(ZKV_AT, settings::builtinZkvRecord(), settings::TOOL_RECORD_SIZE);
-  mapAt(WMT_AT, settings::builtinWmtRecord(), settings::TOOL_RECORD_SIZE);
-  mapAt(BLOCK_AT, builtinBytes, SHARED_BLOCK_SIZE);
+void mapBuiltinBlock(platform::MemoryImage& mem) {
+  mapAt(mem, SETTINGS_AT, settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
+  mapAt(mem, ZKV_AT, settings::builtinZkvRecord(), settings::TOOL_RECORD_SIZE);
+  mapAt(mem, WMT_AT, settings::builtinWmtRecord(), settings::TOOL_RECORD_SIZE);
+  mapAt(mem, BLOCK_AT, builtinBytes, SHARED_BLOCK_SIZE);
   std::memset(builtinBytes, 0, sizeof builtinBytes);
   setBlockFar(builtinBytes, block::ZKV_RECORD, {BUILTIN_SEGMENT, ZKV_AT});
   setBlockFar(builtinBytes, block::WMT_RECORD, {BUILTIN_SEGMENT, WMT_AT});
@@ -46,19 +44,19 @@ void mapBuiltinBlock() {
 
 uint8_t* SharedBlock::currentBootTool() const { return settings[settings::rec::RESTART_TYPE] == 0 ? zkv : wmt; }
 
-std::optional<SharedBlock> resolveBlock(FarPointer address) {
+std::optional<SharedBlock> resolveBlock(platform::MemoryImage& mem, FarPointer address) {
   SharedBlock b;
   b.address = address;
-  b.bytes = platform::machine().memory().bytes(address, SHARED_BLOCK_SIZE);
+  b.bytes = mem.bytes(address, SHARED_BLOCK_SIZE);
   if (!b.bytes) return std::nullopt;
-  b.settings = recordAt(b.bytes, block::SETTINGS_RECORD, settings::SETTINGS_RECORD_SIZE);
-  b.zkv = recordAt(b.bytes, block::ZKV_RECORD, settings::TOOL_RECORD_SIZE);
-  b.wmt = recordAt(b.bytes, block::WMT_RECORD, settings::TOOL_RECORD_SIZE);
+  b.settings = recordAt(mem, b.bytes, block::SETTINGS_RECORD, settings::SETTINGS_RECORD_SIZE);
+  b.zkv = recordAt(mem, b.bytes, block::ZKV_RECORD, settings::TOOL_RECORD_SIZE);
+  b.wmt = recordAt(mem, b.bytes, block::WMT_RECORD, settings::TOOL_RECORD_SIZE);
   if (!b.settings || !b.zkv || !b.wmt) return std::nullopt;
   return b;
 }
 
-SharedBlock builtinBlock() { return *resolveBlock(builtinBlockAddress()); }
+SharedBlock builtinBlock(platform::MemoryImage& mem) { return *resolveBlock(mem, builtinBlockAddress()); }
 
 uint16_t blockWord(const uint8_t* block, uint16_t offset) { return bytes::le16(block + offset); }
 

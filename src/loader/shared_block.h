@@ -32,7 +32,7 @@ platform::FarPointer builtinBlockAddress();
 
 // Maps the built-in records and block and sets the block to point at the
 // records, zero everywhere else.
-void mapBuiltinBlock();
+void mapBuiltinBlock(platform::MemoryImage& memory);
 
 // A block and its three records, all within reach.
 struct SharedBlock {
@@ -48,8 +48,8 @@ struct SharedBlock {
 };
 
 // None when the block or one of its records is not readable whole.
-std::optional<SharedBlock> resolveBlock(platform::FarPointer address);
-SharedBlock builtinBlock();  // needs mapBuiltinBlock first
+std::optional<SharedBlock> resolveBlock(platform::MemoryImage& memory, platform::FarPointer address);
+SharedBlock builtinBlock(platform::MemoryImage& memory);  // needs mapBuiltinBlock first
 
 uint16_t blockWord(const uint8_t* bytes, uint16_t offset);
 void setBlockWord(uint8_t* bytes, uint16_t offset, uint16_t value);

@@ -10,20 +10,21 @@
 
 namespace menu {
 
-ZkvOptionTBLDef::ZkvOptionTBLDef(std::string_view path, uint16_t flags, std::string_view extOption)
-    : extOption_(extOption), flags_(flags) {
-  if (!(flags_ & base::FLAG_NO_DRIVES)) addDriveEntries();
+ZkvOptionTBLDef::ZkvOptionTBLDef(platform::Machine& machine, std::string_view path, uint16_t flags,
+                                 std::string_view extOption)
+    : dos_(machine.dos()), extOption_(extOption), flags_(flags) {
+  if (!(flags_ & base::FLAG_NO_DRIVES)) addDriveEntries(machine);
   if (!(flags_ & base::FLAG_NO_FILE)) readMenuFile(path);
 }
 
 ZkvOptionTBLDef::~ZkvOptionTBLDef() { entries_.clear(); }
 
-void ZkvOptionTBLDef::addDriveEntries() {
+void ZkvOptionTBLDef::addDriveEntries(platform::Machine& machine) {
   bool detail = !(flags_ & base::FLAG_DRIVE_QUICK);
   int surveyFlags = drives::SURVEY_PHYSICAL | ((flags_ & base::FLAG_LOGICAL_DRIVES) ? drives::SURVEY_LOGICAL : 0);
-  int n = drives::listedDriveCount();
+  int n = drives::listedDriveCount(machine);
   for (int i = 0; i < n; ++i) {
-    const std::string* description = drives::describeDrive(i + 1, detail, surveyFlags);
+    const std::string* description = drives::describeDrive(machine, i + 1, detail, surveyFlags);
     if (!description) continue;
     std::string name{static_cast<char>('A' + i), ':'};
     entries_.add(new ZkvOptionTBL(ENTRY_DRIVE, "", "", name, "", *description));
@@ -32,7 +33,7 @@ void ZkvOptionTBLDef::addDriveEntries() {
 
 int ZkvOptionTBLDef::readMenuFile(std::string_view path) {
   if (path.empty()) return 0;
-  platform::Dos& dos = platform::machine().dos();
+  platform::Dos& dos = dos_;
   platform::DosHandle file(dos, dos.open(path, platform::OpenMode::read));
   if (!file.isOpen()) {
     state_ = TABLE_NO_FILE;

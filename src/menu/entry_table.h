@@ -8,6 +8,7 @@
 #include "base/element_list.h"
 #include "menu/menu_encoding.h"
 #include "menu/menu_entry.h"
+#include "platform/machine/machine.h"
 
 namespace menu {
 
@@ -22,8 +23,9 @@ class ZkvOptionTBLDef {
  public:
   // flags: the start-up flag word (FLAG_EXT_OPTION, FLAG_DRIVE_QUICK,
   // FLAG_LOGICAL_DRIVES, FLAG_NO_DRIVES, FLAG_NO_FILE are read). An empty
-  // path reads nothing; so does FLAG_NO_FILE.
-  ZkvOptionTBLDef(std::string_view path, uint16_t flags, std::string_view extOption);
+  // path reads nothing; so does FLAG_NO_FILE. machine: whose drives are
+  // surveyed for the drive rows and whose DOS the table keeps for reading.
+  ZkvOptionTBLDef(platform::Machine& machine, std::string_view path, uint16_t flags, std::string_view extOption);
   virtual ~ZkvOptionTBLDef();
   ZkvOptionTBLDef(const ZkvOptionTBLDef&) = delete;
   ZkvOptionTBLDef& operator=(const ZkvOptionTBLDef&) = delete;
@@ -41,6 +43,8 @@ class ZkvOptionTBLDef {
   ZkvOptionTBL* lastEntry() const { return static_cast<ZkvOptionTBL*>(entries_.tail()); }
 
   int16_t state() const { return state_; }
+  // The DOS the table's readers, the cache and the extraction work through.
+  platform::Dos& dos() const { return dos_; }
   const std::string& extOption() const { return extOption_; }
   // Whether the menu file read was UTF-8 text rather than Shift-JIS.
   bool utf8Text() const { return encoding_.isUtf8(); }
@@ -51,8 +55,9 @@ class ZkvOptionTBLDef {
   void setState(int16_t state) { state_ = state; }
 
  private:
-  void addDriveEntries();
+  void addDriveEntries(platform::Machine& machine);
 
+  platform::Dos& dos_;
   std::string extOption_;
   uint16_t flags_;
   int16_t state_ = 0;

@@ -42,7 +42,7 @@ void noteFirstLine(TextRange& range, uint32_t lineNumber, uint32_t pos) {
 class SectionReader {
  public:
   SectionReader(ZkvMultiMenu& table, int handle)
-      : table_(table), observer_(table.observer()), dos_(platform::machine().dos()), handle_(handle) {}
+      : table_(table), observer_(table.observer()), dos_(table.dos()), handle_(handle) {}
 
   int run() {
     std::string line;
@@ -171,8 +171,8 @@ class SectionReader {
 
 }  // namespace
 
-ZkvMultiMenu::ZkvMultiMenu(uint16_t flags, std::string_view extOption)
-    : ZkvOptionTBLDef("", uint16_t(flags | base::FLAG_NO_FILE), extOption) {}
+ZkvMultiMenu::ZkvMultiMenu(platform::Machine& machine, uint16_t flags, std::string_view extOption)
+    : ZkvOptionTBLDef(machine, "", uint16_t(flags | base::FLAG_NO_FILE), extOption) {}
 
 int ZkvMultiMenu::readMenuFile(std::string_view path) { return readFile(path, true); }
 
@@ -180,7 +180,7 @@ int ZkvMultiMenu::readSourceFile(std::string_view path) { return readFile(path, 
 
 int ZkvMultiMenu::readFile(std::string_view path, bool cacheAllowed) {
   if (path.empty()) return 0;
-  platform::Dos& dos = platform::machine().dos();
+  platform::Dos& dos = ZkvOptionTBLDef::dos();
   platform::DosHandle file(dos, dos.open(path, platform::OpenMode::read));
   const int h = file.handle();
   if (!file.isOpen()) {

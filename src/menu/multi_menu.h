@@ -56,7 +56,7 @@ class ReadObserver {
 class ZkvMultiMenu : public ZkvOptionTBLDef {
  public:
   // Reads no file at construction; FLAG_NO_DRIVES leaves out the drives.
-  ZkvMultiMenu(uint16_t flags, std::string_view extOption);
+  ZkvMultiMenu(platform::Machine& machine, uint16_t flags, std::string_view extOption);
   ~ZkvMultiMenu() override = default;
 
   // A menu cache goes to readCache; anything else is read as menu text.

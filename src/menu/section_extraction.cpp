@@ -17,8 +17,6 @@ using platform::Dos;
 // Plain-entry files are copied in blocks of this size.
 constexpr uint32_t COPY_BLOCK = 256;
 
-Dos& dos() { return platform::machine().dos(); }
-
 std::string_view firstThree(std::string_view s) { return s.substr(0, 3); }
 
 fileParts* partOf(const ZkvOptionTBL& e) {
@@ -38,28 +36,28 @@ void buildParts(const LinkChain& chain, base::UI_LIST& parts) {
 }
 
 // Appends size bytes of the menu file from offset; a short read ends it.
-void appendText(int menu, uint32_t offset, uint32_t size, std::string& out) {
-  if (size == 0 || dos().seek(menu, offset, platform::SeekFrom::start) != int64_t(offset)) return;
+void appendText(Dos& dos, int menu, uint32_t offset, uint32_t size, std::string& out) {
+  if (size == 0 || dos.seek(menu, offset, platform::SeekFrom::start) != int64_t(offset)) return;
   const size_t at = out.size();
   out.resize(at + size);
-  out.resize(at + dos().readAll(menu, out.data() + at, size));
+  out.resize(at + dos.readAll(menu, out.data() + at, size));
 }
 
 // Appends a whole file; one that cannot be opened adds nothing.
-void appendFile(const std::string& path, std::string& out) {
-  if (std::optional<std::string> text = fileText(path)) out += *text;
+void appendFile(Dos& dos, const std::string& path, std::string& out) {
+  if (std::optional<std::string> text = fileText(dos, path)) out += *text;
 }
 
-ExtractedTexts textsOf(const base::UI_LIST& parts, int menu, std::string_view directory) {
+ExtractedTexts textsOf(Dos& dos, const base::UI_LIST& parts, int menu, std::string_view directory) {
   ExtractedTexts t;
   for (base::UI_ELEMENT* e = parts.head(); e; e = e->next()) {
     const auto& p = *static_cast<const fileParts*>(e);
     if (p.fromMenuFile) {
-      appendText(menu, p.configOffset, p.configSize, t.config);
-      appendText(menu, p.autoexecOffset, p.autoexecSize, t.autoexec);
+      appendText(dos, menu, p.configOffset, p.configSize, t.config);
+      appendText(dos, menu, p.autoexecOffset, p.autoexecSize, t.autoexec);
     } else {
-      appendFile(std::string(directory) + "CONFIG." + p.extension, t.config);
-      appendFile(std::string(directory) + "AUTOEXEC." + p.extension, t.autoexec);
+      appendFile(dos, std::string(directory) + "CONFIG." + p.extension, t.config);
+      appendFile(dos, std::string(directory) + "AUTOEXEC." + p.extension, t.autoexec);
     }
   }
   return t;
@@ -67,12 +65,12 @@ ExtractedTexts textsOf(const base::UI_LIST& parts, int menu, std::string_view di
 
 }  // namespace
 
-std::optional<std::string> fileText(std::string_view path) {
-  platform::DosHandle in(dos(), dos().open(path, platform::OpenMode::read));
+std::optional<std::string> fileText(Dos& dos, std::string_view path) {
+  platform::DosHandle in(dos, dos.open(path, platform::OpenMode::read));
   if (!in.isOpen()) return std::nullopt;
   std::string text;
   char block[COPY_BLOCK];
-  for (int32_t n; (n = dos().read(in.handle(), block, COPY_BLOCK)) > 0;) text.append(block, size_t(n));
+  for (int32_t n; (n = dos.read(in.handle(), block, COPY_BLOCK)) > 0;) text.append(block, size_t(n));
   return text;
 }
 
@@ -123,11 +121,12 @@ LinkChain linkChain(const LinkIndex& links, const ZkvOptionTBL& entry) {
 std::optional<ExtractedTexts> extractedTexts(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry,
                                              std::string_view menuPath, std::string_view targetDirectory) {
   if (!entry.hasTexts()) return std::nullopt;
-  platform::DosHandle menu(dos(), dos().open(menuPath, platform::OpenMode::read));
+  Dos& dos = table.dos();
+  platform::DosHandle menu(dos, dos.open(menuPath, platform::OpenMode::read));
   if (!menu.isOpen()) return std::nullopt;
   base::UI_LIST parts;
   buildParts(linkChain(table, entry), parts);
-  return textsOf(parts, menu.handle(), targetDirectory);
+  return textsOf(dos, parts, menu.handle(), targetDirectory);
 }
 
 namespace {
@@ -143,25 +142,26 @@ int extractSections(const ZkvOptionTBLDef& table, const ZkvOptionTBL& entry, std
                     std::string_view targetDirectory, std::string_view extension, ExtractionFailure* failure) {
   using Reason = ExtractionFailure::Reason;
   if (!entry.hasTexts()) return 0;
+  Dos& dos = table.dos();
   std::string configPath = std::string(targetDirectory) + "CONFIG." + std::string(extension);
   std::string autoexecPath = std::string(targetDirectory) + "AUTOEXEC." + std::string(extension);
   // The texts come from the menu file, which is never replaced by them.
-  if (dos().sameFile(configPath, menuPath)) return fail(failure, configPath, Reason::isMenuFile, 0);
-  if (dos().sameFile(autoexecPath, menuPath)) return fail(failure, autoexecPath, Reason::isMenuFile, 0);
+  if (dos.sameFile(configPath, menuPath)) return fail(failure, configPath, Reason::isMenuFile, 0);
+  if (dos.sameFile(autoexecPath, menuPath)) return fail(failure, autoexecPath, Reason::isMenuFile, 0);
   // Read whole before a target is created: a target may be a file of the chain.
   std::optional<ExtractedTexts> texts = extractedTexts(table, entry, menuPath, targetDirectory);
   if (!texts) return fail(failure, std::string(menuPath), Reason::menuUnreadable, 0);
-  platform::DosHandle config(dos(), dos().create(configPath));
+  platform::DosHandle config(dos, dos.create(configPath));
   if (!config.isOpen()) return fail(failure, configPath, Reason::notCreated, config.handle());
-  platform::DosHandle autoexec(dos(), dos().create(autoexecPath));
+  platform::DosHandle autoexec(dos, dos.create(autoexecPath));
   if (!autoexec.isOpen()) return fail(failure, autoexecPath, Reason::notCreated, autoexec.handle());
   const char* cut = nullptr;
-  if (!dos().writeAll(config.handle(), texts->config.data(), texts->config.size())) cut = configPath.c_str();
-  else if (!dos().writeAll(autoexec.handle(), texts->autoexec.data(), texts->autoexec.size())) cut = autoexecPath.c_str();
+  if (!dos.writeAll(config.handle(), texts->config.data(), texts->config.size())) cut = configPath.c_str();
+  else if (!dos.writeAll(autoexec.handle(), texts->autoexec.data(), texts->autoexec.size())) cut = autoexecPath.c_str();
   if (cut) {
     // Neither takes its name: the old pair stays as it was.
-    dos().discard(config.release());
-    dos().discard(autoexec.release());
+    dos.discard(config.release());
+    dos.discard(autoexec.release());
     return fail(failure, cut, Reason::cutShort, 0);
   }
   int error = config.close();

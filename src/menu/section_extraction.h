@@ -61,7 +61,7 @@ struct ExtractedTexts {
 };
 
 // The whole content of a file; nullopt when it cannot be opened.
-std::optional<std::string> fileText(std::string_view path);
+std::optional<std::string> fileText(platform::Dos& dos, std::string_view path);
 
 // targetDirectory (ending in a backslash) holds the files of plain entries
 // in the chain. nullopt for an entry without texts or when the menu file

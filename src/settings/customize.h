@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dos.h"
+
 namespace settings {
 
 // Every caller searches in blocks of this size.
@@ -14,9 +16,10 @@ constexpr int32_t SEARCH_WINDOW = 10240;
 
 class Customize {
  public:
-  // filePath: the program file's host path (host bytes). record: the live
-  // record, whose leading text is the tag to look for.
-  Customize(std::string_view filePath, const uint8_t* record, uint16_t recordSize);
+  // dos: where the program file is read and replaced. filePath: the
+  // program file's host path (host bytes). record: the live record, whose
+  // leading text is the tag to look for.
+  Customize(platform::Dos& dos, std::string_view filePath, const uint8_t* record, uint16_t recordSize);
   virtual ~Customize() = default;
   Customize(const Customize&) = delete;
   Customize& operator=(const Customize&) = delete;
@@ -36,9 +39,10 @@ class Customize {
  private:
   int64_t searchBlocks(int handle, int64_t fileSize, int64_t block);
   bool recordStillThere(int handle);
-  static bool copyFile(int from, int to);
+  static bool copyFile(platform::Dos& dos, int from, int to);
   bool writeInto(int to) const;
 
+  platform::Dos& dos_;
   std::string tag_;
   std::string path_;
   uint16_t size_;
@@ -53,6 +57,6 @@ int writeBackTogether(const std::vector<Customize*>& records);
 
 // Copies the record tagged like `record` from the program file over
 // `record`; a record that cannot be found keeps its value. 0 when copied.
-int loadRecord(std::string_view filePath, uint8_t* record, uint16_t recordSize);
+int loadRecord(platform::Dos& dos, std::string_view filePath, uint8_t* record, uint16_t recordSize);
 
 }  // namespace settings

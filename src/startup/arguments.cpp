@@ -18,24 +18,24 @@ constexpr size_t LOADER_TAG_CHECK = 10;
 
 void replaceLastThree(std::string& path) { path.replace(path.size() >= 3 ? path.size() - 3 : 0, 3, "COM"); }
 
-void loadBuiltinRecordsFrom(const std::string& file) {
-  settings::loadRecord(file, settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
-  settings::loadRecord(file, settings::builtinZkvRecord(), settings::TOOL_RECORD_SIZE);
-  settings::loadRecord(file, settings::builtinWmtRecord(), settings::TOOL_RECORD_SIZE);
+void loadBuiltinRecordsFrom(platform::Dos& dos, const std::string& file) {
+  settings::loadRecord(dos, file, settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
+  settings::loadRecord(dos, file, settings::builtinZkvRecord(), settings::TOOL_RECORD_SIZE);
+  settings::loadRecord(dos, file, settings::builtinWmtRecord(), settings::TOOL_RECORD_SIZE);
 }
 
 // -ZKV_D<hex>: the loader's block as segment:offset. An address that does
 // not reach a whole block and its three records is ignored, and the
 // program runs standalone.
-void takeLoaderBlock(std::string_view hex, StartupState& state) {
+void takeLoaderBlock(platform::Machine& machine, std::string_view hex, StartupState& state) {
   auto address = platform::FarPointer::fromDword(static_cast<uint32_t>(textToNumber(hex, 16)));
-  std::optional<loader::SharedBlock> loader = loader::resolveBlock(address);
+  std::optional<loader::SharedBlock> loader = loader::resolveBlock(machine.memory(), address);
   if (!loader) return;
   replaceLastThree(state.programPath);
   state.block = *loader;
   if (std::memcmp(loader->settings, settings::builtinSettingsRecord(), LOADER_TAG_CHECK) != 0) {
-    loadBuiltinRecordsFrom(state.programPath);
-    state.block = loader::builtinBlock();
+    loadBuiltinRecordsFrom(machine.dos(), state.programPath);
+    state.block = loader::builtinBlock(machine.memory());
   }
 }
 
@@ -50,7 +50,7 @@ uint16_t applyOption(char letter, uint16_t f) {
   }
 }
 
-uint16_t parseOption(std::string_view a, uint16_t f, StartupState& state) {
+uint16_t parseOption(platform::Machine& machine, std::string_view a, uint16_t f, StartupState& state) {
   // What a Linux user types first; only these whole words, so that every
   // other "-..." keeps its one-letter meaning.
   if (a == "--help" || a == "-h") return f | base::FLAG_USAGE;
@@ -59,7 +59,7 @@ uint16_t parseOption(std::string_view a, uint16_t f, StartupState& state) {
     return f;
   }
   if (a.substr(1, 5) == "ZKV_D") {
-    takeLoaderBlock(a.substr(6), state);
+    takeLoaderBlock(machine, a.substr(6), state);
   } else if (a.substr(1, 3) == "VER") {
     if (!state.block.isBuiltin() && textToNumber(a.substr(4), 10) != base::REQUIRED_LOADER_VERSION) {
       f |= base::FLAG_BAD_LOADER;
@@ -89,12 +89,12 @@ int32_t textToNumber(std::string_view text, int base) {
   return static_cast<int32_t>(result);
 }
 
-uint16_t parseArguments(uint16_t flags, StartupState& state) {
+uint16_t parseArguments(platform::Machine& machine, uint16_t flags, StartupState& state) {
   state.argumentIndex = 0;
   for (size_t i = 1; i < state.arguments.size(); ++i) {
     const std::string& a = state.arguments[i];
     if (!a.empty() && (a[0] == '-' || a[0] == '/')) {
-      flags = parseOption(a, flags, state);
+      flags = parseOption(machine, a, flags, state);
       continue;
     }
     std::string upper = sjis::upper(a);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/machine/machine.h"
 #include "startup/startup_state.h"
 
 namespace startup {
@@ -18,6 +19,6 @@ int32_t textToNumber(std::string_view text, int base);
 // built-in records from that file instead.
 // "--help" and "-h" ask for the usage text as "-?" does; "--version" sets
 // state.versionRequest.
-uint16_t parseArguments(uint16_t flags, StartupState& state);
+uint16_t parseArguments(platform::Machine& machine, uint16_t flags, StartupState& state);
 
 }  // namespace startup

@@ -61,7 +61,7 @@ std::string MenuPathParts::path() const {
 MenuPathParts splitGivenPath(std::string_view given) {
   MenuPathParts p;
   std::string path(given);
-  filer::splitPath(filer::SPLIT_AS_GIVEN, path, p.drive, p.directory, p.name, p.extension);
+  filer::splitPath(platform::machine().dos(), filer::SPLIT_AS_GIVEN, path, p.drive, p.directory, p.name, p.extension);
   return p;
 }
 

@@ -147,7 +147,7 @@ struct ShownText {
 };
 
 ShownText plainFile(const char* name, const std::string& dosPath) {
-  return {name, dosPath, false, menu::fileText(dosPath)};
+  return {name, dosPath, false, menu::fileText(dos(), dosPath)};
 }
 
 int showReport(const StartupState& state, const ReportRequest& r) {

@@ -43,7 +43,8 @@ void addDriveRows(ReportMenu& m, const StartupState& state) {
         std::make_unique<menu::ZkvOptionTBL>(menu::ENTRY_DRIVE_MENU, "", "", "", "", "起動ドライブ・メニュー");
     return;
   }
-  m.drives = std::make_unique<menu::ZkvOptionTBLDef>("", uint16_t(flags | base::FLAG_NO_FILE), extOption);
+  m.drives =
+      std::make_unique<menu::ZkvOptionTBLDef>(platform::machine(), "", uint16_t(flags | base::FLAG_NO_FILE), extOption);
 }
 
 EntryFile fileOf(const char* role, std::string dosPath, bool extracted) {
@@ -78,7 +79,8 @@ ReportMenu readReportMenu(const StartupState& state, uint16_t menuIndex, menu::R
   m.path = m.parts.path();
   m.hostPath = hostPathOf(m.path);
   const std::string extOption = settings::fieldText(state.bootToolRecord, settings::tool::EXT_OPTION);
-  m.table = std::make_unique<menu::MultiBin>(uint16_t(state.flags | base::FLAG_NO_DRIVES), extOption);
+  m.table =
+      std::make_unique<menu::MultiBin>(platform::machine(), uint16_t(state.flags | base::FLAG_NO_DRIVES), extOption);
   m.status = openStatus(m.path);
   if (m.status != MenuReadStatus::READ) return m;
   // Never through the cache: reading a damaged one would delete it.

@@ -35,14 +35,14 @@ void endWith(int status) {
   std::abort();  // an override of exit that returned
 }
 
-RestartCycle::RestartCycle(StartupState& state)
-    : state_(state), loaderLink_(state.block.bytes), result_(windows::RUN_NEW_MENU_PATH) {
+RestartCycle::RestartCycle(platform::Machine& machine, StartupState& state)
+    : machine_(machine), state_(state), loaderLink_(state.block.bytes), result_(windows::RUN_NEW_MENU_PATH) {
   if (state_.underLoader()) rememberedPath_ = settings::fieldText(state_.block.bytes, loader::block::MENU_PATH);
   std::string extOption = extOptionOf(state_.bootToolRecord);
   uint16_t driveFlags = state_.flags | base::FLAG_NO_FILE;
   if (!(state_.flags & base::FLAG_SHOW_DRIVES)) driveFlags |= base::FLAG_NO_DRIVES;
-  driveTable_ = std::make_unique<menu::ZkvOptionTBLDef>("", driveFlags, extOption);
-  menuTable_ = std::make_unique<menu::MultiBin>(uint16_t(state_.flags | base::FLAG_NO_DRIVES), extOption);
+  driveTable_ = std::make_unique<menu::ZkvOptionTBLDef>(machine_, "", driveFlags, extOption);
+  menuTable_ = std::make_unique<menu::MultiBin>(machine_, uint16_t(state_.flags | base::FLAG_NO_DRIVES), extOption);
   lastShowExtension_ = state_.settingsRecord[rec::SHOW_EXTENSION];
 }
 
@@ -146,9 +146,9 @@ void RestartCycle::showMenu() {
   underLoader_ = state_.underLoader();
   // The settings menu changes these records in place and switches the
   // current boot-tool record when the restart type changes.
-  windows::setRunContext({state_.block.settings, state_.block.zkv, state_.block.wmt, &state_.bootToolRecord,
-                          underLoader_ ? &loaderLink_ : nullptr});
-  windows::MenuManager menu(&menuPath_, 1, 1, 80, ui::windowRows(),
+  run_.use({state_.block.settings, state_.block.zkv, state_.block.wmt}, &state_.bootToolRecord,
+           underLoader_ ? &loaderLink_ : nullptr);
+  windows::MenuManager menu(run_, &menuPath_, 1, 1, 80, ui::windowRows(),
                             drivesInOwnWindow() ? &driveTable_->entries() : nullptr);
   menu.programPath = &state_.programPath;
   menu.menuTextUtf8 = menuTable_->utf8Text();
@@ -185,7 +185,7 @@ void RestartCycle::restart() {
   }
   std::string command =
       restartCommand(state_.bootToolRecord, state_.settingsRecord[rec::RESTART_TYPE], *chosen_, extension, where);
-  platform::machine().dos().writeStderr(command + "\n");
+  machine_.dos().writeStderr(command + "\n");
   deliver(command);
 }
 
@@ -198,14 +198,14 @@ void RestartCycle::tellExtractionFailure(const menu::ExtractionFailure& failure)
     why = failure.error == -platform::DOS_WRITE_PROTECTED ? "ドライブが書き込み禁止です" : "作成できません";
   std::string line = failure.path + "を書き込めません";
   // Named on the command line there is no menu screen to tell it on.
-  if (state_.flags & base::FLAG_DIRECT) platform::machine().dos().writeStderr(line + ": " + why + "\n");
+  if (state_.flags & base::FLAG_DIRECT) machine_.dos().writeStderr(line + ": " + why + "\n");
   else windows::tellProblem(line, why);
 }
 
 // Standalone the status is the menu's result: the chosen row, or the
 // initial -4 (252) for a configuration named on the command line.
 void RestartCycle::deliver(const std::string& command) {
-  platform::Dos& dos = platform::machine().dos();
+  platform::Dos& dos = machine_.dos();
   if (underLoader_) {
     if (!loaderLink_.handOverCommand(command)) {
       dos.writeStderr(COMMAND_TOO_LONG_ERROR);
@@ -219,7 +219,7 @@ void RestartCycle::deliver(const std::string& command) {
 }
 
 void restartCycle(StartupState& state) {
-  RestartCycle cycle(state);
+  RestartCycle cycle(platform::machine(), state);
   cycle.run();
 }
 

@@ -18,6 +18,7 @@
 
 #include "menu/multi_menu.h"
 #include "menu/section_extraction.h"
+#include "platform/machine/machine.h"
 #include "startup/loader_link.h"
 #include "startup/menu_path.h"
 #include "startup/startup_state.h"
@@ -37,7 +38,8 @@ class RestartCycle {
  public:
   // Preparation: the remembered path from a loader's block, the drive
   // table (the drive survey runs here, once), the empty menu table.
-  explicit RestartCycle(StartupState& state);
+  // machine: what the run works on, handed down from here.
+  RestartCycle(platform::Machine& machine, StartupState& state);
   ~RestartCycle();
   RestartCycle(const RestartCycle&) = delete;
   RestartCycle& operator=(const RestartCycle&) = delete;
@@ -61,10 +63,14 @@ class RestartCycle {
   [[noreturn]] void deliver(const std::string& command);
   bool drivesInOwnWindow() const;
 
+  platform::Machine& machine_;
   StartupState& state_;
   // What the windows and the restart command hand the loader; used only
   // under the loader.
   SharedBlockLink loaderLink_;
+  // The records, record editors and loader link the windows work with,
+  // lent to each restart menu; the record editors last the whole run.
+  windows::RunContext run_;
   std::string rememberedPath_;
   MenuPathParts parts_;
   std::string menuPath_;

@@ -16,7 +16,7 @@ namespace startup {
 namespace {
 
 // Flags the live records give before the second pass.
-uint16_t initialFlags(const uint8_t* settingsRecord, const uint8_t* bootToolRecord) {
+uint16_t initialFlags(platform::Dos& dos, const uint8_t* settingsRecord, const uint8_t* bootToolRecord) {
   namespace rec = settings::rec;
   uint16_t f = 0;
   if (settingsRecord[rec::SHOW_DRIVES] != 0) f |= base::FLAG_SHOW_DRIVES;
@@ -25,7 +25,7 @@ uint16_t initialFlags(const uint8_t* settingsRecord, const uint8_t* bootToolReco
   // Without the variable the boot tool cannot learn the extension, so the
   // restart command has to carry the extension option.
   std::string variable = settings::fieldText(bootToolRecord, settings::tool::EXT_VARIABLE);
-  if (!variable.empty() && !platform::machine().dos().environment(variable)) f |= base::FLAG_EXT_OPTION;
+  if (!variable.empty() && !dos.environment(variable)) f |= base::FLAG_EXT_OPTION;
   return f;
 }
 
@@ -34,24 +34,25 @@ uint16_t initialFlags(const uint8_t* settingsRecord, const uint8_t* bootToolReco
 StartupState startUp(const std::vector<std::string>& args) {
   platform::installCriticalErrorHandler();
   installOutOfMemoryHandler();
-  platform::Dos& dos = platform::machine().dos();
+  platform::Machine& machine = platform::machine();
+  platform::Dos& dos = machine.dos();
 
   StartupState state;
   state.arguments = args;
   if (!args.empty()) state.programPath = args[0];
-  loader::mapBuiltinBlock();
-  state.block = loader::builtinBlock();
+  loader::mapBuiltinBlock(machine.memory());
+  state.block = loader::builtinBlock(machine.memory());
   loader::setBlockWord(state.block.bytes, loader::block::REOPEN, 0);
   loader::setBlockWord(state.block.bytes, loader::block::CURSOR_ID, 0);
 
   // The first pass finds the loader; only its version verdict is used.
-  if (parseArguments(0, state) & base::FLAG_BAD_LOADER) {
+  if (parseArguments(machine, 0, state) & base::FLAG_BAD_LOADER) {
     dos.writeStderr(LOADER_VERSION_ERROR);
     endWith(255);
   }
   state.settingsRecord = state.block.settings;
   state.bootToolRecord = state.block.currentBootTool();
-  state.flags = parseArguments(initialFlags(state.settingsRecord, state.bootToolRecord), state);
+  state.flags = parseArguments(machine, initialFlags(dos, state.settingsRecord, state.bootToolRecord), state);
   if (state.flags & base::FLAG_USAGE) {
     dos.writeStdout(usageText());
     endWith(255);

@@ -22,10 +22,10 @@ constexpr size_t NAME_COLUMN = 3;  // a drive name is padded to this many bytes
 
 }  // namespace
 
-DriveMenu::DriveMenu(const std::string* path, int16_t length, int16_t h)
+DriveMenu::DriveMenu(const RunContext& run, const std::string* path, int16_t length, int16_t h)
     : MenuWindow(DRIVE_MENU_X, DRIVE_MENU_Y, DRIVE_MENU_WIDTH, h, ui::MENU_LAYOUT | ui::MENU_WRAP, ui::STYLE_REVERSE,
                  ui::COLOUR_MAGENTA, nullptr),
-      menuPath(path), dirLength(length) {
+      menuPath(path), dirLength(length), run_(run) {
   setFunctionKeys();
   setTitle(TITLE);
 }
@@ -64,7 +64,7 @@ int16_t DriveMenu::filterEvent(keyboard::InputEvent& event) {
       return ui::shiftHeld() ? editorKey(false) : int16_t{0};
     case keyboard::KEY_PF1:
       if (!onDrive) return 1;
-      return confirmRestart(pathText(menuPath), dirLength, row) > 0 ? ui::FILTER_ACCEPT : 1;
+      return confirmRestart(run_, pathText(menuPath), dirLength, row) > 0 ? ui::FILTER_ACCEPT : 1;
     case keyboard::KEY_PF7: return onDrive ? editorKey(true) : int16_t{1};
     default: return 0;
   }
@@ -95,13 +95,13 @@ void DriveMenu::pickDrive(keyboard::InputEvent& event, char letter) {
 // started again after the editor, and opens this window again at once.
 int16_t DriveMenu::editorKey(bool confirm) {
   const int16_t row = currentId;
-  const int16_t e = launchEditor(confirm, *this, pathText(menuPath), dirLength, selectableAt(row));
-  if (underLoader() && e != LAUNCH_DECLINED) runContext().loader->reopenDriveMenu();
+  const int16_t e = launchEditor(run_, confirm, *this, pathText(menuPath), dirLength, selectableAt(row));
+  if (run_.underLoader() && e != LAUNCH_DECLINED) run_.loader().reopenDriveMenu();
   setFunctionKeys();
   previousId = -1;
   currentId = row;
   drawItems();
-  if (underLoader() && e != LAUNCH_DECLINED) return RUN_LOADER_EDITOR;
+  if (run_.underLoader() && e != LAUNCH_DECLINED) return RUN_LOADER_EDITOR;
   return 1;
 }
 
@@ -109,7 +109,7 @@ int16_t openDriveMenu(MenuManager& restartMenu, int16_t initialId) {
   if (restartMenu.driveList == nullptr) return -1;
   const int16_t n = restartMenu.driveList->count();
   const auto h = static_cast<int16_t>(std::min<int16_t>(n, DRIVE_MENU_ROWS) + 2);
-  DriveMenu window(restartMenu.menuPath, restartMenu.dirLength, h);
+  DriveMenu window(restartMenu.runContext(), restartMenu.menuPath, restartMenu.dirLength, h);
   int16_t id = 0;
   for (base::UI_ELEMENT* e = restartMenu.driveList->head(); e != nullptr; e = e->next()) window.addDrive(*e, id++);
   window.initialId = initialId;

@@ -17,6 +17,7 @@
 #include "keyboard/key_codes.h"
 #include "ui/function_keys.h"
 #include "ui/menu_window.h"
+#include "windows/run_context.h"
 
 namespace windows {
 
@@ -34,8 +35,9 @@ constexpr int16_t DRIVE_MENU_ROWS = 18;  // drive rows shown at a time
 class DriveMenu : public ui::MenuWindow {
  public:
   // A laid-out, wrapping list in reverse magenta with the title
-  // "起動ドライブの選択"; menuPath and dirLength as the restart menu has them.
-  DriveMenu(const std::string* menuPath, int16_t dirLength, int16_t height);
+  // "起動ドライブの選択"; the run context, menuPath and dirLength as the
+  // restart menu has them.
+  DriveMenu(const RunContext& run, const std::string* menuPath, int16_t dirLength, int16_t height);
   // Puts back the labels that were there before, then the screen.
   ~DriveMenu() override;
   // Letters and digits pick a drive; SHIFT+RET and PF7 edit its files
@@ -52,6 +54,8 @@ class DriveMenu : public ui::MenuWindow {
   ui::PC_PFKey functionKeys;
 
  private:
+  const RunContext& run_;
+
   void pickDrive(keyboard::InputEvent& event, char letter);
   int16_t editorKey(bool confirm);
 };

@@ -68,9 +68,7 @@ int16_t askEditMenuFile(std::string_view menuPath) {
   return ask(20, 9, {{3, std::string(menuPath)}, {5, "の修正を行いますか？"}}, editorHelp);
 }
 
-void tellCommandTooLong() {
-  tellRefusal("コマンドが長すぎます（79 文字まで）");
-}
+void tellCommandTooLong() { tellRefusal("コマンドが長すぎます（79 文字まで）"); }
 
 // --- the menu file's time stamp ------------------------------------------------
 
@@ -103,13 +101,14 @@ bool menuFileChanged(const std::optional<platform::FileStamp>& before, std::stri
 
 // --- references and command ------------------------------------------------------
 
-FileReferences fileReferences(std::string_view menuPath, int16_t dirLength, const ui::MenuItem* element) {
+FileReferences fileReferences(const RunContext& run, std::string_view menuPath, int16_t dirLength,
+                              const ui::MenuItem* element) {
   const menu::ZkvOptionTBL* entry = entryOf(element);
   FileReferences refs;
   if (menuPath.empty() || !entry) return refs;
   if (entry->hasTexts()) {
     refs.first = std::string(menuPath) + " " +
-                 settings::fieldText(liveSettingsRecord(), settings::rec::EDITOR_LINE_OPTION) +
+                 settings::fieldText(run.settingsRecord(), settings::rec::EDITOR_LINE_OPTION) +
                  std::to_string(firstTextLine(*entry));
     return refs;
   }
@@ -125,10 +124,11 @@ FileReferences fileReferences(std::string_view menuPath, int16_t dirLength, cons
   return refs;
 }
 
-std::string editorCommand(std::string_view menuPath, int16_t dirLength, const ui::MenuItem* element) {
-  std::string command = settings::fieldText(liveSettingsRecord(), settings::rec::EDITOR_NAME) + " ";
+std::string editorCommand(const RunContext& run, std::string_view menuPath, int16_t dirLength,
+                          const ui::MenuItem* element) {
+  std::string command = settings::fieldText(run.settingsRecord(), settings::rec::EDITOR_NAME) + " ";
   if (!entryOf(element)) return command + std::string(menuPath);
-  FileReferences refs = fileReferences(menuPath, dirLength, element);
+  FileReferences refs = fileReferences(run, menuPath, dirLength, element);
   command += refs.first;
   if (!refs.second.empty()) command += " " + refs.second;
   return command;
@@ -136,14 +136,14 @@ std::string editorCommand(std::string_view menuPath, int16_t dirLength, const ui
 
 // --- launch ------------------------------------------------------------------------
 
-int16_t launchEditor(bool confirm, ui::DialogMSG& window, std::string_view menuPath, int16_t dirLength,
-                     const ui::MenuItem* element) {
+int16_t launchEditor(const RunContext& run, bool confirm, ui::DialogMSG& window, std::string_view menuPath,
+                     int16_t dirLength, const ui::MenuItem* element) {
   const bool onMenuFile = entryOf(element) == nullptr;
-  const std::string command = editorCommand(menuPath, dirLength, element);
+  const std::string command = editorCommand(run, menuPath, dirLength, element);
   // Taken whenever the menu file is edited here, asked or not, so that a
   // change is never missed for want of a stamp.
   std::optional<platform::FileStamp> before;
-  if (onMenuFile && !underLoader()) before = menuFileStamp(menuPath);
+  if (onMenuFile && !run.underLoader()) before = menuFileStamp(menuPath);
   // A menu file that is a link out of its drive is never handed to an
   // editor, which would write where the link leads.
   if (onMenuFile && !platform::machine().dos().staysInside(menuPath)) {
@@ -153,11 +153,11 @@ int16_t launchEditor(bool confirm, ui::DialogMSG& window, std::string_view menuP
   int16_t result = LAUNCH_DECLINED;
   if (confirm) {
     int16_t answer =
-        onMenuFile ? askEditMenuFile(menuPath) : askEditFiles(fileReferences(menuPath, dirLength, element));
+        onMenuFile ? askEditMenuFile(menuPath) : askEditFiles(fileReferences(run, menuPath, dirLength, element));
     if (answer <= 0) return LAUNCH_DECLINED;
     result = answer;
   }
-  if (underLoader()) return handCommandToLoader(command) ? LAUNCH_TO_LOADER : LAUNCH_DECLINED;
+  if (run.underLoader()) return handCommandToLoader(run, command) ? LAUNCH_TO_LOADER : LAUNCH_DECLINED;
   ui::cursorOn();
   runChild(window, command);
   ui::cursorOff();
@@ -165,15 +165,15 @@ int16_t launchEditor(bool confirm, ui::DialogMSG& window, std::string_view menuP
   return result;
 }
 
-int16_t confirmRestart(std::string_view menuPath, int16_t dirLength, const ui::MenuItem* element) {
-  FileReferences refs = fileReferences(menuPath, dirLength, element);
+int16_t confirmRestart(const RunContext& run, std::string_view menuPath, int16_t dirLength,
+                       const ui::MenuItem* element) {
+  FileReferences refs = fileReferences(run, menuPath, dirLength, element);
   return ask(22, 10, {{3, refs.first}, {4, refs.second}, {6, "で再起動を行いますか？"}}, nullptr);
 }
 
-bool handCommandToLoader(std::string_view command) {
-  LoaderLink* loader = runContext().loader;
-  if (loader == nullptr) return false;
-  if (loader->handOverCommand(command)) return true;
+bool handCommandToLoader(const RunContext& run, std::string_view command) {
+  if (!run.underLoader()) return false;
+  if (run.loader().handOverCommand(command)) return true;
   tellCommandTooLong();
   return false;
 }

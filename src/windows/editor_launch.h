@@ -5,8 +5,8 @@
 // editor command is handed to the loader instead (windows/run_context.h),
 // and the caller ends with -6 so that the loader runs it.
 //
-//   int16_t e = windows::launchEditor(true, *this, menuPath, dirLength, row);
-//   if (windows::underLoader() && e != windows::LAUNCH_DECLINED) return -6;
+//   int16_t e = windows::launchEditor(run, true, *this, menuPath, dirLength, row);
+//   if (run.underLoader() && e != windows::LAUNCH_DECLINED) return -6;
 //   if (e == windows::LAUNCH_MENU_CHANGED) return -2;  // PF6: read the menu again
 //
 // A row element is a ui::MenuItem whose userData is its menu::ZkvOptionTBL;
@@ -31,10 +31,12 @@ struct FileReferences {
 // Extension 1 in A:\ZKV\ZKV.MEN: A:\ZKV\AUTOEXEC.1 and A:\ZKV\CONFIG.1;
 // drive entry C:: C:\AUTOEXEC.BAT and C:\CONFIG.SYS; a multi-file entry
 // from line 12 with the line option " -": "A:\ZKV\ZKV.MEN  -12" and "".
-FileReferences fileReferences(std::string_view menuPath, int16_t dirLength, const ui::MenuItem* element);
+FileReferences fileReferences(const RunContext& run, std::string_view menuPath, int16_t dirLength,
+                              const ui::MenuItem* element);
 
 // The editor name, a blank, then the references (or the menu path).
-std::string editorCommand(std::string_view menuPath, int16_t dirLength, const ui::MenuItem* element);
+std::string editorCommand(const RunContext& run, std::string_view menuPath, int16_t dirLength,
+                          const ui::MenuItem* element);
 
 // The menu path the windows keep by pointer, as the calls below take it:
 // empty for none.
@@ -57,17 +59,18 @@ constexpr int16_t LAUNCH_MENU_CHANGED = -2;  // ran on the menu file, which it c
 // two-second DOS step still counts as a change; a menu file that appeared
 // while the editor ran counts as changed, one that cannot be opened
 // afterwards as unchanged.
-int16_t launchEditor(bool confirm, ui::DialogMSG& window, std::string_view menuPath, int16_t dirLength,
-                     const ui::MenuItem* element);
+int16_t launchEditor(const RunContext& run, bool confirm, ui::DialogMSG& window, std::string_view menuPath,
+                     int16_t dirLength, const ui::MenuItem* element);
 
 // "で再起動を行いますか？" with the row's file references; > 0 means yes.
-int16_t confirmRestart(std::string_view menuPath, int16_t dirLength, const ui::MenuItem* element);
+int16_t confirmRestart(const RunContext& run, std::string_view menuPath, int16_t dirLength,
+                       const ui::MenuItem* element);
 
 // Under the loader: hands the command to the loader, whose command field
 // holds at most 79 bytes and the terminator. A longer command is refused,
 // not cut: a message says so and nothing is handed over. False when
 // refused or when not under the loader.
-bool handCommandToLoader(std::string_view command);
+bool handCommandToLoader(const RunContext& run, std::string_view command);
 
 // The help page of the editor confirmation (its HELP key).
 void editorHelp();

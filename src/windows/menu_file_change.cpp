@@ -14,7 +14,6 @@
 #include "windows/confirm_dialog.h"
 #include "windows/help_pages.h"
 #include "windows/restart_menu.h"
-#include "windows/run_context.h"
 
 namespace windows {
 
@@ -71,7 +70,7 @@ std::string Menu_ChangeEdit::filerStartPath() {
   ui::MenuItem* field = findByTag(FIELD_TAG);
   std::string path = field != nullptr ? field->trimmedText() : std::string();
   std::string drive, directory, name, extension;
-  filer::splitPath(filer::SPLIT_AS_GIVEN, path, drive, directory, name, extension);
+  filer::splitPath(dos(), filer::SPLIT_AS_GIVEN, path, drive, directory, name, extension);
   return drive + directory;
 }
 
@@ -79,8 +78,7 @@ void Menu_ChangeEdit::takePath(const std::string& path) {
   if (ui::MenuItem* field = findByTag(FIELD_TAG)) takePickedPath(*field, path);
 }
 
-std::string menuFileStartText() {
-  const uint8_t* s = liveSettingsRecord();
+std::string menuFileStartText(const uint8_t* s) {
   std::string text = settings::fieldText(s, rec::MENU_DRIVE);
   if (text.empty()) text = std::string(1, static_cast<char>('A' + dos().currentDrive()));
   text += ":";
@@ -92,7 +90,7 @@ std::string menuFileStartText() {
 int16_t menuFileChange(MenuManager& restartMenu) {
   char* buffer = restartMenu.changeBuffer.get();
   if (buffer == nullptr) return MENU_FILE_CANCELLED;
-  const std::string start = menuFileStartText();
+  const std::string start = menuFileStartText(restartMenu.runContext().settingsRecord());
   const auto w = static_cast<int16_t>(start.size() < 40 ? 44 : start.size() + 4);
   Menu_ChangeEdit form(static_cast<int16_t>((80 - w) / 2 + 1), FORM_Y, w, FORM_H, ui::STYLE_NORMAL, ui::COLOUR_BLUE,
                        menuFileHelp);

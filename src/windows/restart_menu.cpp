@@ -116,10 +116,10 @@ void composeRowText(std::string& text, const menu::ZkvOptionTBL* entry, bool sho
   if (entry != nullptr) text += entry->title();
 }
 
-MenuManager::MenuManager(const std::string* path, int16_t x, int16_t y, int16_t w, int16_t h,
+MenuManager::MenuManager(RunContext& run, const std::string* path, int16_t x, int16_t y, int16_t w, int16_t h,
                          const base::UI_LIST* drives)
     : MenuWindow(x, y, w, h, ui::MENU_WRAP, ui::STYLE_REVERSE, ui::COLOUR_GREEN, nullptr), menuPath(path),
-      driveList(drives) {
+      driveList(drives), run_(run) {
   initialise();
 }
 
@@ -145,7 +145,7 @@ void MenuManager::initialise() {
   setFunctionKeys();
 }
 
-bool MenuManager::option(uint16_t offset) const { return liveSettingsRecord()[offset] != 0; }
+bool MenuManager::option(uint16_t offset) const { return run_.settingsRecord()[offset] != 0; }
 
 void MenuManager::setFunctionKeys() {
   functionKeys.setLabels("起動 ", "変更 ", nullptr, nullptr, "設定 ", "修正 ", "Edit ", "Shell", nullptr, "終了 ");

@@ -28,6 +28,7 @@
 #include "menu/menu_entry.h"
 #include "ui/function_keys.h"
 #include "ui/menu_window.h"
+#include "windows/run_context.h"
 
 namespace windows {
 
@@ -56,10 +57,12 @@ constexpr int16_t MAX_ROWS = ui::MAX_MENU_ITEMS / ITEMS_PER_ROW;
 
 class MenuManager : public ui::MenuWindow {
  public:
-  // menuPath: the current menu file (kept, not copied). driveList: the
-  // drive entries when drives go to the boot-drive menu, else null.
-  // Reverse green, wrapping; margins 1, 1, 2, 2; sets its labels.
-  MenuManager(const std::string* menuPath, int16_t x, int16_t y, int16_t width, int16_t height,
+  // run: the run's context, lent for the window's life and handed on to
+  // the windows it opens. menuPath: the current menu file (kept, not
+  // copied). driveList: the drive entries when drives go to the boot-drive
+  // menu, else null. Reverse green, wrapping; margins 1, 1, 2, 2; sets its
+  // labels.
+  MenuManager(RunContext& run, const std::string* menuPath, int16_t x, int16_t y, int16_t width, int16_t height,
               const base::UI_LIST* driveList);
 
   // --- Virtual operations, in slot order ---
@@ -89,6 +92,7 @@ class MenuManager : public ui::MenuWindow {
   ui::MenuItem* rowItem(int16_t windowRow) const;
   // The entry chosenItem points to, or null.
   menu::ZkvOptionTBL* chosenEntry() const;
+  RunContext& runContext() const { return run_; }
 
   // --- Fields ---
   const std::string* programPath = nullptr;  // the program file, for the settings menu
@@ -104,6 +108,7 @@ class MenuManager : public ui::MenuWindow {
  private:
   struct LoopState;
 
+  RunContext& run_;
   bool rowsLeftOut_ = false;
 
   void initialise();

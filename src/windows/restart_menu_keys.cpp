@@ -248,13 +248,13 @@ int16_t MenuManager::restartKey(LoopState& s) {
     s.result = currentId;  // nothing to confirm: as RET on an empty menu
     return MENU_STAYS;
   }
-  if (confirmRestart(pathText(menuPath), dirLength, element) > 0) return retAction(s);
+  if (confirmRestart(run_, pathText(menuPath), dirLength, element) > 0) return retAction(s);
   return MENU_STAYS;
 }
 
 int16_t MenuManager::shellKey() {
   if (!ask(24, 5, 32, 7, ui::COLOUR_BLUE, SHELL_QUESTION)) return MENU_STAYS;
-  if (underLoader()) {
+  if (run_.underLoader()) {
     storeCursorId();
     return RUN_LOADER_SHELL;
   }
@@ -272,19 +272,19 @@ int16_t MenuManager::shellKey() {
 // when there is no row).
 int16_t MenuManager::editorKey(ui::MenuItem* element, bool confirm) {
   const int16_t e = launchEditorHere(element, confirm);
-  if (underLoader() && e != LAUNCH_DECLINED) return RUN_LOADER_EDITOR;
+  if (run_.underLoader() && e != LAUNCH_DECLINED) return RUN_LOADER_EDITOR;
   return MENU_STAYS;
 }
 
 int16_t MenuManager::menuFileEditorKey() {
   const int16_t e = launchEditorHere(nullptr, true);
-  if (underLoader()) return e != LAUNCH_DECLINED ? RUN_LOADER_EDITOR : MENU_STAYS;
+  if (run_.underLoader()) return e != LAUNCH_DECLINED ? RUN_LOADER_EDITOR : MENU_STAYS;
   return e == LAUNCH_MENU_CHANGED ? RUN_MENU_EDITED : MENU_STAYS;
 }
 
 int16_t MenuManager::launchEditorHere(ui::MenuItem* element, bool confirm) {
   const int16_t row = currentId;
-  const int16_t e = launchEditor(confirm, *this, pathText(menuPath), dirLength, element);
+  const int16_t e = launchEditor(run_, confirm, *this, pathText(menuPath), dirLength, element);
   // The editor may have changed the label line and the screen.
   setFunctionKeys();
   previousId = -1;
@@ -296,8 +296,8 @@ int16_t MenuManager::launchEditorHere(ui::MenuItem* element, bool confirm) {
 // So that a restart through the loader comes back to this row.
 void MenuManager::storeCursorId() {
   ui::MenuItem* element = rowItem(currentId);
-  if (!underLoader() || element == nullptr) return;
-  runContext().loader->rememberCursorRow(element->id);
+  if (!run_.underLoader() || element == nullptr) return;
+  run_.loader().rememberCursorRow(element->id);
 }
 
 }  // namespace windows

@@ -1,22 +1,35 @@
 #include "windows/run_context.h"
 
+#include <utility>
+
 #include "settings/records.h"
+#include "windows/settings_menu.h"
 
 namespace windows {
 
-namespace {
+RunContext::RunContext() = default;
 
-RunContext current;
+RunContext::RunContext(Records live, uint8_t** currentBootTool, LoaderLink* loader)
+    : live_(live), currentBootTool_(currentBootTool), loader_(loader) {}
 
-}  // namespace
+RunContext::~RunContext() = default;
 
-void setRunContext(const RunContext& context) { current = context; }
-const RunContext& runContext() { return current; }
-void resetRunContext() { current = RunContext{}; }
+void RunContext::use(Records live, uint8_t** currentBootTool, LoaderLink* loader) {
+  live_ = live;
+  currentBootTool_ = currentBootTool;
+  loader_ = loader;
+}
 
-uint8_t* liveSettingsRecord() { return current.settings ? current.settings : settings::builtinSettingsRecord(); }
-uint8_t* liveZkvRecord() { return current.zkv ? current.zkv : settings::builtinZkvRecord(); }
-uint8_t* liveWmtRecord() { return current.wmt ? current.wmt : settings::builtinWmtRecord(); }
-bool underLoader() { return current.loader != nullptr; }
+uint8_t* RunContext::settingsRecord() const {
+  return live_.settings ? live_.settings : settings::builtinSettingsRecord();
+}
+uint8_t* RunContext::zkvRecord() const { return live_.zkv ? live_.zkv : settings::builtinZkvRecord(); }
+uint8_t* RunContext::wmtRecord() const { return live_.wmt ? live_.wmt : settings::builtinWmtRecord(); }
+
+void RunContext::keepRecordEditors(std::unique_ptr<RecordEditors> editors) { editors_ = std::move(editors); }
+
+void RunContext::switchBootTool(uint8_t* record) const {
+  if (currentBootTool_ != nullptr) *currentBootTool_ = record;
+}
 
 }  // namespace windows

@@ -1,12 +1,16 @@
-// What the windows need of the run: the records it uses and, under the
-// resident loader, the link through which they hand the loader what it
-// is to do next. The restart cycle sets it before it shows the restart
-// menu; unset, the windows work standalone on the built-in records.
+// What the windows need of the run: the records it uses, the record
+// editors of the settings menu and, under the resident loader, the link
+// through which they hand the loader what it is to do next. The restart
+// cycle owns the run's context and lends it to the restart menu at its
+// construction, which hands it on to the windows it opens. A default one
+// works standalone on the built-in records.
 //
-//   windows::setRunContext({block.settings, block.zkv, block.wmt, &state.bootToolRecord, &loaderLink});
-//   if (windows::underLoader()) windows::runContext().loader->reopenDriveMenu();
+//   windows::RunContext run({block.settings, block.zkv, block.wmt}, &state.bootToolRecord, &loaderLink);
+//   windows::MenuManager menu(run, &path, 1, 1, 80, ui::windowRows(), nullptr);
+//   if (run.underLoader()) run.loader().reopenDriveMenu();
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace windows {
@@ -25,27 +29,49 @@ class LoaderLink {
   virtual bool handOverCommand(std::string_view command) = 0;
 };
 
-struct RunContext {
+struct RecordEditors;
+
+class RunContext {
+ public:
   // The live records, as the current shared block points at them; a null
   // record stands for the program's built-in one.
-  uint8_t* settings = nullptr;
-  uint8_t* zkv = nullptr;
-  uint8_t* wmt = nullptr;
-  // Where the run keeps its current boot-tool record; switched at once when
-  // the restart type changes. May be null.
-  uint8_t** currentBootTool = nullptr;
-  // Null when the program runs standalone.
-  LoaderLink* loader = nullptr;
+  struct Records {
+    uint8_t* settings = nullptr;
+    uint8_t* zkv = nullptr;
+    uint8_t* wmt = nullptr;
+  };
+
+  RunContext();
+  // currentBootTool: where the run keeps its current boot-tool record
+  // (may be null). loader: null when the program runs standalone.
+  explicit RunContext(Records live, uint8_t** currentBootTool = nullptr, LoaderLink* loader = nullptr);
+  ~RunContext();
+  RunContext(const RunContext&) = delete;
+  RunContext& operator=(const RunContext&) = delete;
+
+  // Points at the records of this pass; the record editors stay.
+  void use(Records live, uint8_t** currentBootTool, LoaderLink* loader);
+
+  // The live records, or the built-in ones.
+  uint8_t* settingsRecord() const;
+  uint8_t* zkvRecord() const;
+  uint8_t* wmtRecord() const;
+  // The run's current boot-tool record becomes this one at once.
+  void switchBootTool(uint8_t* record) const;
+
+  bool underLoader() const { return loader_ != nullptr; }
+  LoaderLink& loader() const { return *loader_; }  // under the loader only
+
+  // The settings menu's editors of the program file's records, made the
+  // first time it opens in the run and kept for the rest of it; null before.
+  RecordEditors* recordEditors() const { return editors_.get(); }
+  void keepRecordEditors(std::unique_ptr<RecordEditors> editors);
+
+ private:
+  Records live_;
+  uint8_t** currentBootTool_ = nullptr;
+  LoaderLink* loader_ = nullptr;
+  std::unique_ptr<RecordEditors> editors_;
 };
-
-void setRunContext(const RunContext& context);
-const RunContext& runContext();
-void resetRunContext();  // standalone on the built-in records (tests)
-
-// The live records, or the built-in ones.
-uint8_t* liveSettingsRecord();
-uint8_t* liveZkvRecord();
-uint8_t* liveWmtRecord();
-bool underLoader();
 
 }  // namespace windows

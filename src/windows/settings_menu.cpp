@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/machine/machine.h"
 #include "settings/customize.h"
 #include "settings/records.h"
 #include "ui/menu_window.h"
@@ -48,39 +49,37 @@ constexpr ui::HelpRow HELP_LINES[] = {
 constexpr uint16_t QUIET_OPTIONS[] = {rec::SHOW_DRIVES, rec::LOGICAL_DRIVES, rec::DRIVE_DETAIL, rec::RESTART_TYPE,
                                       rec::FAST_MENU};
 
-std::unique_ptr<RecordEditors> editors;
-
-uint8_t* liveToolFor(uint8_t restartType) { return restartType == 0 ? liveZkvRecord() : liveWmtRecord(); }
+uint8_t* liveToolFor(const RunContext& run, uint8_t restartType) {
+  return restartType == 0 ? run.zkvRecord() : run.wmtRecord();
+}
 
 // A record that is not in the file starts as the live record, so that
 // the windows show what is in use.
-void openEditor(RecordEditor& editor, const std::string& path, uint8_t* liveRecord, uint16_t size) {
-  editor.customize = std::make_unique<settings::Customize>(path, liveRecord, size);
+void openEditor(platform::Dos& dos, RecordEditor& editor, const std::string& path, uint8_t* liveRecord, uint16_t size) {
+  editor.customize = std::make_unique<settings::Customize>(dos, path, liveRecord, size);
   editor.found = editor.customize->find(settings::SEARCH_WINDOW) == 0;
   if (!editor.found) settings::copyRecord(editor.customize->record(), liveRecord, size);
 }
 
-void createEditors(const std::string* programPath) {
+std::unique_ptr<RecordEditors> createEditors(platform::Dos& dos, const RunContext& run,
+                                             const std::string* programPath) {
   const std::string path = programPath != nullptr ? *programPath : std::string();
-  editors = std::make_unique<RecordEditors>();
-  openEditor(editors->zkv, path, liveZkvRecord(), TOOL_RECORD_SIZE);
-  openEditor(editors->wmt, path, liveWmtRecord(), TOOL_RECORD_SIZE);
-  openEditor(editors->settings, path, liveSettingsRecord(), SETTINGS_RECORD_SIZE);
-  editors->rememberedShowDrives = liveSettingsRecord()[rec::SHOW_DRIVES];
+  auto editors = std::make_unique<RecordEditors>();
+  openEditor(dos, editors->zkv, path, run.zkvRecord(), TOOL_RECORD_SIZE);
+  openEditor(dos, editors->wmt, path, run.wmtRecord(), TOOL_RECORD_SIZE);
+  openEditor(dos, editors->settings, path, run.settingsRecord(), SETTINGS_RECORD_SIZE);
+  editors->rememberedShowDrives = run.settingsRecord()[rec::SHOW_DRIVES];
+  return editors;
 }
 
-RecordEditor& editorFor(uint8_t restartType) { return restartType == 0 ? editors->zkv : editors->wmt; }
-
-// The run's current boot-tool record follows the restart type at once.
-void switchBootTool(uint8_t restartType) {
-  uint8_t** current = runContext().currentBootTool;
-  if (current != nullptr) *current = liveToolFor(restartType);
+RecordEditor& editorFor(RecordEditors& editors, uint8_t restartType) {
+  return restartType == 0 ? editors.zkv : editors.wmt;
 }
 
 // Settings, ZKV and WMT in one copy of the program file: all or nothing.
-bool saveAll() {
+bool saveAll(const RecordEditors& editors) {
   return settings::writeBackTogether(
-             {editors->settings.customize.get(), editors->zkv.customize.get(), editors->wmt.customize.get()}) == 0;
+             {editors.settings.customize.get(), editors.zkv.customize.get(), editors.wmt.customize.get()}) == 0;
 }
 
 void showSaveResult(bool saved) {
@@ -93,19 +92,20 @@ void showSaveResult(bool saved) {
 bool differs(const uint8_t* a, const uint8_t* b, uint16_t size) { return std::memcmp(a, b, size) != 0; }
 
 // A record missing from the file leaves its live record alone.
-int16_t updateLiveRecords(int16_t r, const RecordEditor& tool, uint8_t* liveTool) {
-  uint8_t* settingsLive = liveSettingsRecord();
-  const uint8_t* settingsCopy = editors->settings.customize->record();
-  if (editors->settings.found) {
+int16_t updateLiveRecords(const RunContext& run, const RecordEditors& editors, int16_t r, const RecordEditor& tool,
+                          uint8_t* liveTool) {
+  uint8_t* settingsLive = run.settingsRecord();
+  const uint8_t* settingsCopy = editors.settings.customize->record();
+  if (editors.settings.found) {
     for (uint16_t offset : QUIET_OPTIONS) settingsLive[offset] = settingsCopy[offset];
-    if (editors->rememberedShowDrives == 0) settingsLive[rec::DRIVE_WINDOW] = settingsCopy[rec::DRIVE_WINDOW];
+    if (editors.rememberedShowDrives == 0) settingsLive[rec::DRIVE_WINDOW] = settingsCopy[rec::DRIVE_WINDOW];
   }
   const uint16_t toolSize = tool.customize->recordSize();
   if (tool.found && differs(liveTool, tool.customize->record(), toolSize)) {
     settings::copyRecord(liveTool, tool.customize->record(), toolSize);
     r = 1;
   }
-  if (editors->settings.found && differs(settingsLive, settingsCopy, SETTINGS_RECORD_SIZE)) {
+  if (editors.settings.found && differs(settingsLive, settingsCopy, SETTINGS_RECORD_SIZE)) {
     settings::copyRecord(settingsLive, settingsCopy, SETTINGS_RECORD_SIZE);
     r = 1;
   }
@@ -114,22 +114,21 @@ int16_t updateLiveRecords(int16_t r, const RecordEditor& tool, uint8_t* liveTool
 
 }  // namespace
 
-const RecordEditors* recordEditors() { return editors.get(); }
-
-void resetSettingsMenu() { editors.reset(); }
-
 int16_t settingsMenu(MenuManager& restartMenu) {
-  if (!editors) createEditors(restartMenu.programPath);
+  RunContext& run = restartMenu.runContext();
+  if (!run.recordEditors())
+    run.keepRecordEditors(createEditors(platform::machine().dos(), run, restartMenu.programPath));
+  RecordEditors& editors = *run.recordEditors();
   ui::MenuWindow menu(MENU_X, MENU_Y, MENU_W, MENU_H, ui::MENU_LAYOUT, ui::STYLE_REVERSE, ui::COLOUR_RED,
                       settingsMenuHelp);
   menu.addItem(new ui::MenuItem(0, 0, "   環境の設定", CHOICE_ENVIRONMENT, -1, ui::STYLE_NORMAL, ui::COLOUR_WHITE));
   menu.addItem(new ui::MenuItem(0, 0, "オプションの設定", CHOICE_OPTIONS, -1, ui::STYLE_NORMAL, ui::COLOUR_WHITE));
   menu.addItem(new ui::MenuItem(0, 0, "    保    存", CHOICE_SAVE, -1, ui::STYLE_NORMAL, ui::COLOUR_WHITE));
 
-  uint8_t* settingsCopy = editors->settings.customize->record();
-  uint8_t t = liveSettingsRecord()[rec::RESTART_TYPE];
-  RecordEditor* q = &editorFor(t);
-  uint8_t* liveTool = liveToolFor(t);
+  uint8_t* settingsCopy = editors.settings.customize->record();
+  uint8_t t = run.settingsRecord()[rec::RESTART_TYPE];
+  RecordEditor* q = &editorFor(editors, t);
+  uint8_t* liveTool = liveToolFor(run, t);
   int16_t r;
   for (;;) {
     r = menu.run();
@@ -140,20 +139,21 @@ int16_t settingsMenu(MenuManager& restartMenu) {
       optionWindow(settingsCopy);
       // Without the settings record in the file the live restart type
       // cannot change, so neither does the boot-tool record in use.
-      if (editors->settings.found && settingsCopy[rec::RESTART_TYPE] != t) {
+      if (editors.settings.found && settingsCopy[rec::RESTART_TYPE] != t) {
         t = settingsCopy[rec::RESTART_TYPE];
-        q = &editorFor(t);
-        liveTool = liveToolFor(t);
-        switchBootTool(t);
+        q = &editorFor(editors, t);
+        liveTool = liveToolFor(run, t);
+        // The run's current boot-tool record follows the restart type at once.
+        run.switchBootTool(liveTool);
       }
     } else if (r == CHOICE_SAVE) {
-      bool saved = saveAll();
+      bool saved = saveAll(editors);
       showSaveResult(saved);
       if (!saved) r = -1;
       break;
     }
   }
-  return updateLiveRecords(r, *q, liveTool);
+  return updateLiveRecords(run, editors, r, *q, liveTool);
 }
 
 void settingsMenuHelp() { ui::showHelp(settingsMenuHelpPage().rows(3, HELP_LINES)); }

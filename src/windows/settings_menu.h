@@ -3,7 +3,8 @@
 // records, loaded from the program file the first time the menu opens in a
 // run and kept for the rest of it; the live records are updated from the
 // copies when the menu closes, and "保存" writes the copies into the file.
-// The live records are the run context's (windows/run_context.h).
+// The live records and the record editors are the run context's
+// (windows/run_context.h), which the restart menu lends.
 //
 //   if (windows::settingsMenu(restartMenu) > 0) return RUN_SETTINGS_CHANGED;
 //
@@ -25,8 +26,8 @@ class MenuManager;
 // record editors use the menu's programPath.
 int16_t settingsMenu(MenuManager& restartMenu);
 
-// The record editors of the run, created by the first settingsMenu; null
-// before. Created in the order ZKV record, WMT record, settings record.
+// The record editors of the run (RunContext::recordEditors), created by
+// the first settingsMenu in the order ZKV record, WMT record, settings record.
 struct RecordEditor {
   std::unique_ptr<settings::Customize> customize;
   bool found = false;  // the record is in the program file
@@ -35,11 +36,6 @@ struct RecordEditors {
   RecordEditor zkv, wmt, settings;
   uint8_t rememberedShowDrives = 0;  // the live show-drives byte when they were created
 };
-const RecordEditors* recordEditors();
-
-// Back to program start (tests): no record editors.
-void resetSettingsMenu();
-
 // The settings menu's help page (its HELP key).
 void settingsMenuHelp();
 

@@ -73,7 +73,7 @@ TEST_F(HandChain, Dos2And3ReadTheOldLayoutAndWidenSectorsPerFat) {
   fillOld(block(2), 1, 0xFA, {0x0060, 0x0100});
   for (int major : {2, 3}) {
     SCOPED_TRACE(major);
-    std::unique_ptr<drives::DeviceInf> info = drives::makeDeviceInf(major);
+    std::unique_ptr<drives::DeviceInf> info = drives::makeDeviceInf(platform::machine(), major);
     ASSERT_TRUE(info->readParams(0));
     EXPECT_EQ(info->drive(), 0);
     EXPECT_EQ(info->unit(), 1);
@@ -103,7 +103,7 @@ TEST_F(HandChain, Dos4AndLaterCopyTheBlockUnchanged) {
   }
   for (int major : {4, 5, 6, 7}) {
     SCOPED_TRACE(major);
-    std::unique_ptr<drives::DeviceInf> info = drives::makeDeviceInf(major);
+    std::unique_ptr<drives::DeviceInf> info = drives::makeDeviceInf(platform::machine(), major);
     ASSERT_TRUE(info->readParams(3));
     EXPECT_EQ(std::memcmp(info->record().data(), block(1), drives::DeviceInf::RECORD_SIZE), 0);
     EXPECT_EQ(info->mediaByte(), 0x40 + 0x17 + 1);
@@ -112,8 +112,8 @@ TEST_F(HandChain, Dos4AndLaterCopyTheBlockUnchanged) {
     ASSERT_TRUE(info->readParams(4));
     EXPECT_EQ(info->nextFreeCluster(), 0x1111);
   }
-  EXPECT_NE(dynamic_cast<drives::DOS5X_Inf*>(drives::makeDeviceInf(5).get()), nullptr);
-  EXPECT_EQ(dynamic_cast<drives::DOS5X_Inf*>(drives::makeDeviceInf(4).get()), nullptr);
+  EXPECT_NE(dynamic_cast<drives::DOS5X_Inf*>(drives::makeDeviceInf(platform::machine(), 5).get()), nullptr);
+  EXPECT_EQ(dynamic_cast<drives::DOS5X_Inf*>(drives::makeDeviceInf(platform::machine(), 4).get()), nullptr);
 }
 
 TEST_F(HandChain, EachGenerationFollowsOnlyItsOwnLink) {
@@ -121,8 +121,8 @@ TEST_F(HandChain, EachGenerationFollowsOnlyItsOwnLink) {
   chain(2, 0x19);
   block(0)[0] = 0;
   block(1)[0] = 1;
-  EXPECT_TRUE(drives::makeDeviceInf(5)->readParams(1));
-  EXPECT_FALSE(drives::makeDeviceInf(3)->readParams(1));
+  EXPECT_TRUE(drives::makeDeviceInf(platform::machine(), 5)->readParams(1));
+  EXPECT_FALSE(drives::makeDeviceInf(platform::machine(), 3)->readParams(1));
 }
 
 TEST_F(HandChain, DamagedChainsEndTheWalk) {
@@ -131,17 +131,18 @@ TEST_F(HandChain, DamagedChainsEndTheWalk) {
   block(1)[0] = 1;
   // The second block links back to the first: a loop without drive 5.
   put(block(1), 0x19, FarPointer{SEGMENT, 0});
-  EXPECT_FALSE(drives::makeDeviceInf(5)->readParams(5));
+  EXPECT_FALSE(drives::makeDeviceInf(platform::machine(), 5)->readParams(5));
   // A link into unmapped memory.
   put(block(0), 0x19, FarPointer{0x7000, 0});
-  EXPECT_FALSE(drives::makeDeviceInf(5)->readParams(1));
+  EXPECT_FALSE(drives::makeDeviceInf(platform::machine(), 5)->readParams(1));
   // No list of lists at all.
   m.memory().unmap(m.dos().listOfLists().linear());
-  EXPECT_FALSE(drives::makeDeviceInf(5)->readParams(0));
+  EXPECT_FALSE(drives::makeDeviceInf(platform::machine(), 5)->readParams(0));
 }
 
 TEST(DeviceInf, NoReaderForVersionsOutsideTwoToSeven) {
-  for (int major : {0, 1, 8, 10, 255}) EXPECT_EQ(drives::makeDeviceInf(major), nullptr) << major;
+  zztest::TestMachine m;
+  for (int major : {0, 1, 8, 10, 255}) EXPECT_EQ(drives::makeDeviceInf(m, major), nullptr) << major;
 }
 
 }  // namespace

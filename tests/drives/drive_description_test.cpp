@@ -13,7 +13,7 @@ namespace {
 constexpr int BOTH = drives::SURVEY_PHYSICAL | drives::SURVEY_LOGICAL;
 
 std::string describe(char letter, bool detail, int flags = BOTH) {
-  const std::string* t = drives::describeDrive(letter - 'A' + 1, detail, flags);
+  const std::string* t = drives::describeDrive(platform::machine(), letter - 'A' + 1, detail, flags);
   return t ? *t : "(none)";
 }
 
@@ -79,20 +79,21 @@ TEST_F(DriveTexts, DrivesThatAreNotReady) {
 
 TEST_F(DriveTexts, LogicalDrivesNeedTheLogicalFlag) {
   for (char letter : {'J', 'N', 'P', 'Q', 'S'}) {
-    EXPECT_EQ(drives::describeDrive(letter - 'A' + 1, true, drives::SURVEY_PHYSICAL), nullptr) << letter;
+    EXPECT_EQ(drives::describeDrive(platform::machine(), letter - 'A' + 1, true, drives::SURVEY_PHYSICAL), nullptr)
+        << letter;
   }
   EXPECT_EQ(describe('B', true, drives::SURVEY_PHYSICAL), "２ＨＤ Ｄｉｓｋ  Ready (1.2Mbyte)");
 }
 
 TEST_F(DriveTexts, TheBufferIsSharedAndEmptiedByEachCall) {
-  const std::string* first = drives::describeDrive(1, false, BOTH);
+  const std::string* first = drives::describeDrive(platform::machine(), 1, false, BOTH);
   ASSERT_NE(first, nullptr);
   std::string kept = *first;
-  const std::string* second = drives::describeDrive(2, false, BOTH);
+  const std::string* second = drives::describeDrive(platform::machine(), 2, false, BOTH);
   EXPECT_EQ(first, second);
   EXPECT_EQ(*first, "２ＨＤ Ｄｉｓｋ  ");
   EXPECT_EQ(kept, "ＳＡＳＩ ＃０");
-  EXPECT_EQ(drives::describeDrive(7, false, BOTH), nullptr);
+  EXPECT_EQ(drives::describeDrive(platform::machine(), 7, false, BOTH), nullptr);
   EXPECT_EQ(*first, "");
 }
 

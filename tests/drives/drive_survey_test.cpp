@@ -41,7 +41,7 @@ struct Survey {
 Survey survey(char letter, int flags = BOTH, uint32_t* capacity = nullptr) {
   Survey s{0, -7, "stale"};
   uint16_t kindWord = 0xEEEE;
-  uint16_t r = drives::surveyDrive(letter - 'A' + 1, kindWord, s.unit, flags, capacity, &s.text);
+  uint16_t r = drives::surveyDrive(platform::machine(), letter - 'A' + 1, kindWord, s.unit, flags, capacity, &s.text);
   EXPECT_EQ(r, kindWord) << letter;
   s.kind = r;
   return s;
@@ -113,7 +113,7 @@ TEST(DriveSurvey, DriveNumberZeroAndDrivesPastTheBlockDevicesGiveNothing) {
   m.write(l);
   uint16_t kindWord = 0xEEEE;
   int unit = -7;
-  EXPECT_EQ(drives::surveyDrive(0, kindWord, unit, BOTH), 0);
+  EXPECT_EQ(drives::surveyDrive(platform::machine(), 0, kindWord, unit, BOTH), 0);
   EXPECT_EQ(kindWord, 0);
   EXPECT_EQ(survey('A').kind, drives::KIND_SASI);
   EXPECT_EQ(survey('B').kind, 0);
@@ -201,9 +201,9 @@ TEST_F(LogicalDrives, TextIsEmptiedAndLeftAloneWhenNotAsked) {
   uint16_t kindWord;
   int unit;
   std::string text = "old";
-  drives::surveyDrive('A' - 'A' + 1, kindWord, unit, BOTH, nullptr, &text);
+  drives::surveyDrive(platform::machine(), 'A' - 'A' + 1, kindWord, unit, BOTH, nullptr, &text);
   EXPECT_EQ(text, "");
-  EXPECT_EQ(drives::surveyDrive('D' - 'A' + 1, kindWord, unit, BOTH), drives::KIND_SUBST);
+  EXPECT_EQ(drives::surveyDrive(platform::machine(), 'D' - 'A' + 1, kindWord, unit, BOTH), drives::KIND_SUBST);
 }
 
 // --- readiness and capacity -----------------------------------------------------
@@ -238,7 +238,8 @@ TEST_P(Readiness, CapacityIsClustersTimesSectorsTimesBytes) {
   EXPECT_EQ(capacity, 300'000'000u / 4096 * 4096 / 512 / 16 * 512 * 16);  // whole clusters of 16 sectors
   uint16_t kindWord;
   int unit;
-  EXPECT_EQ(drives::surveyDrive(2, kindWord, unit, BOTH), drives::KIND_2HD);  // no capacity: no sensing
+  EXPECT_EQ(drives::surveyDrive(platform::machine(), 2, kindWord, unit, BOTH),
+            drives::KIND_2HD);  // no capacity: no sensing
 }
 
 TEST_P(Readiness, AFloppyWithoutADiskIsNotReady) {
@@ -287,12 +288,12 @@ TEST(DriveSurvey, TheVersionIsAskedOnceAndItsReaderKept) {
   m.dos().setVersion(4, 1);
   m.map('A');
   m.build();  // tables in the DOS 4 layout; the survey has not asked yet
-  EXPECT_EQ(drives::dosMajor(), 4);
-  EXPECT_EQ(drives::dosMinor(), 1);
-  EXPECT_EQ(drives::dosOem(), 0xFF);
+  EXPECT_EQ(drives::dosMajor(platform::machine()), 4);
+  EXPECT_EQ(drives::dosMinor(platform::machine()), 1);
+  EXPECT_EQ(drives::dosOem(platform::machine()), 0xFF);
   m.dos().setVersion(9, 0);  // the run keeps what it asked first
   EXPECT_EQ(survey('A').kind, drives::KIND_SASI);
-  EXPECT_EQ(drives::dosMajor(), 4);
+  EXPECT_EQ(drives::dosMajor(platform::machine()), 4);
 }
 
 TEST(DriveSurvey, AnUnknownVersionGivesNoDrives) {
@@ -303,7 +304,7 @@ TEST(DriveSurvey, AnUnknownVersionGivesNoDrives) {
     m.build();
     EXPECT_EQ(survey('A').kind, 0);
     EXPECT_EQ(survey('Q').kind, 0);
-    EXPECT_EQ(drives::dosMajor(), major);
+    EXPECT_EQ(drives::dosMajor(platform::machine()), major);
   }
 }
 
@@ -313,10 +314,10 @@ TEST(DriveSurvey, TheDriveListCoversLastDriveOnThePc9800AndThreeDrivesOnIbm) {
     m.map('A');
     m.map('K', "net");
     m.build();
-    EXPECT_EQ(drives::listedDriveCount(), profile.isPc98() ? 11 : 3);
+    EXPECT_EQ(drives::listedDriveCount(platform::machine()), profile.isPc98() ? 11 : 3);
   }
   drivetest::DriveMachine bare;  // no tables at all
-  EXPECT_EQ(drives::listedDriveCount(), 0);
+  EXPECT_EQ(drives::listedDriveCount(platform::machine()), 0);
   EXPECT_EQ(survey('A').kind, 0);
 }
 

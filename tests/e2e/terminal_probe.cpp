@@ -83,11 +83,7 @@ int main(int argc, char** argv) {
   // Only the machine: the probe's own options are no arguments of the system.
   platform::host::installHostMachine(1, argv);
   platform::Machine& machine = platform::machine();
-  if (!machine.hasConsole()) {
-    machine.attachConsole(std::make_shared<ConsoleModel>(machine.profile()));
-    machine.attachKeyboard(std::make_shared<platform::KeyboardBios>(machine.profile().kind));
-  }
-  if (!platform::host::terminalDisplay()) platform::host::installTerminal(machine, platform::host::hostInstance());
+  keyboard::attachBios(&platform::host::hostKeyboard());
   writePid(argc, argv);
 
   platform::beginDisplay();

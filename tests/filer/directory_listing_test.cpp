@@ -56,7 +56,7 @@ class DirectoryListingTest : public ::testing::Test {
 };
 
 TEST_F(DirectoryListingTest, LinesOfParentDirectoriesAndFilesInNameOrder) {
-  Listing l = loadDirectory("C:\\ZKV\\", "C:\\ZKV\\*.*", filer::compareName, "");
+  Listing l = loadDirectory(platform::machine().dos(), "C:\\ZKV\\", "C:\\ZKV\\*.*", filer::compareName, "");
   const int16_t cyan = ui::COLOUR_CYAN, white = ui::COLOUR_WHITE;
   // Ids follow reading order: ".", then "..", the directories, the files,
   // "." using none.
@@ -82,7 +82,7 @@ TEST_F(DirectoryListingTest, LargeFilesShowTheColumnsLargestFigureAndSortByTheir
     std::filesystem::resize_file(m.hostPath('C', std::string("BIG/") + name), size);  // sparse
     filertest::setTime(m, (std::string("BIG/") + name).c_str(), {2026, 12, 20, 9, 30, 0});
   }
-  Listing l = loadDirectory("C:\\BIG\\", "C:\\BIG\\*.*", filer::compareLargest, "");
+  Listing l = loadDirectory(platform::machine().dos(), "C:\\BIG\\", "C:\\BIG\\*.*", filer::compareLargest, "");
   std::vector<std::string> shown;
   for (const Line& line : lines(l)) shown.push_back(line.text);
   ASSERT_EQ(shown.size(), 4u);
@@ -93,32 +93,33 @@ TEST_F(DirectoryListingTest, LargeFilesShowTheColumnsLargestFigureAndSortByTheir
 }
 
 TEST_F(DirectoryListingTest, ReadingOrderKeepsDirectoriesBeforeFiles) {
-  Listing l = loadDirectory("C:\\ZKV\\", "C:\\ZKV\\*.*", nullptr, "");
+  Listing l = loadDirectory(platform::machine().dos(), "C:\\ZKV\\", "C:\\ZKV\\*.*", nullptr, "");
   EXPECT_EQ(names(l),
             (std::vector<std::string>{"..", "ABCDEFGH.XYZ", "EMPTY", "SUB", "NEW.TXT", "OLD.MEN", "ZKV.MEN"}));
   int16_t id = 0;
   for (const Line& line : lines(l)) EXPECT_EQ(line.id, id++);
-  Listing newest = loadDirectory("C:\\ZKV\\", "C:\\ZKV\\*.*", filer::compareNewest, "");
+  Listing newest = loadDirectory(platform::machine().dos(), "C:\\ZKV\\", "C:\\ZKV\\*.*", filer::compareNewest, "");
   EXPECT_EQ(names(newest),
             (std::vector<std::string>{"..", "SUB", "EMPTY", "ABCDEFGH.XYZ", "NEW.TXT", "ZKV.MEN", "OLD.MEN"}));
 }
 
 TEST_F(DirectoryListingTest, PatternChoosesFilesButEverySubdirectoryIsListed) {
-  Listing l = loadDirectory("C:\\ZKV\\", "C:\\ZKV\\*.MEN", filer::compareName, "");
+  Listing l = loadDirectory(platform::machine().dos(), "C:\\ZKV\\", "C:\\ZKV\\*.MEN", filer::compareName, "");
   EXPECT_EQ(names(l), (std::vector<std::string>{"..", "ABCDEFGH.XYZ", "EMPTY", "SUB", "OLD.MEN", "ZKV.MEN"}));
-  Listing none = loadDirectory("C:\\ZKV\\", "C:\\ZKV\\*.BAT", filer::compareName, "");
+  Listing none = loadDirectory(platform::machine().dos(), "C:\\ZKV\\", "C:\\ZKV\\*.BAT", filer::compareName, "");
   EXPECT_EQ(names(none), (std::vector<std::string>{"..", "ABCDEFGH.XYZ", "EMPTY", "SUB"}));
 }
 
 TEST_F(DirectoryListingTest, EmptySubdirectoryListsOnlyTheParentEntry) {
-  Listing l = loadDirectory("C:\\ZKV\\EMPTY\\", "C:\\ZKV\\EMPTY\\*.*", filer::compareName, "");
+  Listing l =
+      loadDirectory(platform::machine().dos(), "C:\\ZKV\\EMPTY\\", "C:\\ZKV\\EMPTY\\*.*", filer::compareName, "");
   ASSERT_EQ(lines(l).size(), 1u);
   EXPECT_TRUE(static_cast<FileInfo*>(l.entries->head())->isParentEntry());
 }
 
 TEST_F(DirectoryListingTest, RootHasNoParentEntryAndListsTheVolumeLabelAsAFile) {
   m.mapping('C').label = "MYDISK";
-  Listing l = loadDirectory("C:\\", "C:\\*.*", filer::compareName, "");
+  Listing l = loadDirectory(platform::machine().dos(), "C:\\", "C:\\*.*", filer::compareName, "");
   std::vector<Line> got = lines(l);
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].text, " ZKV             < DIR >  96-01-01 00:00.00  -----D");
@@ -133,7 +134,8 @@ TEST_F(DirectoryListingTest, CameFromNamesTheDirectoryJustLeft) {
   } cases[] = {{"SUB", 3}, {"ABCDEFGH.XYZ", 1}, {"ZKV.MEN", -1}, {"NOPE", -1}, {"", -1}};
   for (const Case& c : cases) {
     for (int16_t order = 0; order < filer::SORT_ORDERS; ++order) {
-      Listing l = loadDirectory("C:\\ZKV\\", "C:\\ZKV\\*.*", filer::comparisonOf(order), c.cameFrom);
+      Listing l =
+          loadDirectory(platform::machine().dos(), "C:\\ZKV\\", "C:\\ZKV\\*.*", filer::comparisonOf(order), c.cameFrom);
       EXPECT_EQ(l.cameFromId, c.id) << c.cameFrom << " in order " << order;
     }
   }
@@ -145,7 +147,7 @@ TEST_F(DirectoryListingTest, NothingListedGivesNoList) {
   const char* const directories[] = {"A:\\", "B:\\", "D:\\", "C:\\NOPE\\"};
   for (const char* dir : directories) {
     std::string d = dir;
-    Listing l = loadDirectory(d, d + "*.*", filer::compareName, "");
+    Listing l = loadDirectory(platform::machine().dos(), d, d + "*.*", filer::compareName, "");
     EXPECT_EQ(l.entries, nullptr) << dir;
     EXPECT_EQ(l.cameFromId, -1);
   }

@@ -69,7 +69,7 @@ class FilerRig {
 
   // Runs a filer from start; path gets what it leaves in its path.
   int16_t run(const std::string& start) {
-    filer::FileList f(FILER_X, FILER_Y, FILER_HEIGHT, start, FILER_STYLE, FILER_COLOUR);
+    filer::FileList f(platform::machine(), FILER_X, FILER_Y, FILER_HEIGHT, start, FILER_STYLE, FILER_COLOUR);
     int16_t r = f.run();
     path = f.path;
     EXPECT_EQ(remaining(), 0u) << "steps left over";

@@ -32,7 +32,7 @@ struct Case {
 
 void check(const Case& c) {
   std::string path(c.input), drive = "?", directory = "?", name = "?", extension = "?";
-  int16_t r = splitPath(c.mode, path, drive, directory, name, extension);
+  int16_t r = splitPath(platform::machine().dos(), c.mode, path, drive, directory, name, extension);
   EXPECT_EQ(drive, c.drive);
   EXPECT_EQ(directory, c.directory);
   EXPECT_EQ(name, c.name);
@@ -233,7 +233,7 @@ TEST_F(SplitPathTest, LongCompletedDirectoryIsKeptWhole) {
   m.writeFile('C', host + "SUBDIR01/SUBDIR02/LONG.MEN", "x");
   at('C', "", dos);
   std::string path = "subdir01\\subdir02\\long.men", drive, directory, name, extension;
-  int16_t r = splitPath(SPLIT_COMPLETE, path, drive, directory, name, extension);
+  int16_t r = splitPath(platform::machine().dos(), SPLIT_COMPLETE, path, drive, directory, name, extension);
   std::string expected = "\\" + dos + "\\SUBDIR01\\SUBDIR02\\";
   ASSERT_GT(expected.size(), 80u);
   EXPECT_EQ(directory, expected);
@@ -245,7 +245,8 @@ TEST_F(SplitPathTest, DriveThatIsNotReadyIsNotFound) {
   at('C', "", "");
   m.setDriveReady('A', false);
   std::string path = "A:\\SUB\\FILE.TXT", drive, directory, name, extension;
-  EXPECT_EQ(splitPath(SPLIT_AS_GIVEN, path, drive, directory, name, extension), PATH_NOT_FOUND);
+  EXPECT_EQ(splitPath(platform::machine().dos(), SPLIT_AS_GIVEN, path, drive, directory, name, extension),
+            PATH_NOT_FOUND);
   EXPECT_EQ(path, "A:\\SUB\\FILE.TXT");
   m.setDriveReady('A', true);
 }

@@ -108,7 +108,7 @@ TEST(CacheName, ReplacesTheExtensionOfTheLastName) {
   EXPECT_EQ(menu::cacheFileName("A:\\X.Y.Z"), "A:\\X.Y.BIN");
   // 95h 5Ch: a trail byte 5Ch is no backslash.
   EXPECT_EQ(menu::cacheFileName("A:\\A.表"), "A:\\A.BIN");
-  menu::MultiBin t(base::FLAG_NO_DRIVES, "");
+  menu::MultiBin t(platform::machine(), base::FLAG_NO_DRIVES, "");
   EXPECT_EQ(menu::cacheName(t, "A:\\M\\ZKV.MEN"), "A:\\M\\ZKV.BIN");
   EXPECT_EQ(t.sourcePath(), "A:\\M\\ZKV.MEN");
 }
@@ -344,7 +344,7 @@ TEST_F(Cache, NoCacheForASourcePathThatDoesNotFitTheHeader) {
   for (const std::string name : {"Z.MEN", "ZK.MEN"}) {  // 79 and 80 bytes
     std::string path = dir + "\\" + name;
     m.writeFile('A', hostDir + "/" + name, "STD\n");
-    menu::MultiBin t(base::FLAG_NO_DRIVES, "");
+    menu::MultiBin t(platform::machine(), base::FLAG_NO_DRIVES, "");
     t.readMenuFile(path);
     int r = menu::writeCache(t, menu::cacheName(t, path));
     EXPECT_EQ(r, path.size() < 80 ? 1 : 0) << path.size();

@@ -31,7 +31,7 @@ TEST_F(MenuEncoding, ABomIsNoPartOfTheFirstLine) {
   EXPECT_EQ(readMenu(std::string(BOM) + "STD Standard\r\n"), 1);
   EXPECT_EQ(menutest::extensionsOf(*table), (std::vector<std::string>{"STD"}));
 
-  menu::ZkvOptionTBLDef plain("", base::FLAG_NO_DRIVES, "C&");
+  menu::ZkvOptionTBLDef plain(platform::machine(), "", base::FLAG_NO_DRIVES, "C&");
   EXPECT_EQ(plain.readMenuFile(MENU_PATH), 1);
   EXPECT_EQ(menutest::extensionsOf(plain), (std::vector<std::string>{"STD"}));
   EXPECT_FALSE(plain.utf8Text());
@@ -68,7 +68,7 @@ TEST_F(MenuEncoding, Utf8TextIsToldFromShiftJis) {
     table = newTable();
     readMenu(c.text);
     EXPECT_EQ(table->utf8Text(), c.utf8);
-    menu::ZkvOptionTBLDef plain("", base::FLAG_NO_DRIVES, "C&");
+    menu::ZkvOptionTBLDef plain(platform::machine(), "", base::FLAG_NO_DRIVES, "C&");
     plain.readMenuFile(MENU_PATH);
     EXPECT_EQ(plain.utf8Text(), c.utf8);
   }

@@ -42,7 +42,7 @@ class MenuTest : public ::testing::Test {
   std::unique_ptr<menu::MultiBin> table = newTable();
 
   static std::unique_ptr<menu::MultiBin> newTable() {
-    return std::make_unique<menu::MultiBin>(base::FLAG_NO_DRIVES, "C&");
+    return std::make_unique<menu::MultiBin>(platform::machine(), base::FLAG_NO_DRIVES, "C&");
   }
   void writeMenu(const std::string& text) { m.writeFile('A', MENU_FILE, text); }
   std::string menuBytes() const { return m.readFile('A', MENU_FILE); }

@@ -66,7 +66,7 @@ class LineGrammar : public ::testing::TestWithParam<LineCase> {};
 TEST_P(LineGrammar, GivesTheTabulatedEntry) {
   zztest::TestMachine m;
   const LineCase& c = GetParam();
-  ZkvOptionTBLDef table("", FLAG_NO_DRIVES | FLAG_NO_FILE, "C&");
+  ZkvOptionTBLDef table(platform::machine(), "", FLAG_NO_DRIVES | FLAG_NO_FILE, "C&");
   EXPECT_EQ(table.addMenuLine(menu::ENTRY_MENU, c.line), c.entry);
   ASSERT_EQ(table.entries().count(), c.entry ? 1 : 0);
   if (!c.entry) return;
@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LineGrammar, ::testing::ValuesIn(LINE_CASES),
 
 TEST(MenuLine, OptionsStartWithTheExtensionOptionOnlyUnderTheFlag) {
   zztest::TestMachine m;
-  ZkvOptionTBLDef with("", FLAG_NO_DRIVES | FLAG_NO_FILE | base::FLAG_EXT_OPTION, "C&");
-  ZkvOptionTBLDef without("", FLAG_NO_DRIVES | FLAG_NO_FILE, "C&");
+  ZkvOptionTBLDef with(platform::machine(), "", FLAG_NO_DRIVES | FLAG_NO_FILE | base::FLAG_EXT_OPTION, "C&");
+  ZkvOptionTBLDef without(platform::machine(), "", FLAG_NO_DRIVES | FLAG_NO_FILE, "C&");
   for (ZkvOptionTBLDef* t : {&with, &without}) {
     t->addMenuLine(menu::ENTRY_MENU, "WIN @W @\"/X\" Windows\n");
     t->addMenuLine(menu::ENTRY_MENU, "STD Standard\n");
@@ -110,7 +110,7 @@ TEST(MenuLine, ParseKeepsTheStartValueOfOptionsAndOnlyGrowsIt) {
 
 TEST(EntryTable, AnEmptyTableKeepsStateZero) {
   zztest::TestMachine m;
-  ZkvOptionTBLDef table("A:\\NOWHERE.MEN", FLAG_NO_DRIVES | FLAG_NO_FILE, "");
+  ZkvOptionTBLDef table(platform::machine(), "A:\\NOWHERE.MEN", FLAG_NO_DRIVES | FLAG_NO_FILE, "");
   EXPECT_EQ(table.entries().count(), 0);
   EXPECT_EQ(table.state(), 0);
 }
@@ -124,7 +124,7 @@ TEST(EntryTable, PlainReadingSkipsCommentsAndCutsLongLines) {
               "WIN @W Windows\r\n"
               "\r\n" +
                   longLine + "SECTION START\r\nSTD Standard");
-  ZkvOptionTBLDef table("A:\\ZKV.MEN", FLAG_NO_DRIVES, "");
+  ZkvOptionTBLDef table(platform::machine(), "A:\\ZKV.MEN", FLAG_NO_DRIVES, "");
   std::vector<std::string> expected{"*X", "WIN", "LNG", repeat('T', 300 - 255), "SECTION", "STD"};
   EXPECT_EQ(menutest::extensionsOf(table), expected);
   EXPECT_EQ(menutest::entryNamed(table, "LNG")->title(), repeat('t', 255 - 4));
@@ -136,7 +136,7 @@ TEST(EntryTable, PlainReadingSkipsCommentsAndCutsLongLines) {
 TEST(EntryTable, StateTellsTheLastFailure) {
   zztest::TestMachine m;
   m.writeFile('A', "EMPTY.MEN", "* only a comment\n\n   \n");
-  ZkvOptionTBLDef table("A:\\MISSING.MEN", FLAG_NO_DRIVES, "");
+  ZkvOptionTBLDef table(platform::machine(), "A:\\MISSING.MEN", FLAG_NO_DRIVES, "");
   EXPECT_EQ(table.state(), menu::TABLE_NO_FILE);
   EXPECT_EQ(table.readMenuFile("A:\\EMPTY.MEN"), 0);
   EXPECT_EQ(table.state(), menu::TABLE_NO_ENTRIES);
@@ -161,17 +161,17 @@ class DriveEntries : public ::testing::Test {
 TEST_F(DriveEntries, OnePerDescribedDriveInLetterOrderBeforeTheMenu) {
   build(platform::MachineProfile{});
   m.writeFile('A', "ZKV.MEN", "WIN Windows\n");
-  ZkvOptionTBLDef table("A:\\ZKV.MEN", base::FLAG_DRIVE_QUICK, "");
+  ZkvOptionTBLDef table(platform::machine(), "A:\\ZKV.MEN", base::FLAG_DRIVE_QUICK, "");
   std::vector<std::string> expected;
-  for (int i = 0; i < drives::listedDriveCount(); ++i)
-    if (drives::describeDrive(i + 1, false, drives::SURVEY_PHYSICAL))
+  for (int i = 0; i < drives::listedDriveCount(platform::machine()); ++i)
+    if (drives::describeDrive(platform::machine(), i + 1, false, drives::SURVEY_PHYSICAL))
       expected.push_back(std::string{char('A' + i), ':'});
   ASSERT_EQ(expected, (std::vector<std::string>{"A:", "C:", "D:"}));
   expected.push_back("WIN");
   EXPECT_EQ(menutest::extensionsOf(table), expected);
   const ZkvOptionTBL& c = *static_cast<ZkvOptionTBL*>(table.entries().at(1));
   EXPECT_EQ(c.type, menu::ENTRY_DRIVE);
-  EXPECT_EQ(c.title(), *drives::describeDrive(3, false, drives::SURVEY_PHYSICAL));
+  EXPECT_EQ(c.title(), *drives::describeDrive(platform::machine(), 3, false, drives::SURVEY_PHYSICAL));
   EXPECT_EQ(
       std::string(c.keyChars()) + std::string(c.options()) + std::string(c.dosField()) + std::string(c.linkExtension()),
       "");
@@ -179,20 +179,20 @@ TEST_F(DriveEntries, OnePerDescribedDriveInLetterOrderBeforeTheMenu) {
 
 TEST_F(DriveEntries, DetailedUnlessQuick) {
   build(platform::MachineProfile{});
-  ZkvOptionTBLDef table("", 0, "");
+  ZkvOptionTBLDef table(platform::machine(), "", 0, "");
   ASSERT_GE(table.entries().count(), 1);
-  EXPECT_EQ(table.firstEntry()->title(), *drives::describeDrive(1, true, drives::SURVEY_PHYSICAL));
+  EXPECT_EQ(table.firstEntry()->title(), *drives::describeDrive(platform::machine(), 1, true, drives::SURVEY_PHYSICAL));
 }
 
 TEST_F(DriveEntries, IbmListsOnlyAToC) {
   build(platform::MachineProfile{platform::MachineKind::ibm, false, false});
-  ZkvOptionTBLDef table("", base::FLAG_DRIVE_QUICK, "");
+  ZkvOptionTBLDef table(platform::machine(), "", base::FLAG_DRIVE_QUICK, "");
   EXPECT_EQ(menutest::extensionsOf(table), (std::vector<std::string>{"A:", "C:"}));
 }
 
 TEST_F(DriveEntries, NoneWithNoDrives) {
   build(platform::MachineProfile{});
-  ZkvOptionTBLDef table("", FLAG_NO_DRIVES, "");
+  ZkvOptionTBLDef table(platform::machine(), "", FLAG_NO_DRIVES, "");
   EXPECT_EQ(table.entries().count(), 0);
 }
 

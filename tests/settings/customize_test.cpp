@@ -210,9 +210,9 @@ TEST_F(CustomizeTest, LoadRecordCopiesTheFoundRecordOrKeepsTheValue) {
   writeProgram(programFile(20000, {5000}));
   std::string mine = sampleRecord("MINE");
   auto* rec = reinterpret_cast<uint8_t*>(mine.data());
-  EXPECT_EQ(settings::loadRecord(m.hostPath('A', "OTHER.COM"), rec, SETTINGS_RECORD_SIZE), -1);
+  EXPECT_EQ(settings::loadRecord(m.dos(), m.hostPath('A', "OTHER.COM"), rec, SETTINGS_RECORD_SIZE), -1);
   EXPECT_EQ(settings::fieldText(rec, settings::rec::EDITOR_NAME), "MINE");
-  EXPECT_EQ(settings::loadRecord(path, rec, SETTINGS_RECORD_SIZE), 0);
+  EXPECT_EQ(settings::loadRecord(m.dos(), path, rec, SETTINGS_RECORD_SIZE), 0);
   EXPECT_EQ(settings::fieldText(rec, settings::rec::EDITOR_NAME), "ED0");
 }
 

@@ -58,7 +58,7 @@ class CustomizeTest : public testing::Test {
 
   void writeProgram(const std::string& bytes) { m.writeFile('A', "ZIVIZUZ.COM", bytes); }
   settings::Customize settingsRecord(const std::string& file) {
-    return settings::Customize(file, settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
+    return settings::Customize(m.dos(), file, settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
   }
 };
 

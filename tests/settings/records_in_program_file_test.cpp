@@ -87,7 +87,7 @@ TEST(BuiltBinary, WriteBackIntoARunningCopyKeepsItRunnableAndStamped) {
   EXPECT_EQ(direct < 0 ? errno : 0, ETXTBSY);
   if (direct >= 0) close(direct);
 
-  settings::Customize record(copy, settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
+  settings::Customize record(m.dos(), copy, settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
   ASSERT_EQ(record.find(settings::SEARCH_WINDOW), 0);
   EXPECT_EQ(settings::fieldText(record.record(), settings::rec::EDITOR_NAME), "VZ");
   settings::setFieldText(record.record(), settings::rec::EDITOR_NAME, "MIFES");
@@ -105,7 +105,7 @@ TEST(BuiltBinary, WriteBackIntoARunningCopyKeepsItRunnableAndStamped) {
   EXPECT_EQ(again.status, 255);
   EXPECT_EQ(again.out, zztest::expectedUsageUtf8(zztest::bannerOf(again.out)));
 
-  settings::Customize reread(copy, settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
+  settings::Customize reread(m.dos(), copy, settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
   ASSERT_EQ(reread.find(settings::SEARCH_WINDOW), 0);
   EXPECT_EQ(reread.position(), record.position());
   EXPECT_EQ(settings::fieldText(reread.record(), settings::rec::EDITOR_NAME), "MIFES");

@@ -278,7 +278,7 @@ TEST_F(Reports, ShowRawIsByteForByteWhatTheRestartWrites) {
   const std::string autoexec = out();
   EXPECT_FALSE(m.exists('A', "MENU/CONFIG.&&&"));
 
-  menu::MultiBin table(base::FLAG_NO_DRIVES, "C&");
+  menu::MultiBin table(platform::machine(), base::FLAG_NO_DRIVES, "C&");
   table.readMenuFile(MENU);
   ASSERT_EQ(menu::extractSections(table, *startup::entryOfExtension(table, "GAM"), MENU, "A:\\MENU\\", "&&&"), 1);
   EXPECT_EQ(config, m.readFile('A', "MENU/CONFIG.&&&"));

@@ -7,6 +7,7 @@
 #include "menu/entry_table.h"
 #include "settings/builtin_records_guard.h"
 #include "settings/records.h"
+#include "support/test_machine.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void PrintTo(const Form& f, std::ostream* os) { *os << f.name; }
 class CommandForms : public testing::TestWithParam<Form> {
  protected:
   zztest::BuiltinRecordsGuard guard;
+  zztest::TestMachine machine;
 };
 
 // Entries as the menu reader makes them: the ZKV record's extension option
@@ -37,7 +39,8 @@ TEST_P(CommandForms, BuildsTheCommandWithEveryBlank) {
   uint8_t* tool = f.restartType == 0 ? settings::builtinZkvRecord() : settings::builtinWmtRecord();
   settings::setFieldText(tool, settings::tool::COMMAND_OPTIONS, f.toolOptions);
   std::string extOption = settings::fieldText(tool, settings::tool::EXT_OPTION);
-  menu::ZkvOptionTBLDef table("", base::FLAG_NO_DRIVES | base::FLAG_NO_FILE | base::FLAG_EXT_OPTION, extOption);
+  menu::ZkvOptionTBLDef table(machine, "", base::FLAG_NO_DRIVES | base::FLAG_NO_FILE | base::FLAG_EXT_OPTION,
+                              extOption);
   if (*f.menuLine) {
     ASSERT_TRUE(table.addMenuLine(menu::ENTRY_MENU, f.menuLine));
   } else {

@@ -32,11 +32,7 @@ namespace block = loader::block;
 class Cycle : public zztest::StartupTest {
  protected:
   Cycle() { setOptions(0, 0, 0); }  // no drive rows unless a test asks for them
-  ~Cycle() override {
-    ui::resetWindowState();
-    windows::resetRunContext();
-    windows::resetSettingsMenu();
-  }
+  ~Cycle() override { ui::resetWindowState(); }
 
   // Runs the program to its end and gives the exit status.
   int runToEnd(std::vector<std::string> args) {

@@ -78,15 +78,18 @@ std::string ScreenReader::dump() const {
 }
 
 ScreenHarness::ScreenHarness(platform::Machine& machine, const platform::MachineProfile& profile)
-    : ScreenHarness((machine.setProfile(profile), machine), std::make_shared<platform::ConsoleModel>(profile)) {}
+    : ScreenHarness((machine.setProfile(profile), machine), std::make_unique<platform::ConsoleModel>(profile)) {}
 
-ScreenHarness::ScreenHarness(platform::Machine& machine, std::shared_ptr<platform::ConsoleModel> console)
+ScreenHarness::ScreenHarness(platform::Machine& machine, std::unique_ptr<platform::ConsoleModel> console)
     : ScreenReader(*console, [&host = machine.host()](std::string_view s) { return host.fromShiftJis(s); }),
-      console_(std::move(console)) {
+      machine_(machine), console_(std::move(console)) {
   ui::resetScreenState();
-  machine.attachConsole(console_);
+  machine.attachConsole(console_.get());
 }
 
-ScreenHarness::~ScreenHarness() { ui::resetScreenState(); }
+ScreenHarness::~ScreenHarness() {
+  ui::resetScreenState();
+  if (machine_.hasConsole() && &machine_.console() == console_.get()) machine_.attachConsole(nullptr);
+}
 
 }  // namespace zztest

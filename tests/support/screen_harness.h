@@ -63,9 +63,10 @@ class ScreenReader {
   platform::GlyphTable glyphs_;
 };
 
-// Attaches a new console for the profile to the machine (and sets the
-// machine's profile), and puts the screen layer's program-wide state back
-// to program start on both ends.
+// Lends a new console for the profile to the machine (and sets the
+// machine's profile) until it goes, and puts the screen layer's
+// program-wide state back to program start on both ends. The machine must
+// outlive it.
 class ScreenHarness : public ScreenReader {
  public:
   ScreenHarness(platform::Machine& machine, const platform::MachineProfile& profile);
@@ -76,8 +77,9 @@ class ScreenHarness : public ScreenReader {
   platform::ConsoleModel& console() { return *console_; }
 
  private:
-  ScreenHarness(platform::Machine& machine, std::shared_ptr<platform::ConsoleModel> console);
-  std::shared_ptr<platform::ConsoleModel> console_;
+  ScreenHarness(platform::Machine& machine, std::unique_ptr<platform::ConsoleModel> console);
+  platform::Machine& machine_;
+  std::unique_ptr<platform::ConsoleModel> console_;
 };
 
 }  // namespace zztest

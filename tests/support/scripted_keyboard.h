@@ -40,8 +40,9 @@ class ScriptedKeyboard {
   static constexpr uint64_t DEFAULT_DRY_LIMIT = 10000;
   static constexpr int DEFAULT_PAUSE = 8;
 
-  // Attaches a new keyboard BIOS of the machine's profile to the machine
-  // and resets the keyboard layer (adapter state, label stack) on both ends.
+  // Attaches a new keyboard BIOS of the machine's profile to the keyboard
+  // layer (with the machine's console, if it has one yet) and resets the keyboard layer (adapter state, label stack) on
+  // both ends.
   explicit ScriptedKeyboard(platform::Machine& machine, uint64_t dryLimit = DEFAULT_DRY_LIMIT);
   ~ScriptedKeyboard();
   ScriptedKeyboard(const ScriptedKeyboard&) = delete;
@@ -92,8 +93,8 @@ class ScriptedKeyboard {
   void setFailOnDry(bool fail) { failOnDry_ = fail; }
 
  private:
-  using Step = std::variant<platform::HostKeyStroke, platform::Pc98Key, std::string, uint32_t,
-                            std::function<void()>, platform::MouseReport>;
+  using Step = std::variant<platform::HostKeyStroke, platform::Pc98Key, std::string, uint32_t, std::function<void()>,
+                            platform::MouseReport>;
   ScriptedKeyboard& press(platform::MouseButton button, int x, int y, uint32_t after);
   void onIdle();
   void deliver(const Step& step);

@@ -49,18 +49,14 @@ struct Launch {
   explicit Launch(const char* profile = "pc98") : rig(profile), keys(rig.keys) {
     keys.setPause(0);
     settings::copyRecord(record.data(), settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
-    windows::setRunContext({record.data()});
   }
-  ~Launch() {
-    EXPECT_EQ(keys.remaining(), 0u) << "keys or probes left over";
-    windows::resetRunContext();
-  }
+  ~Launch() { EXPECT_EQ(keys.remaining(), 0u) << "keys or probes left over"; }
 
   void setEditor(std::string_view name, std::string_view lineOption = " -") {
     settings::setFieldText(record.data(), settings::rec::EDITOR_NAME, name);
     settings::setFieldText(record.data(), settings::rec::EDITOR_LINE_OPTION, lineOption);
   }
-  void underLoader() { windows::setRunContext({record.data(), nullptr, nullptr, nullptr, &link}); }
+  void underLoader() { run.use({record.data()}, nullptr, &link); }
   std::string commandField() const { return settings::fieldText(block.data(), loader::block::COMMAND); }
   zztest::TestHost& host() { return rig.machine.testHost(); }
   // Shift-JIS bytes of n cells from screen column x of row y.
@@ -86,6 +82,7 @@ struct Launch {
   // after it), so a probe looks at the first poll after the step before.
   zztest::ScriptedKeyboard& keys;
   std::array<uint8_t, settings::SETTINGS_RECORD_SIZE> record{};
+  windows::RunContext run{{record.data()}};
   std::array<uint8_t, loader::SHARED_BLOCK_SIZE> block{};
   startup::SharedBlockLink link{block.data()};  // the restart cycle's, over the block
 };
@@ -139,7 +136,7 @@ TEST(EditorLaunch, FileReferencesFollowTheEntryKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " / " + c.first);
     l.setEditor("VZ", c.lineOption);
-    windows::FileReferences refs = windows::fileReferences(c.path, c.dirLength, c.element);
+    windows::FileReferences refs = windows::fileReferences(l.run, c.path, c.dirLength, c.element);
     EXPECT_EQ(refs.first, c.first);
     EXPECT_EQ(refs.second, c.second);
   }
@@ -150,11 +147,11 @@ TEST(EditorLaunch, TheEditorCommandIsTheEditorNameAndTheReferences) {
   l.setEditor("VZ", " -");
   Row abc(menu::ENTRY_MENU, "ABC");
   auto multi = multiFileRow(40, 12);
-  EXPECT_EQ(windows::editorCommand(MENU, MENU_DIR, &abc.item), "VZ A:\\AUTOEXEC.ABC A:\\CONFIG.ABC");
-  EXPECT_EQ(windows::editorCommand(MENU, MENU_DIR, &multi->item), "VZ A:\\ZKV.MEN  -12");
-  EXPECT_EQ(windows::editorCommand("A:\\MENU\\ZKV.MEN", 8, nullptr), "VZ A:\\MENU\\ZKV.MEN");
+  EXPECT_EQ(windows::editorCommand(l.run, MENU, MENU_DIR, &abc.item), "VZ A:\\AUTOEXEC.ABC A:\\CONFIG.ABC");
+  EXPECT_EQ(windows::editorCommand(l.run, MENU, MENU_DIR, &multi->item), "VZ A:\\ZKV.MEN  -12");
+  EXPECT_EQ(windows::editorCommand(l.run, "A:\\MENU\\ZKV.MEN", 8, nullptr), "VZ A:\\MENU\\ZKV.MEN");
   l.setEditor("MIFES", "+");
-  EXPECT_EQ(windows::editorCommand(MENU, MENU_DIR, &multi->item), "MIFES A:\\ZKV.MEN +12");
+  EXPECT_EQ(windows::editorCommand(l.run, MENU, MENU_DIR, &multi->item), "MIFES A:\\ZKV.MEN +12");
 }
 
 // --- the confirmations ------------------------------------------------------------------
@@ -192,7 +189,7 @@ TEST(EditorLaunch, TheEntryConfirmationShowsBothFilesAndRunsTheEditorOnYes) {
       if (k < 0) l.keys.function(-k);
       else l.keys.key(static_cast<HostKey>(k));
     }
-    EXPECT_EQ(windows::launchEditor(true, w.window, MENU, MENU_DIR, &abc.item), c.result);
+    EXPECT_EQ(windows::launchEditor(l.run, true, w.window, MENU, MENU_DIR, &abc.item), c.result);
     EXPECT_EQ(l.keys.remaining(), 0u);
     if (c.result == windows::LAUNCH_RAN) {
       ASSERT_EQ(l.host().runs.size(), 1u);
@@ -217,7 +214,7 @@ TEST(EditorLaunch, AMultiFileEntryShowsTheMenuPathWithTheLineAndNoSecondLine) {
         EXPECT_EQ(l.bytesAt(29, 10, 20), "の編集を行いますか？");
       })
       .key(HostKey::enter);
-  EXPECT_EQ(windows::launchEditor(true, w.window, MENU, MENU_DIR, &multi->item), windows::LAUNCH_RAN);
+  EXPECT_EQ(windows::launchEditor(l.run, true, w.window, MENU, MENU_DIR, &multi->item), windows::LAUNCH_RAN);
   ASSERT_EQ(l.host().runs.size(), 1u);
   EXPECT_EQ(l.host().runs[0].args.back(), "-12");
 }
@@ -250,7 +247,7 @@ TEST(EditorLaunch, TheMenuFileConfirmationIsAsWideAsThePath) {
           EXPECT_EQ(yes->y, 11);
         })
         .key(HostKey::escape);
-    EXPECT_EQ(windows::launchEditor(true, w.window, c.path, 3, nullptr), windows::LAUNCH_DECLINED);
+    EXPECT_EQ(windows::launchEditor(l.run, true, w.window, c.path, 3, nullptr), windows::LAUNCH_DECLINED);
     EXPECT_TRUE(l.host().runs.empty());
   }
 }
@@ -270,7 +267,7 @@ TEST(EditorLaunch, AMenuFileLinkedOutOfItsDriveIsRefusedBeforeTheQuestion) {
         EXPECT_FALSE(l.rig.screen.contains(u8"の修正を行いますか？"));
       })
       .key(HostKey::enter);
-  EXPECT_EQ(windows::launchEditor(true, w.window, MENU, MENU_DIR, nullptr), windows::LAUNCH_DECLINED);
+  EXPECT_EQ(windows::launchEditor(l.run, true, w.window, MENU, MENU_DIR, nullptr), windows::LAUNCH_DECLINED);
   EXPECT_TRUE(l.host().runs.empty());
   EXPECT_EQ(l.rig.machine.readFile('C', "OUT.MEN"), "outside");
 }
@@ -291,7 +288,7 @@ TEST(EditorLaunch, HelpInTheConfirmationShowsTheEditorPage) {
       .key(HostKey::escape)  // closes the help page only
       .then([&] { EXPECT_EQ(l.bytesAt(29, 10, 20), "の編集を行いますか？"); })
       .key(HostKey::enter);
-  EXPECT_EQ(windows::launchEditor(true, w.window, MENU, MENU_DIR, &abc.item), windows::LAUNCH_RAN);
+  EXPECT_EQ(windows::launchEditor(l.run, true, w.window, MENU, MENU_DIR, &abc.item), windows::LAUNCH_RAN);
 }
 
 TEST(EditorLaunch, WithoutConfirmationTheEditorRunsAtOnce) {
@@ -299,7 +296,7 @@ TEST(EditorLaunch, WithoutConfirmationTheEditorRunsAtOnce) {
   l.setEditor("VZ");
   Row drive(menu::ENTRY_DRIVE, "C:");
   Window w;
-  EXPECT_EQ(windows::launchEditor(false, w.window, MENU, MENU_DIR, &drive.item), windows::LAUNCH_DECLINED);
+  EXPECT_EQ(windows::launchEditor(l.run, false, w.window, MENU, MENU_DIR, &drive.item), windows::LAUNCH_DECLINED);
   ASSERT_EQ(l.host().runs.size(), 1u);
   EXPECT_EQ(l.host().runs[0].args[0], l.rig.machine.hostPath('C', "AUTOEXEC.BAT"));
 }
@@ -309,12 +306,12 @@ TEST(EditorLaunch, WithoutConfirmationTheEditorRunsAtOnce) {
 TEST(EditorLaunch, ATabInTheExtensionAddsNoEditorArgument) {
   Launch l;
   l.setEditor("VZ");
-  menu::ZkvOptionTBLDef table("", base::FLAG_NO_DRIVES | base::FLAG_NO_FILE, "");
+  menu::ZkvOptionTBLDef table(platform::machine(), "", base::FLAG_NO_DRIVES | base::FLAG_NO_FILE, "");
   ASSERT_TRUE(table.addMenuLine(menu::ENTRY_MENU, "ABC\t+!sh @A Title\n"));
   ui::MenuItem item(1, 1, "row", 0);
   item.userData = table.firstEntry();
   Window w;
-  windows::launchEditor(false, w.window, MENU, MENU_DIR, &item);
+  windows::launchEditor(l.run, false, w.window, MENU, MENU_DIR, &item);
   ASSERT_EQ(l.host().runs.size(), 1u);
   EXPECT_EQ(l.host().runs[0].program, "VZ");
   EXPECT_EQ(l.host().runs[0].args, (std::vector<std::string>{l.rig.machine.hostPath('A', "AUTOEXEC.ABC\t+!SH"),
@@ -338,7 +335,7 @@ TEST(EditorLaunch, TheRestartConfirmationShowsTheFilesOfTheRow) {
           EXPECT_EQ(yes->y, 12);
         })
         .key(k);
-    int16_t r = windows::confirmRestart(MENU, MENU_DIR, &drive.item);
+    int16_t r = windows::confirmRestart(l.run, MENU, MENU_DIR, &drive.item);
     EXPECT_EQ(r > 0, k == HostKey::enter);
     EXPECT_TRUE(l.host().runs.empty());
   }
@@ -376,7 +373,7 @@ TEST(EditorLaunch, AnyChangeOfTheMenuFileIsSeenEvenWithinOneDosTimeStep) {
     });
     Window w;
     if (c.confirm) l.keys.key(HostKey::enter);
-    EXPECT_EQ(windows::launchEditor(c.confirm, w.window, MENU, MENU_DIR, nullptr), c.result);
+    EXPECT_EQ(windows::launchEditor(l.run, c.confirm, w.window, MENU, MENU_DIR, nullptr), c.result);
     ASSERT_EQ(l.host().runs.size(), 1u);
     EXPECT_EQ(l.host().runs[0].args, std::vector<std::string>{m.hostPath('A', "ZKV.MEN")});
   }
@@ -479,7 +476,7 @@ TEST(EditorLaunch, TheCursorIsShownWhileTheEditorRuns) {
   bool visible = false;
   l.childDoes([&] { visible = l.rig.con().cursorVisible(); });
   ui::cursorOff();
-  windows::launchEditor(false, w.window, MENU, MENU_DIR, nullptr);
+  windows::launchEditor(l.run, false, w.window, MENU, MENU_DIR, nullptr);
   EXPECT_TRUE(visible);
   EXPECT_FALSE(l.rig.con().cursorVisible());
 }
@@ -508,7 +505,8 @@ TEST(EditorLaunch, UnderTheLoaderTheCommandGoesIntoTheSharedBlock) {
     Row abc(menu::ENTRY_MENU, "ABC");
     Window w;
     if (c.answer != HostKey::character) l.keys.key(c.answer);
-    EXPECT_EQ(windows::launchEditor(c.confirm, w.window, MENU, MENU_DIR, c.onMenuFile ? nullptr : &abc.item), c.result);
+    EXPECT_EQ(windows::launchEditor(l.run, c.confirm, w.window, MENU, MENU_DIR, c.onMenuFile ? nullptr : &abc.item),
+              c.result);
     EXPECT_EQ(l.commandField(), c.field);
     EXPECT_TRUE(l.host().runs.empty());
     EXPECT_EQ(l.host().clears, 0);
@@ -534,7 +532,7 @@ TEST(EditorLaunch, ACommandLongerThanTheFieldIsRefusedNotCut) {
           })
           .key(HostKey::enter);
     }
-    EXPECT_EQ(windows::launchEditor(false, w.window, path, 3, nullptr),
+    EXPECT_EQ(windows::launchEditor(l.run, false, w.window, path, 3, nullptr),
               fits ? windows::LAUNCH_TO_LOADER : windows::LAUNCH_DECLINED);
     EXPECT_EQ(l.commandField(), fits ? "VZ " + path : std::string("OLD"));
     if (fits) {
@@ -547,11 +545,11 @@ TEST(EditorLaunch, ACommandLongerThanTheFieldIsRefusedNotCut) {
 
 TEST(EditorLaunch, StandaloneNothingIsHandedToALoader) {
   Launch l;
-  EXPECT_FALSE(windows::underLoader());
-  EXPECT_FALSE(windows::handCommandToLoader("VZ A:\\ZKV.MEN"));
+  EXPECT_FALSE(l.run.underLoader());
+  EXPECT_FALSE(windows::handCommandToLoader(l.run, "VZ A:\\ZKV.MEN"));
   l.underLoader();
-  EXPECT_TRUE(windows::underLoader());
-  EXPECT_TRUE(windows::handCommandToLoader("VZ A:\\ZKV.MEN"));
+  EXPECT_TRUE(l.run.underLoader());
+  EXPECT_TRUE(windows::handCommandToLoader(l.run, "VZ A:\\ZKV.MEN"));
   EXPECT_EQ(l.commandField(), "VZ A:\\ZKV.MEN");
 }
 

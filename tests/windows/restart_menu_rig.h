@@ -41,16 +41,12 @@ struct MenuRig {
     keys.pauseBeforeFirst();
     ui::resetWindowState();
     settings::copyRecord(record.data(), settings::builtinSettingsRecord(), settings::SETTINGS_RECORD_SIZE);
-    windows::setRunContext({record.data()});
   }
-  ~MenuRig() {
-    windows::resetRunContext();
-    ui::resetWindowState();
-  }
+  ~MenuRig() { ui::resetWindowState(); }
 
   void setOption(uint16_t offset, bool on) { record[offset] = on ? 1 : 0; }
   // Runs as if started by the resident loader, with its block.
-  void underLoader() { windows::setRunContext({record.data(), nullptr, nullptr, nullptr, &link}); }
+  void underLoader() { runContext.use({record.data()}, nullptr, &link); }
   uint16_t blockWord(uint16_t offset) const { return loader::blockWord(block.data(), offset); }
 
   menu::ZkvOptionTBL& add(base::UI_LIST& list, uint16_t type, std::string_view keyChars, std::string_view extension,
@@ -79,7 +75,7 @@ struct MenuRig {
   // Built and filled as the restart cycle does: drives first when they
   // share the window, the boot-drive menu's list when they have their own.
   std::unique_ptr<windows::MenuManager> menu(bool drivesInOwnWindow = false) {
-    auto m = std::make_unique<windows::MenuManager>(&path, 1, 1, 80, windowRowsOf(profile),
+    auto m = std::make_unique<windows::MenuManager>(runContext, &path, 1, 1, 80, windowRowsOf(profile),
                                                     drivesInOwnWindow ? &drives : nullptr);
     if (!drivesInOwnWindow) m->fill(drives);
     m->fill(entries);
@@ -116,6 +112,8 @@ struct MenuRig {
   ScreenHarness screen;
   ProbeKeys keys;
   std::array<uint8_t, settings::SETTINGS_RECORD_SIZE> record{};
+  // The run's context over record, standalone until underLoader().
+  windows::RunContext runContext{{record.data()}};
   std::array<uint8_t, loader::SHARED_BLOCK_SIZE> block{};
   startup::SharedBlockLink link{block.data()};  // the restart cycle's, over the block
   std::string path = "A:\\ZKV\\ZKV.MEN";

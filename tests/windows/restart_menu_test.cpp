@@ -151,7 +151,7 @@ TEST(RestartMenuWindow, RowColoursHiddenEntriesAndTheBootDriveRow) {
     EXPECT_EQ(rig.screen.attribute(3, 2), rig.attr(ui::COLOUR_WHITE));  // the marker keeps white
     EXPECT_EQ(rig.screen.attribute(6, 3), rig.attr(ui::COLOUR_WHITE));  // plain
     EXPECT_EQ(rig.screen.attribute(4, 3), rig.attr(ui::COLOUR_WHITE));  // no key characters
-    EXPECT_EQ(rig.cursorRow(6), 4);                                    // on the multi-file row
+    EXPECT_EQ(rig.cursorRow(6), 4);                                     // on the multi-file row
   }
   MenuRig rig("pc98");
   menu::ZkvOptionTBL& multi = rig.entry("", "M", "Multi");
@@ -305,7 +305,7 @@ class CountingManager : public windows::MenuManager {
 TEST(RestartMenuWindow, PagingThatBringsTheRowNoCloserEnds) {
   MenuRig rig("pc98");
   for (int i = 1; i <= 40; ++i) rig.entry(i == 36 ? "K" : "", "E" + std::to_string(i), "Entry " + std::to_string(i));
-  CountingManager m(&rig.path, 1, 1, 80, 1, nullptr);
+  CountingManager m(rig.runContext, &rig.path, 1, 1, 80, 1, nullptr);
   m.fill(rig.entries);
   m.initialId = 30;
   rig.keys.type("k");

@@ -52,8 +52,8 @@ TEST(SettingsInTheProgram, SavedSettingsHoldAtTheNextStart) {
 
   settingstest::Settings s = settingstest::builtinSettings();
   settingstest::Tool zkv = settingstest::builtinZkv();
-  ASSERT_EQ(settings::loadRecord(rig.copy, s.data(), settings::SETTINGS_RECORD_SIZE), 0);
-  ASSERT_EQ(settings::loadRecord(rig.copy, zkv.data(), settings::TOOL_RECORD_SIZE), 0);
+  ASSERT_EQ(settings::loadRecord(rig.machine.dos(), rig.copy, s.data(), settings::SETTINGS_RECORD_SIZE), 0);
+  ASSERT_EQ(settings::loadRecord(rig.machine.dos(), rig.copy, zkv.data(), settings::TOOL_RECORD_SIZE), 0);
   EXPECT_EQ(s[rec::SHOW_EXTENSION], 0);
   EXPECT_EQ(settings::fieldText(zkv.data(), tool::COMMAND_NAME), "ZKVX");
   EXPECT_EQ(settings::fieldText(zkv.data(), tool::EXT_OPTION), "Q&");

@@ -61,7 +61,7 @@ TEST(SettingsMenu, LeavingAtOnceChangesNothingWhenTheFileHoldsTheLiveValues) {
   rig.keys.key(HostKey::escape);
   EXPECT_LE(rig.runSettingsMenu(), 0);
   EXPECT_EQ(rig.liveSettings, before);
-  const windows::RecordEditors* e = windows::recordEditors();
+  const windows::RecordEditors* e = rig.runContext.recordEditors();
   ASSERT_NE(e, nullptr);
   EXPECT_TRUE(e->zkv.found && e->wmt.found && e->settings.found);
   EXPECT_EQ(e->rememberedShowDrives, 1);
@@ -208,7 +208,7 @@ TEST(SettingsMenu, ARecordMissingFromTheFileKeepsItsLiveRecordAndCannotBeSaved) 
   rig.keys.key(HostKey::escape);
   save(rig.keys, [&] { EXPECT_TRUE(rig.shows(u8"設定を書き戻せません")); });
   EXPECT_EQ(rig.runSettingsMenu(), -1);
-  EXPECT_FALSE(windows::recordEditors()->settings.found);
+  EXPECT_FALSE(rig.runContext.recordEditors()->settings.found);
   EXPECT_EQ(rig.liveSettings, before);
   EXPECT_EQ(rig.machine.readFile('A', SettingsRig::PROGRAM_REL), image);
 }

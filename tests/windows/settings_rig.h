@@ -53,20 +53,16 @@ struct SettingsRig : zztest::MenuRig {
   static constexpr const char* PROGRAM_REL = "BIN/ZIVIZUZ.EXE";
 
   explicit SettingsRig(const char* profileName = "pc98") : MenuRig(profileName) {
-    windows::resetSettingsMenu();
     platform::buildDosTables(machine);
     drives::resetDriveSurvey();
     liveSettings = builtinSettings();
     liveZkv = builtinZkv();
     liveWmt = builtinWmt();
     currentTool = liveZkv.data();
-    windows::setRunContext({liveSettings.data(), liveZkv.data(), liveWmt.data(), &currentTool});
+    runContext.use({liveSettings.data(), liveZkv.data(), liveWmt.data()}, &currentTool, nullptr);
     storeProgram(liveSettings, liveZkv, liveWmt);
   }
-  ~SettingsRig() {
-    windows::resetSettingsMenu();
-    drives::resetDriveSurvey();
-  }
+  ~SettingsRig() { drives::resetDriveSurvey(); }
 
   void storeProgram(const Settings& s, const Tool& zkv, const Tool& wmt, bool withSettings = true, bool withZkv = true,
                     bool withWmt = true) {
@@ -75,7 +71,7 @@ struct SettingsRig : zztest::MenuRig {
   // The record as the program file holds it now.
   template <size_t N>
   std::array<uint8_t, N> stored(const std::array<uint8_t, N>& like) {
-    settings::Customize c(programPath, like.data(), static_cast<uint16_t>(N));
+    settings::Customize c(machine.dos(), programPath, like.data(), static_cast<uint16_t>(N));
     std::array<uint8_t, N> r{};
     EXPECT_EQ(c.find(settings::SEARCH_WINDOW), 0);
     settings::copyRecord(r.data(), c.record(), static_cast<uint16_t>(N));

@@ -150,6 +150,7 @@ class ConsoleModel {
   ConsoleChanges& changes() { return changes_; }
   const ConsoleChanges& changes() const { return changes_; }
   KeyDefinitions& keys() { return keys_; }
+  const KeyDefinitions& keys() const { return keys_; }
   EscapeInterpreter& escapes() { return escapes_; }
 
  private:

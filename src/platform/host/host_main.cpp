@@ -27,6 +27,7 @@ namespace platform::host {
 namespace {
 
 PosixHost* theHost = nullptr;
+KeyboardBios* theKeyboard = nullptr;
 
 [[noreturn]] void fail(const std::string& message) {
   std::fprintf(stderr, "zivizuz: %s\n", message.c_str());
@@ -139,11 +140,15 @@ std::vector<std::string> installHostMachine(int argc, char** argv) {
   if (!profile) fail("ZIVIZUZ_MACHINE: expected pc98, pc98-hires, ibm or ibm-graphic");
   auto* m = new Machine(*theHost, std::move(*map));
   m->setProfile(*profile);
-  m->attachConsole(std::make_shared<ConsoleModel>(*profile));
-  m->attachKeyboard(std::make_shared<KeyboardBios>(profile->kind));
+  // The screen and keyboard are the binding's; the machine borrows the
+  // console, and main hands the keyboard to the keyboard layer.
+  auto* console = new ConsoleModel(*profile);
+  theKeyboard = new KeyboardBios(profile->kind);
+  theKeyboard->useConsole(console);
+  m->attachConsole(console);
   installMachine(m);
   buildDosTables(*m);
-  installTerminal(*m, *theHost);
+  installTerminal(*m, *theHost, *theKeyboard);
   int fd = parseDescriptor(std::getenv("ZIVIZUZ_IMAGE_FD"));
   if (fd >= 0) mapSharedImage(fd, m->memory());
   std::vector<std::string> args = convertArguments(*theHost, argc, argv);
@@ -151,6 +156,6 @@ std::vector<std::string> installHostMachine(int argc, char** argv) {
   return args;
 }
 
-PosixHost& hostInstance() { return *theHost; }
+KeyboardBios& hostKeyboard() { return *theKeyboard; }
 
 }  // namespace platform::host

@@ -5,6 +5,7 @@
 
 #include "platform/dos/drive_map.h"
 #include "platform/host/posix_host.h"
+#include "platform/keyboard/keyboard_bios.h"
 #include "platform/memory/memory.h"
 
 namespace platform::host {
@@ -21,8 +22,9 @@ namespace platform::host {
 // cannot reach ends the process with 255 and a message).
 std::vector<std::string> installHostMachine(int argc, char** argv);
 
-// The host installHostMachine made (for the terminal binding's hooks).
-PosixHost& hostInstance();
+// The keyboard BIOS installHostMachine made, fed by the terminal, for the
+// keyboard layer.
+KeyboardBios& hostKeyboard();
 
 // The pieces, testable on their own.
 std::vector<std::string> convertArguments(PosixHost& host, int argc, char** argv);

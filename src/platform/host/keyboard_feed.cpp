@@ -8,7 +8,7 @@
 namespace platform::host {
 
 void KeyboardFeed::deliver(std::vector<TypedInput> typed, bool mouseReports) {
-  KeyboardBios& keyboard = machine_.keyboard();
+  KeyboardBios& keyboard = keyboard_;
   for (TypedInput& t : typed) {
     if (t.key) {
       keyboard.press(*t.key);
@@ -35,7 +35,7 @@ std::optional<MouseReport> KeyboardFeed::mouseInModel(const SgrMouseReport& repo
 // machine as input-method output, in Shift-JIS.
 void KeyboardFeed::deliverText(std::string& utf8) {
   if (utf8.empty()) return;
-  KeyboardBios& keyboard = machine_.keyboard();
+  KeyboardBios& keyboard = keyboard_;
   if (auto sjis = host_.toShiftJis(utf8)) {
     keyboard.typeInputMethodText(*sjis);
   } else {

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "platform/host/terminal_input.h"
+#include "platform/keyboard/keyboard_bios.h"
 #include "platform/machine/machine.h"
 
 namespace platform::host {
 
 class KeyboardFeed {
  public:
-  KeyboardFeed(Machine& machine, HostServices& host) : machine_(machine), host_(host) {}
+  KeyboardFeed(Machine& machine, KeyboardBios& keyboard, HostServices& host)
+      : machine_(machine), keyboard_(keyboard), host_(host) {}
 
   // mouseReports: whether the terminal was asked for them; a report that
   // comes anyway is not ours.
@@ -24,6 +26,7 @@ class KeyboardFeed {
   void deliverText(std::string& utf8);
 
   Machine& machine_;
+  KeyboardBios& keyboard_;
   HostServices& host_;
 };
 

@@ -61,9 +61,15 @@ void restoreAtExit() {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(Machine& machine, HostServices& host, std::optional<AmbiguousWidth> width,
-                                 TerminalStreams streams)
-    : machine_(machine), host_(host), streams_(streams), reader_(streams.input), probe_(width), feed_(machine, host) {}
+TerminalDisplay::TerminalDisplay(Machine& machine, KeyboardBios& keyboard, HostServices& host,
+                                 std::optional<AmbiguousWidth> width, TerminalStreams streams)
+    : machine_(machine),
+      keyboard_(keyboard),
+      host_(host),
+      streams_(streams),
+      reader_(streams.input),
+      probe_(width),
+      feed_(machine, keyboard, host) {}
 
 TerminalDisplay::~TerminalDisplay() { restore(); }
 
@@ -281,7 +287,7 @@ void TerminalDisplay::idle() {
   handleSignals();
   const bool got = readInput();
   flush();
-  KeyboardBios& keyboard = machine_.keyboard();
+  KeyboardBios& keyboard = keyboard_;
   if (got || keyboard.hasPendingInput() || keyboard.idleCallsWithoutInput() <= EMPTY_POLLS_BEFORE_WAIT) return;
   // Nothing to do until a key or a signal comes: no timeout, no wake-ups.
   pollfd p[2] = {{streams_.input, POLLIN, 0}, {sig::wakeupDescriptor(), POLLIN, 0}};
@@ -317,7 +323,7 @@ bool TerminalDisplay::readInput() {
 
 void TerminalDisplay::writeOut(const std::string& bytes) { writeAll(streams_.output, bytes); }
 
-void installTerminal(Machine& machine, PosixHost& host) {
+void installTerminal(Machine& machine, PosixHost& host, KeyboardBios& keyboard) {
   static std::unique_ptr<TerminalDisplay> instance;
   // Unset or empty is the default; anything else but the values is refused.
   const std::string ambi = host.environment("ZIVIZUZ_AMBIWIDTH").value_or("");
@@ -325,19 +331,17 @@ void installTerminal(Machine& machine, PosixHost& host) {
   if (!ambi.empty() && !width) failStart(machine, host, "ZIVIZUZ_AMBIWIDTH: expected 1 or 2");
   const std::string mouse = host.environment("ZIVIZUZ_MOUSE").value_or("");
   if (!mouse.empty() && mouse != "0" && mouse != "1") failStart(machine, host, "ZIVIZUZ_MOUSE: expected 0 or 1");
-  instance = std::make_unique<TerminalDisplay>(machine, host, width);
+  instance = std::make_unique<TerminalDisplay>(machine, keyboard, host, width);
   TerminalDisplay* d = instance.get();
   d->setMouseReports(mouse != "0");
   installed = d;
   setDisplay(d);
-  machine.keyboard().setIdleHook([d] { d->idle(); });
+  keyboard.setIdleHook([d] { d->idle(); });
   host.setChildHooks([d] { d->beginChild(); }, [d] { d->endChild(); });
   sig::installCrashHandlers();
   static bool atExit = false;
   if (!atExit) std::atexit(restoreAtExit);
   atExit = true;
 }
-
-TerminalDisplay* terminalDisplay() { return installed; }
 
 }  // namespace platform::host

@@ -42,7 +42,7 @@ class TerminalDisplay final : public Display {
  public:
   // width: ZIVIZUZ_AMBIWIDTH; without it the terminal is asked at the
   // first takeover how wide it draws an ambiguous glyph.
-  TerminalDisplay(Machine& machine, HostServices& host, std::optional<AmbiguousWidth> width,
+  TerminalDisplay(Machine& machine, KeyboardBios& keyboard, HostServices& host, std::optional<AmbiguousWidth> width,
                   TerminalStreams streams = {});
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
@@ -98,6 +98,7 @@ class TerminalDisplay final : public Display {
   std::string restoreBytes() const;
 
   Machine& machine_;
+  KeyboardBios& keyboard_;
   HostServices& host_;
   bool mouse_ = true;
   TerminalStreams streams_;
@@ -120,9 +121,8 @@ class TerminalDisplay final : public Display {
 };
 
 // Installs the terminal binding: the display, the keyboard's idle hook,
-// the child-program hooks and the crash handlers. The machine's console and
-// keyboard must be attached.
-void installTerminal(Machine& machine, PosixHost& host);
-TerminalDisplay* terminalDisplay();
+// the child-program hooks and the crash handlers. The machine's console
+// must be attached; the terminal feeds keyboard.
+void installTerminal(Machine& machine, PosixHost& host, KeyboardBios& keyboard);
 
 }  // namespace platform::host

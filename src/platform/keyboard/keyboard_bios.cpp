@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/console/console_model.h"
-#include "platform/machine/machine.h"
 
 namespace platform {
 
@@ -241,8 +240,8 @@ std::string KeyboardBios::pc98Sends(uint16_t entry) const {
   const uint8_t scan = static_cast<uint8_t>(entry >> 8);
   const uint8_t ch = static_cast<uint8_t>(entry);
   if (KeyDefinitions::keyNumberForScan(scan) >= 0) {
-    if (hasMachine() && machine().hasConsole()) {
-      if (auto sends = machine().console().keys().sendsForScan(scan)) return *sends;
+    if (console_) {
+      if (auto sends = console_->keys().sendsForScan(scan)) return *sends;
     }
     return {};
   }

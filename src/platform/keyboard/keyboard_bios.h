@@ -29,6 +29,7 @@
 
 namespace platform {
 
+class ConsoleModel;
 class Dos;
 
 // ---- neutral host keys (one mapping for the terminal and scripted tests) --
@@ -149,6 +150,11 @@ class KeyboardBios {
  public:
   explicit KeyboardBios(MachineKind kind = MachineKind::pc98);
 
+  // The console whose key definitions a PC-9800 function or editing key
+  // sends to DOS console input; lent by the owner of both (null: none, and
+  // such keys send nothing).
+  void useConsole(const ConsoleModel* console) { console_ = console; }
+
   MachineKind kind() const { return kind_; }
   void setKind(MachineKind kind) { kind_ = kind; }
   // Back to the state at power-on: no input, no keys held, counters zero.
@@ -210,7 +216,6 @@ class KeyboardBios {
   void dosIdle();
   void setIdleHook(std::function<void()> hook) { idleHook_ = std::move(hook); }
 
-
   // Counters for tests and for the host's idle policy.
   uint64_t idleCalls() const { return idleCalls_; }
   uint64_t dosInputPolls() const { return dosPolls_; }
@@ -241,8 +246,8 @@ class KeyboardBios {
     uint16_t entry = 0;       // scan << 8 | character
     uint8_t shift = 0;        // IBM flags or PC-9800 status
     uint8_t matrixKey = PC98_NO_KEY;
-    std::string text;        // input-method bytes not yet taken
-    uint64_t order = 0;      // place among the inputs and mouse reports
+    std::string text;    // input-method bytes not yet taken
+    uint64_t order = 0;  // place among the inputs and mouse reports
   };
   struct QueuedMouse {
     MouseReport report;
@@ -262,6 +267,7 @@ class KeyboardBios {
   static void ibmSends(uint16_t entry, std::string& out);
 
   MachineKind kind_;
+  const ConsoleModel* console_ = nullptr;
   std::deque<Input> pending_;
   std::optional<Input> current_;
   Stage stage_ = Stage::waiting;

@@ -11,10 +11,10 @@
 
 namespace platform {
 
-// The screen and keyboard halves are attached by whoever builds the machine
-// (host or test), so that the DOS half does not depend on them.
+// The console is owned by whoever builds the machine (host or test) and
+// lent to it; the keyboard BIOS, a part above the machine, is not the
+// machine's at all: its owner hands it to the keyboard layer.
 class ConsoleModel;
-class KeyboardBios;
 
 class Machine {
  public:
@@ -30,10 +30,9 @@ class Machine {
   const MachineProfile& profile() const { return profile_; }
   void setProfile(const MachineProfile& p) { profile_ = p; }
   ConsoleModel& console() { return *console_; }
-  KeyboardBios& keyboard() { return *keyboard_; }
   bool hasConsole() const { return console_ != nullptr; }
-  void attachConsole(std::shared_ptr<ConsoleModel> c) { console_ = std::move(c); }
-  void attachKeyboard(std::shared_ptr<KeyboardBios> k) { keyboard_ = std::move(k); }
+  // The owner lends its console until it detaches it (null).
+  void attachConsole(ConsoleModel* c) { console_ = c; }
 
   // Ends the process. Tests replace it to observe the status.
   [[noreturn]] virtual void exit(int status);
@@ -44,8 +43,7 @@ class Machine {
   std::unique_ptr<Dos> dos_;
   MemoryImage memory_;
   MachineProfile profile_;
-  std::shared_ptr<ConsoleModel> console_;
-  std::shared_ptr<KeyboardBios> keyboard_;
+  ConsoleModel* console_ = nullptr;
 };
 
 // The installed machine; installing null uninstalls.

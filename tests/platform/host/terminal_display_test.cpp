@@ -52,10 +52,10 @@ struct TerminalDisplayTest : ::testing::Test {
     machine.setProfile(*MachineProfile::parse("ibm"));
     console = std::make_shared<ConsoleModel>(machine.profile());
     keyboard = std::make_shared<KeyboardBios>(platform::MachineKind::ibm);
-    machine.attachConsole(console);
-    machine.attachKeyboard(keyboard);
+    keyboard->useConsole(console.get());
+    machine.attachConsole(console.get());
     display = std::make_unique<TerminalDisplay>(
-        machine, machine.testHost(), platform::AmbiguousWidth::narrow,
+        machine, *keyboard, machine.testHost(), platform::AmbiguousWidth::narrow,
         platform::host::TerminalStreams{pty.terminal(), pty.terminal(), "xterm-256color"});
     keyboard->setIdleHook([this] { display->idle(); });
     console->moveCursor(1, 1);
@@ -126,7 +126,7 @@ TEST_F(TerminalDisplayTest, TheCursorShapeIsSetOnlyWhereTheTerminalTakesIt) {
                {"linux", false},         {"vt100", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
-    TerminalDisplay d(machine, machine.testHost(), platform::AmbiguousWidth::narrow,
+    TerminalDisplay d(machine, *keyboard, machine.testHost(), platform::AmbiguousWidth::narrow,
                       platform::host::TerminalStreams{pty.terminal(), pty.terminal(), c.type});
     console->setCursorShape(platform::CURSOR_UNDERLINE);
     d.begin();
@@ -189,7 +189,7 @@ TEST_F(TerminalDisplayTest, TheSizeComesFromTheTerminalAndLinesAndColumnsOnlyWit
   zztest::PseudoTerminal sizeless(0, 0);
   auto on = [&] {
     return std::make_unique<TerminalDisplay>(
-        machine, machine.testHost(), platform::AmbiguousWidth::narrow,
+        machine, *keyboard, machine.testHost(), platform::AmbiguousWidth::narrow,
         platform::host::TerminalStreams{sizeless.terminal(), sizeless.terminal(), "xterm-256color"});
   };
   {
@@ -220,7 +220,7 @@ TEST_F(TerminalDisplayTest, TheSizeComesFromTheTerminalAndLinesAndColumnsOnlyWit
 TEST_F(TerminalDisplayTest, WithoutATerminalTheStartEndsWith255AndSaysWhy) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  TerminalDisplay piped(machine, machine.testHost(), platform::AmbiguousWidth::narrow,
+  TerminalDisplay piped(machine, *keyboard, machine.testHost(), platform::AmbiguousWidth::narrow,
                         platform::host::TerminalStreams{fds[0], pty.terminal(), "xterm-256color"});
   try {
     piped.begin();
@@ -236,7 +236,7 @@ TEST_F(TerminalDisplayTest, WithoutATerminalTheStartEndsWith255AndSaysWhy) {
 
 TEST_F(TerminalDisplayTest, ATerminalThatCannotPlaceTheCursorIsRefused) {
   const termios before = modes();
-  TerminalDisplay dumb(machine, machine.testHost(), platform::AmbiguousWidth::narrow,
+  TerminalDisplay dumb(machine, *keyboard, machine.testHost(), platform::AmbiguousWidth::narrow,
                        platform::host::TerminalStreams{pty.terminal(), pty.terminal(), "dumb"});
   try {
     dumb.begin();
@@ -252,7 +252,7 @@ TEST_F(TerminalDisplayTest, ATerminalThatCannotPlaceTheCursorIsRefused) {
 // vt100's entry pads cup, clear, sgr0 and more with $<n>: tputs makes
 // delays of them, they never reach the screen as text.
 TEST_F(TerminalDisplayTest, PaddingOfTheTerminfoEntryIsNeverPrinted) {
-  TerminalDisplay vt100(machine, machine.testHost(), platform::AmbiguousWidth::narrow,
+  TerminalDisplay vt100(machine, *keyboard, machine.testHost(), platform::AmbiguousWidth::narrow,
                         platform::host::TerminalStreams{pty.terminal(), pty.terminal(), "vt100"});
   vt100.begin();
   console->moveCursor(1, 5);
@@ -281,7 +281,7 @@ constexpr double SLOWER = 1;
 // none (the terminal is asked).
 std::unique_ptr<TerminalDisplay> displayWith(TerminalDisplayTest& t, std::optional<platform::AmbiguousWidth> width) {
   return std::make_unique<TerminalDisplay>(
-      t.machine, t.machine.testHost(), width,
+      t.machine, *t.keyboard, t.machine.testHost(), width,
       platform::host::TerminalStreams{t.pty.terminal(), t.pty.terminal(), "xterm-256color"});
 }
 
@@ -640,7 +640,7 @@ TEST_F(TerminalDisplayTest, MouseReportsReachTheKeyboardAndAreNeverTyped) {
   using platform::MouseButton;
   for (const char* type : {"xterm-256color", "screen", "vt100"}) {  // SGR kmous, X10 kmous, none
     SCOPED_TRACE(type);
-    TerminalDisplay d(machine, machine.testHost(), platform::AmbiguousWidth::narrow,
+    TerminalDisplay d(machine, *keyboard, machine.testHost(), platform::AmbiguousWidth::narrow,
                       platform::host::TerminalStreams{pty.terminal(), pty.terminal(), type});
     keyboard->setIdleHook([&] { d.idle(); });
     d.begin();

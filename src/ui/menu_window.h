@@ -65,7 +65,7 @@ class MenuWindow : public DialogMSG {
   MenuItem* bottommostSelectable() const;  // ties: the latest in the list
 
   // --- Drawing and moving lines ---
-  void drawRow(int16_t row);  // every visible item on the row
+  void drawRow(int16_t row);   // every visible item on the row
   void shiftItems(int16_t n);  // moves every selectable line n rows
   // Moves the lines n rows (down for n > 0) with the console's rectangle
   // scroll and redraws only the previous and the current row and the marks.

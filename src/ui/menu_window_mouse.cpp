@@ -23,8 +23,8 @@ bool MenuWindow::mouseAsKey(keyboard::InputEvent& event) {
     lastClick_ = {};
     return false;
   }
-  const bool second = lastClick_.row == line->y && currentId == line->y &&
-                      event.time - lastClick_.time <= DOUBLE_CLICK_MS;
+  const bool second =
+      lastClick_.row == line->y && currentId == line->y && event.time - lastClick_.time <= DOUBLE_CLICK_MS;
   if (second) {
     lastClick_ = {};
     becomeKey(event, keyboard::KEY_RET);

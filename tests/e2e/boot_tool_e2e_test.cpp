@@ -34,7 +34,8 @@ void write(const std::string& path, const std::string& text) {
 
 // An AUTOEXEC that leaves what DOSBox saw in RAN.TXT of drive A: and closes it.
 std::string autoexecNaming(const std::string& name) {
-  return "@ECHO OFF\r\nECHO " + name + "> A:\\RAN.TXT\r\nVER >> A:\\RAN.TXT\r\nMEM >> A:\\RAN.TXT\r\n"
+  return "@ECHO OFF\r\nECHO " + name +
+         "> A:\\RAN.TXT\r\nVER >> A:\\RAN.TXT\r\nMEM >> A:\\RAN.TXT\r\n"
          "MOUNT >> A:\\RAN.TXT\r\nEXIT\r\n";
 }
 
@@ -42,7 +43,8 @@ const std::string MENU =
     "WIN  @W @\"/X\" @dos=6.2  Windows\r\n"
     "SECTION START\r\n@MENU\r\nNET  @N  Network\r\n@CONFIG\r\nFILES=30\r\n"
     "@AUTOEXEC\r\n@ECHO OFF\r\nECHO MERGED> A:\\RAN.TXT\r\nEXIT\r\nSECTION END\r\n";
-const std::string CONFIG_WIN = "FILES=40\r\nDEVICE=A:\\DOS\\HIMEM.SYS\r\nDEVICE=A:\\DOS\\EMM386.EXE NOEMS\r\nDOS=HIGH,UMB\r\n";
+const std::string CONFIG_WIN =
+    "FILES=40\r\nDEVICE=A:\\DOS\\HIMEM.SYS\r\nDEVICE=A:\\DOS\\EMM386.EXE NOEMS\r\nDOS=HIGH,UMB\r\n";
 
 // A: a hard disk with the menu in \MENU, B: a floppy, Q: a CD-ROM folder.
 class BootTool : public ::testing::Test {
@@ -68,7 +70,14 @@ class BootTool : public ::testing::Test {
   std::string a(const std::string& rel) const { return dir_ + "/A/" + rel; }
   std::string drives() const { return "A=" + dir_ + "/A;B=" + dir_ + "/B:2hd;Q=" + dir_ + "/Q:cdrom"; }
   std::vector<std::string> env() const {
-    return {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "HOME=" + dir_, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+    return {"/usr/bin/env",
+            "-u",
+            "DISPLAY",
+            "-u",
+            "WAYLAND_DISPLAY",
+            "HOME=" + dir_,
+            "SDL_VIDEODRIVER=dummy",
+            "SDL_AUDIODRIVER=dummy",
             "ZIVIZUZ_DRIVES=" + drives()};
   }
   zze2e::RunResult tool(std::vector<std::string> extra, const std::vector<std::string>& command) {
@@ -79,8 +88,9 @@ class BootTool : public ::testing::Test {
   }
   // The real menu, with no boot tool on PATH: the helper folder's is used.
   void startMenu() {
-    std::string s = "set -u\ncd '" + dir_ + "/A'\nexport HOME='" + dir_ + "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy" +
-                    " ZIVIZUZ_DRIVES='" + drives() + "' PATH=/usr/bin:/bin LC_ALL=C.UTF-8\n" +
+    std::string s = "set -u\ncd '" + dir_ + "/A'\nexport HOME='" + dir_ +
+                    "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy" + " ZIVIZUZ_DRIVES='" + drives() +
+                    "' PATH=/usr/bin:/bin LC_ALL=C.UTF-8\n" +
                     "unset ZKVEXT COMSPEC ZIVIZUZ_IMAGE_FD ZIVIZUZ_MACHINE ZIVIZUZ_DOSBOX ZIVIZUZ_DOSBOX_CONF\n'" +
                     ZIVIZUZ_BINARY + "' 'A:\\MENU\\ZKV.MEN'\necho \"zivizuz-exit=$?\"\nexec sleep 600\n";
     session_ = std::make_unique<TmuxSession>(s);

@@ -35,7 +35,7 @@ TEST(DemoScript, ASavedSettingGoesIntoTheDemosCopyAndTheBuildStaysAsBuilt) {
   ASSERT_GT(built.bytes.size(), 100000u);
   // The scratch folder in the session's own folder ($1).
   TmuxSession tmux("export TMPDIR=\"$1\" ZIVIZUZ_BUILD='" + build + "' LC_ALL=C.UTF-8\nunset ZKVEXT EDITOR\nbash '" +
-                   std::string(ZIVIZUZ_SOURCE_DIR) + "/demo.sh' --keep\nexec sleep 600\n",
+                       std::string(ZIVIZUZ_SOURCE_DIR) + "/demo.sh' --keep\nexec sleep 600\n",
                    // wide enough for the kept folder's long lines
                    200);
   auto dump = [&] { return tmux.screen().dump(); };

@@ -179,8 +179,8 @@ TEST_F(MouseE2e, TheSettingsMenuTheOptionWindowAndTheValueWindowTakeClicks) {
   ASSERT_TRUE(gone(u8s(u8"     終　　　了"))) << dump();
   tmux().sendKeys("Escape");
   // The menu rebuilt without the extension column.
-  ASSERT_TRUE(tmux().waitFor([](const Screen& s) { return s.text(1, ROW_STD, 14) == u8s(u8"│  S │標準構成"); },
-                             WAIT_MS))
+  ASSERT_TRUE(
+      tmux().waitFor([](const Screen& s) { return s.text(1, ROW_STD, 14) == u8s(u8"│  S │標準構成"); }, WAIT_MS))
       << dump();
   tmux().sendKeys("F10");
   EXPECT_EQ(exitStatus(), 255);

@@ -53,11 +53,11 @@ class TmuxSession {
   // ended; -1 when it does not show in time.
   int exitStatus(int timeoutMs = 5000);
 
-  void sendKeys(const std::string& keyName);   // a tmux key name (F1, NPage, S-Up ...)
+  void sendKeys(const std::string& keyName);  // a tmux key name (F1, NPage, S-Up ...)
   // Several key names at once, which the program reads as one.
   void sendKeys(const std::vector<std::string>& keyNames);
-  void sendText(const std::string& literal);   // typed as text
-  void sendBytes(const std::string& bytes);    // written to the program as they are
+  void sendText(const std::string& literal);  // typed as text
+  void sendBytes(const std::string& bytes);   // written to the program as they are
   // SGR mouse reports (press and release) at a cell: a click, or two at
   // once (a double click), or a notch of the wheel.
   void click(int x, int y, int times = 1);

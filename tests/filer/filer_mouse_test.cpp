@@ -25,9 +25,7 @@ class FilerMouse : public ::testing::TestWithParam<const char*> {
  protected:
   FilerMouse() : f(GetParam()) {}
   zztest::ScriptedKeyboard& keys() { return f.rig.keys; }
-  bool titleIs(const std::string& shown) {
-    return f.title().find(" << " + shown + " >>") != std::string::npos;
-  }
+  bool titleIs(const std::string& shown) { return f.title().find(" << " + shown + " >>") != std::string::npos; }
   filertest::FilerRig f;
 };
 

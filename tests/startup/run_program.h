@@ -35,7 +35,8 @@ inline std::vector<std::string> childEnvironment(const std::map<std::string, std
     size_t eq = kv.find('=');
     if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
   }
-  for (const char* name : {"ZIVIZUZ_DRIVES", "ZIVIZUZ_IMAGE_FD", "ZIVIZUZ_MACHINE", "ZIVIZUZ_DOSBOX_CONF", "ZKVEXT", "LANGUAGE"})
+  for (const char* name :
+       {"ZIVIZUZ_DRIVES", "ZIVIZUZ_IMAGE_FD", "ZIVIZUZ_MACHINE", "ZIVIZUZ_DOSBOX_CONF", "ZKVEXT", "LANGUAGE"})
     env.erase(name);
   env["LC_ALL"] = "C.UTF-8";
   // No test starts DOSBox by accident: the boot tool among the program's

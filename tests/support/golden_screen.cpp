@@ -45,8 +45,8 @@ std::string firstDifference(const std::string& want, const std::string& got) {
     const bool moreB = static_cast<bool>(std::getline(b, lb));
     if (!moreA && !moreB) return "";
     if (!moreA || !moreB || la != lb) {
-      return "line " + std::to_string(line) + "\n  file:   " + (moreA ? la : "(end)") + "\n  screen: " +
-             (moreB ? lb : "(end)");
+      return "line " + std::to_string(line) + "\n  file:   " + (moreA ? la : "(end)") +
+             "\n  screen: " + (moreB ? lb : "(end)");
     }
   }
 }

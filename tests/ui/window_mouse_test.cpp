@@ -97,11 +97,12 @@ TEST_P(ListMouse, ClicksOffTheLinesOrWithOtherButtonsDoNothing) {
   auto m = menu(4);  // fitted: window rows 1-6, lines on rows 2-5
   const int drawnFirst = 4;
   expectBar(2, *m, drawnFirst);
-  rig.keys.click(WX - 1, screenRow(3))        // left of the window
-      .click(WX + WW, screenRow(3))           // right of it
-      .click(LINE_X, screenRow(1))            // the top frame line
-      .click(LINE_X, screenRow(6))            // the bottom frame line
-      .click(LINE_X, screenRow(8))            // below the fitted window
+  rig.keys
+      .click(WX - 1, screenRow(3))   // left of the window
+      .click(WX + WW, screenRow(3))  // right of it
+      .click(LINE_X, screenRow(1))   // the top frame line
+      .click(LINE_X, screenRow(6))   // the bottom frame line
+      .click(LINE_X, screenRow(8))   // below the fitted window
       .click(LINE_X, screenRow(3), MouseButton::right)
       .click(LINE_X, screenRow(3), MouseButton::middle);
   expectBar(2, *m, drawnFirst);
@@ -206,8 +207,10 @@ TEST(MessageBoxMouse, AClickOnAButtonAnswersWithIt) {
     int16_t yesIsDefault;
     int16_t result;
   } cases[] = {
-      {YES_X, BUTTON_Y, 0, 1}, {YES_X + 5, BUTTON_Y, 0, 1},
-      {NO_X, BUTTON_Y, 1, 0},  {NO_X + 5, BUTTON_Y, 1, 0},
+      {YES_X, BUTTON_Y, 0, 1},
+      {YES_X + 5, BUTTON_Y, 0, 1},
+      {NO_X, BUTTON_Y, 1, 0},
+      {NO_X + 5, BUTTON_Y, 1, 0},
   };
   for (const char* profile : {"pc98", "ibm"}) {
     for (const Case& c : cases) {
@@ -227,8 +230,12 @@ TEST(MessageBoxMouse, ClicksBesideTheButtonsDoNothing) {
   ui::DialogMSG box(21, 8, 40, 7, 0, 3);
   box.addItem(new ui::MenuItem(3, 2, "QUESTION", ui::ID_STATIC));
   box.addYesNo(5, 1);
-  for (auto [x, y] : {std::pair{YES_X - 1, BUTTON_Y}, {YES_X + 6, BUTTON_Y}, {NO_X + 6, BUTTON_Y},
-                      {YES_X, BUTTON_Y - 1}, {23, 9}, {5, 5}})
+  for (auto [x, y] : {std::pair{YES_X - 1, BUTTON_Y},
+                      {YES_X + 6, BUTTON_Y},
+                      {NO_X + 6, BUTTON_Y},
+                      {YES_X, BUTTON_Y - 1},
+                      {23, 9},
+                      {5, 5}})
     rig.keys.click(x, y);
   rig.keys.wheel(YES_X, BUTTON_Y, false);
   rig.keys.then([&] { EXPECT_EQ(box.currentId, ui::ID_YES); });

@@ -53,7 +53,8 @@ TEST(RestartMenuMouse, TheBootDriveRowAndTheDriveMenuTakeDoubleClicks) {
   auto m = rig.menu(true);
   rig.keys.doubleClick(40, 2);  // the boot-drive row: the drive menu opens at (6, 2)
   rig.keys.then([&] { EXPECT_TRUE(rig.screen.contains(u8"起動ドライブの選択")); });
-  rig.keys.click(20, 4).then([&] { EXPECT_EQ(rig.screen.attribute(7, 4), rig.attr(ui::COLOUR_WHITE, ui::STYLE_REVERSE)); });
+  rig.keys.click(20, 4).then(
+      [&] { EXPECT_EQ(rig.screen.attribute(7, 4), rig.attr(ui::COLOUR_WHITE, ui::STYLE_REVERSE)); });
   rig.keys.click(3, 4);  // beside the drive menu, over the restart menu: nothing
   rig.keys.doubleClick(20, 5);
   EXPECT_EQ(rig.run(*m), 2);
@@ -95,7 +96,7 @@ TEST(RestartMenuMouse, TheQuitQuestionIsAnsweredByAClickOnItsButtons) {
 TEST(SettingsMouse, TheSettingsMenuTheOptionWindowAndItsValueWindowTakeClicks) {
   settingstest::SettingsRig rig("pc98");
   ASSERT_EQ(rig.liveSettings[rec::SHOW_EXTENSION], 1);
-  rig.keys.doubleClick(10, 4);  // オプションの設定
+  rig.keys.doubleClick(10, 4);   // オプションの設定
   rig.keys.doubleClick(12, 10);  // 　拡張子名表示, the fifth row on the PC-9800
   rig.keys.then([&] { EXPECT_TRUE(rig.shows(u8" しない ")); });
   rig.keys.clickWhere(on(rig, u8" しない "));

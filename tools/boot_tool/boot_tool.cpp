@@ -104,15 +104,17 @@ bool isHardDisk(platform::DriveKind k) { return k == platform::DriveKind::sasi |
 int bootDrive(Tool& t, const BootRequest& r) {
   const platform::DriveMap& map = t.machine->driveMap();
   if (r.choice == DriveChoice::named) {
-    if (!map.drive(r.drive)) t.fail(STATUS_NO_CONFIGURATION, std::string(1, char('A' + r.drive)) + ": is no drive of ZIVIZUZ_DRIVES");
+    if (!map.drive(r.drive))
+      t.fail(STATUS_NO_CONFIGURATION, std::string(1, char('A' + r.drive)) + ": is no drive of ZIVIZUZ_DRIVES");
     return r.drive;
   }
   for (int i = 0; i <= map.lastDrive(); ++i) {
     const platform::DriveMapping* m = map.drive(i);
     if (m && (r.choice == DriveChoice::firstFloppy ? isFloppy(m->kind) : isHardDisk(m->kind))) return i;
   }
-  t.fail(STATUS_NO_CONFIGURATION, r.choice == DriveChoice::firstFloppy ? "ZIVIZUZ_DRIVES has no floppy drive (2dd or 2hd)"
-                                                                       : "ZIVIZUZ_DRIVES has no hard disk");
+  t.fail(STATUS_NO_CONFIGURATION, r.choice == DriveChoice::firstFloppy
+                                      ? "ZIVIZUZ_DRIVES has no floppy drive (2dd or 2hd)"
+                                      : "ZIVIZUZ_DRIVES has no hard disk");
 }
 
 // DOSBox's program file, found as the start will find it; empty when none.
@@ -126,7 +128,8 @@ std::string findProgram(const std::string& command) {
     std::string dir = end > start ? dirs.substr(start, end - start) : ".";
     std::string candidate = dir + "/" + command;
     struct stat st;
-    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+      return candidate;
     start = end + 1;
   }
   return "";
@@ -182,7 +185,8 @@ std::string writeConfiguration(Tool& t, const std::string& text) {
   const char* tmp = std::getenv("TMPDIR");
   std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/zivizuz-dosbox-XXXXXX.conf";
   int fd = mkstemps(path.data(), 5);
-  if (fd < 0) t.fail(STATUS_NOT_STARTED, "cannot write DOSBox's configuration in " + path + ": " + std::strerror(errno));
+  if (fd < 0)
+    t.fail(STATUS_NOT_STARTED, "cannot write DOSBox's configuration in " + path + ": " + std::strerror(errno));
   bool written = t.host.writeFile(fd, text.data(), text.size()) == int64_t(text.size());
   if (!t.host.closeFile(fd) || !written) {
     unlink(path.c_str());
@@ -204,8 +208,9 @@ int startDosBox(Tool& t, const DosBoxCommand& c, const std::string& confPath) {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
       display = display || !t.host.environment(name).value_or("").empty();
     t.say("DOSBox ended with status " + std::to_string(status) +
-          (display ? "" : ": there is no display (DISPLAY is unset); start it in a graphical session, "
-                          "or set SDL_VIDEODRIVER=dummy to run it unseen"));
+          (display ? ""
+                   : ": there is no display (DISPLAY is unset); start it in a graphical session, "
+                     "or set SDL_VIDEODRIVER=dummy to run it unseen"));
   }
   return status;
 }

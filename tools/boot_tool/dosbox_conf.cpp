@@ -29,12 +29,9 @@ bool plainLabel(const std::string& label) {
 const char* kindOption(DriveKind kind) {
   switch (kind) {
     case DriveKind::fd2dd:
-    case DriveKind::fd2hd:
-      return " -t floppy";
-    case DriveKind::cdrom:
-      return " -t cdrom";
-    default:
-      return "";
+    case DriveKind::fd2hd: return " -t floppy";
+    case DriveKind::cdrom: return " -t cdrom";
+    default: return "";
   }
 }
 
@@ -75,7 +72,8 @@ DosBoxConfiguration dosboxConfiguration(const platform::DriveMap& drives, const 
     c.text += line;
     if (i == start.bootDrive) bootMounted = !line.empty();
   }
-  if (start.version) c.text += "ver set " + std::to_string(start.version->major) + " " + std::to_string(start.version->minor) + "\n";
+  if (start.version)
+    c.text += "ver set " + std::to_string(start.version->major) + " " + std::to_string(start.version->minor) + "\n";
   if (bootMounted) {
     c.text += letter(start.bootDrive) + ":\n";
     if (start.runAutoexec) c.text += letter(start.bootDrive) + ":\\AUTOEXEC.BAT\n";

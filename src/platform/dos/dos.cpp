@@ -33,7 +33,6 @@ Dos::~Dos() {
   }
 }
 
-
 int Dos::currentDrive() const { return impl_->currentDrive; }
 
 int Dos::setCurrentDrive(int drive) {

@@ -204,7 +204,6 @@ class Dos {
   // not ready or a write-protected medium; the call then fails.
   void setCriticalErrorHandler(std::function<void()> handler);
 
-
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

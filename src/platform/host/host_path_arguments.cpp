@@ -39,8 +39,7 @@ std::string namesake(HostServices& host, const std::string& folder, const std::s
 std::optional<std::string> dosNameOf(HostServices& host, const std::string& hostName, std::string& error) {
   std::optional<std::string> sj = host.toShiftJis(hostName);
   std::optional<std::string> dosName = sj ? dosname::fromHostName(*sj) : std::nullopt;
-  if (!dosName)
-    error = "DOS cannot see \"" + hostName + "\" (" + (sj ? "not an 8.3 name" : "no Shift-JIS form") + ")";
+  if (!dosName) error = "DOS cannot see \"" + hostName + "\" (" + (sj ? "not an 8.3 name" : "no Shift-JIS form") + ")";
   return dosName;
 }
 

@@ -63,12 +63,7 @@ void restoreAtExit() {
 
 TerminalDisplay::TerminalDisplay(Machine& machine, KeyboardBios& keyboard, HostServices& host,
                                  std::optional<AmbiguousWidth> width, TerminalStreams streams)
-    : machine_(machine),
-      keyboard_(keyboard),
-      host_(host),
-      streams_(streams),
-      reader_(streams.input),
-      probe_(width),
+    : machine_(machine), keyboard_(keyboard), host_(host), streams_(streams), reader_(streams.input), probe_(width),
       feed_(machine, keyboard, host) {}
 
 TerminalDisplay::~TerminalDisplay() { restore(); }

@@ -43,13 +43,13 @@ TEST(SgrMouseScan, EachFormOfBytes) {
       {"\x1b[M !!", MouseScan::notReport, 0},
       {"\x1bO", MouseScan::notReport, 0},
       // Broken: dropped up to their final byte.
-      {"\x1b[<0;10M", MouseScan::malformed, 8},         // a field missing
-      {"\x1b[<0;10;5;7M", MouseScan::malformed, 12},    // one too many
-      {"\x1b[<;10;5M", MouseScan::malformed, 9},       // an empty field
+      {"\x1b[<0;10M", MouseScan::malformed, 8},       // a field missing
+      {"\x1b[<0;10;5;7M", MouseScan::malformed, 12},  // one too many
+      {"\x1b[<;10;5M", MouseScan::malformed, 9},      // an empty field
       {"\x1b[<0;10;M", MouseScan::malformed, 9},
-      {"\x1b[<0:1;10;5M", MouseScan::malformed, 12},    // another parameter byte
-      {"\x1b[<0;10;5~", MouseScan::malformed, 10},      // another final byte
-      {"\x1b[<0;10;5 M", MouseScan::malformed, 11},     // an intermediate byte
+      {"\x1b[<0:1;10;5M", MouseScan::malformed, 12},  // another parameter byte
+      {"\x1b[<0;10;5~", MouseScan::malformed, 10},    // another final byte
+      {"\x1b[<0;10;5 M", MouseScan::malformed, 11},   // an intermediate byte
       // Cut short by a control byte, which is not its own.
       {"\x1b[<0;10\r", MouseScan::malformed, 7},
       {"\x1b[<0;1\x1b[A", MouseScan::malformed, 6},
@@ -85,12 +85,12 @@ TEST(SgrMouseScan, OnlyPressesOfButtonsAndUpOrDownNotchesReachTheMachine) {
       {64, true, MouseButton::wheelUp},
       {65, true, MouseButton::wheelDown},
       {65 | 16, true, MouseButton::wheelDown},
-      {0, false, std::nullopt},   // releases
+      {0, false, std::nullopt},  // releases
       {64, false, std::nullopt},
-      {3, true, std::nullopt},    // no button
-      {32, true, std::nullopt},   // motion with a button held
-      {35, true, std::nullopt},   // motion without one
-      {66, true, std::nullopt},   // sideways notches
+      {3, true, std::nullopt},   // no button
+      {32, true, std::nullopt},  // motion with a button held
+      {35, true, std::nullopt},  // motion without one
+      {66, true, std::nullopt},  // sideways notches
       {67, true, std::nullopt},
       {128, true, std::nullopt},  // buttons 8 to 11
       {129, true, std::nullopt},

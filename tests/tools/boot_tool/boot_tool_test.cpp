@@ -37,7 +37,7 @@ std::string joined(const std::vector<std::string>& words) {
 
 // What a request says, as one line: drive:directory|extension|dos|options.
 std::string describe(const BootRequest& r) {
-  std::string drive = r.choice == DriveChoice::firstFloppy   ? "floppy"
+  std::string drive = r.choice == DriveChoice::firstFloppy     ? "floppy"
                       : r.choice == DriveChoice::firstHardDisk ? "disk"
                                                                : std::string(1, char('A' + r.drive));
   return drive + ":" + r.directory + "|" + r.extension + "|" + r.dosVersion + "|" + joined(r.options);
@@ -55,9 +55,9 @@ TEST(BootRequest, ZkvFormTakesTheRestartCyclesLinesAndRefusesOthers) {
       {"C:", "C:|||"},
       {"", nullptr},
       {"FOO", nullptr},
-      {"A:WIN", nullptr},             // a configuration needs its directory
-      {"DIR=\\MENU C:", nullptr},     // and a directory its configuration
-      {"DIR=MENU A:WIN", nullptr},    // from the root
+      {"A:WIN", nullptr},           // a configuration needs its directory
+      {"DIR=\\MENU C:", nullptr},   // and a directory its configuration
+      {"DIR=MENU A:WIN", nullptr},  // from the root
       {"DIR=\\MENU A:WIN.X", nullptr},
       {"DIR=\\MENU A:LONG", nullptr},
       {"DIR=\\MENU A:..", nullptr},
@@ -103,8 +103,8 @@ TEST(BootRequest, DosFieldBecomesTheVersionDosBoxReports) {
   struct {
     const char* field;
     int major, minor;  // major 0: no version
-  } cases[] = {{"6.2", 6, 20}, {"6.22", 6, 22}, {"5.0", 5, 0}, {"3.3", 3, 30}, {"7", 7, 0},
-               {"", 0, 0},     {"6.", 0, 0},    {"6.222", 0, 0}, {"10.0", 0, 0}, {"0.5", 0, 0}, {"V6", 0, 0}};
+  } cases[] = {{"6.2", 6, 20}, {"6.22", 6, 22}, {"5.0", 5, 0},  {"3.3", 3, 30}, {"7", 7, 0}, {"", 0, 0},
+               {"6.", 0, 0},   {"6.222", 0, 0}, {"10.0", 0, 0}, {"0.5", 0, 0},  {"V6", 0, 0}};
   for (const auto& c : cases) {
     std::optional<DosVersion> v = parseDosVersion(c.field);
     EXPECT_EQ(v ? v->major * 100 + v->minor : 0, c.major * 100 + c.minor) << c.field;
@@ -191,8 +191,8 @@ TEST(HostArgument, HostPathOnADriveBecomesItsDosPath) {
   EXPECT_EQ(dosPathOfHostArgument(m.host(), m.driveMap(), m.root('A') + "/WIN", error), "A:\\WIN");
   // The deepest folder holding it.
   EXPECT_EQ(dosPathOfHostArgument(m.host(), m.driveMap(), m.root('A') + "/NEST/X/WIN", error), "B:\\X\\WIN");
-  for (std::string outside : {std::string("/etc/WIN"), m.root('A'), m.root('A') + "/../WIN", m.root('A') + "//WIN",
-                              m.root('A') + "X/WIN"}) {
+  for (std::string outside :
+       {std::string("/etc/WIN"), m.root('A'), m.root('A') + "/../WIN", m.root('A') + "//WIN", m.root('A') + "X/WIN"}) {
     EXPECT_FALSE(dosPathOfHostArgument(m.host(), m.driveMap(), outside, error)) << outside;
     EXPECT_FALSE(error.empty());
   }

@@ -16,9 +16,9 @@ class UI_ELEMENT {
   virtual ~UI_ELEMENT() = default;
   // A copy is a new, unlinked element; assignment keeps the target's links.
   UI_ELEMENT(const UI_ELEMENT&) {}
-  UI_ELEMENT& operator=(const UI_ELEMENT&) {
-    return *this;
-  }  // NOLINT(bugprone-unhandled-self-assignment): copies nothing
+  // Copies nothing, so assigning to itself is harmless.
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
+  UI_ELEMENT& operator=(const UI_ELEMENT&) { return *this; }
 
   UI_ELEMENT* prev() const { return prev_; }  // null for the first
   UI_ELEMENT* next() const { return next_; }  // null for the last

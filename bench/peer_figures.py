@@ -28,7 +28,8 @@ screen that never comes stops the run with what the pane shows."""
 import os, shlex, shutil, statistics, subprocess, sys, tempfile, time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'build')
+# Absolute: the programs start in folders of their own.
+BUILD = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(ROOT, 'build')
 ZIVIZUZ = os.path.join(BUILD, 'src', 'zivizuz')
 TERM = os.environ.get('PEER_TERM', 'tmux-256color')
 SCRATCH = tempfile.mkdtemp(prefix='zivizuz-peers-')

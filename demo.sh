@@ -35,12 +35,7 @@ while [ $# -gt 0 ]; do
 done
 
 own_folder demo.sh "$build"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  echo "demo.sh: configuring the build in $build (the first build takes a few minutes)"
-  gen=()
-  command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
-  cmake -S "$repo" -B "$build" "${gen[@]}" >/dev/null
-fi
+configure_once demo.sh "$repo" "$build"
 echo "demo.sh: building zivizuz in $build"
 cmake --build "$build" -j "$(nproc)" --target zivizuz zivizuz_loader
 

@@ -1,5 +1,6 @@
-# Sourced by .ci/packages.sh, ./test.sh, ./demo.sh and .ci/run: who builds,
-# and the line to give a user for what only root may do.
+# Sourced by .ci/packages.sh, ./test.sh, ./demo.sh, tools/screenshots.sh and
+# .ci/run: who builds, the line to give a user for what only root may do,
+# and the first configuring of a build folder.
 
 # Says what to do ("Install them") and prints the command that does it as
 # root: with sudo where there is sudo, else for a root shell.
@@ -60,4 +61,17 @@ own_folder() {
     echo "and run this again."
   } >&2
   exit 1
+}
+
+# Configures a build folder that has not been configured yet (with Ninja
+# where there is ninja), saying so first; one configured before is left
+# as it is, with its generator.
+#
+#   configure_once script-name source-folder build-folder
+configure_once() {
+  local what=$1 source=$2 dir=$3 gen=()
+  [ -f "$dir/CMakeCache.txt" ] && return 0
+  echo "$what: configuring the build in $dir (the first build takes a few minutes)"
+  command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
+  cmake -S "$source" -B "$dir" "${gen[@]}" >/dev/null
 }

@@ -20,12 +20,8 @@ if [ -z "${ZIVIZUZ_SHOTS_INNER:-}" ]; then
   # The picture tools beside the build's own packages.
   "$repo/.ci/packages.sh" xvfb xauth xterm fonts-dejavu-core fonts-ipafont-gothic \
     xdotool imagemagick vim
-  if [ ! -f "$build/CMakeCache.txt" ]; then
-    echo "screenshots.sh: configuring the build in $build"
-    gen=()
-    command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
-    cmake -S "$repo" -B "$build" "${gen[@]}" >/dev/null
-  fi
+  . "$repo/.ci/user.sh"
+  configure_once screenshots.sh "$repo" "$build"
   echo "screenshots.sh: building zivizuz in $build"
   cmake --build "$build" -j 4 --target zivizuz
   ZIVIZUZ_SHOTS_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$out"

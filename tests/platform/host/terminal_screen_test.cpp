@@ -283,15 +283,22 @@ TEST(TerminalScreen, TheLastColumnNeverWrapsOrScrolls) {
   EXPECT_EQ(old.vt.cell(79, 25).text, "y");
 }
 
-TEST(TerminalScreen, ATooSmallTerminalShowsAMessageAndComesBackWhole) {
-  Drawing d(PC98, AmbiguousWidth::narrow, TerminalCaps::ansi(), 80, 25);
+// A drawn window, then the terminal shrinks to 60x20: the frame drawn on a
+// terminal of that size. False when the screen drew nothing.
+bool shrinkTo60x20(Drawing& d, VirtualTerminal& small) {
   drawWindowish(d);
   d.frame();
   d.screen.setSize(60, 20);
-  VirtualTerminal small(60, 20);
   std::string out;
-  ASSERT_TRUE(d.screen.frame(d.console, out));
+  if (!d.screen.frame(d.console, out)) return false;
   small.feed(out);
+  return true;
+}
+
+TEST(TerminalScreen, ATooSmallTerminalShowsAMessageAndComesBackWhole) {
+  Drawing d(PC98, AmbiguousWidth::narrow, TerminalCaps::ansi(), 80, 25);
+  VirtualTerminal small(60, 20);
+  ASSERT_TRUE(shrinkTo60x20(d, small));
   std::string all;
   for (int y = 1; y <= 20; ++y) all += small.row(y) + "\n";
   EXPECT_NE(all.find("too small"), std::string::npos) << all;
@@ -299,7 +306,7 @@ TEST(TerminalScreen, ATooSmallTerminalShowsAMessageAndComesBackWhole) {
   EXPECT_EQ(all.find("ABC"), std::string::npos);
   // Drawing meanwhile is kept back; the message is not repeated.
   d.write(1, 1, "LATER");
-  out.clear();
+  std::string out;
   EXPECT_FALSE(d.screen.frame(d.console, out));
 
   d.screen.setSize(80, 25);
@@ -313,13 +320,8 @@ TEST(TerminalScreen, TheTooSmallNoticeIsTheGoldenOne) {
   for (const auto& [profile, name] : {std::pair{PC98, "pc98"}, std::pair{IBM, "ibm"}}) {
     SCOPED_TRACE(name);
     Drawing d(profile, AmbiguousWidth::narrow, TerminalCaps::ansi(), 80, 25);
-    drawWindowish(d);
-    d.frame();
-    d.screen.setSize(60, 20);
     VirtualTerminal small(60, 20);
-    std::string out;
-    ASSERT_TRUE(d.screen.frame(d.console, out));
-    small.feed(out);
+    ASSERT_TRUE(shrinkTo60x20(d, small));
     const std::string text = zztest::goldenGridText(
         60, 20, [&](int y) { return small.row(y); },
         [&](int x, int y) {

@@ -44,13 +44,13 @@ struct StartMachine {
     machine.attachConsole(console.get());
     bios = std::make_shared<platform::KeyboardBios>(machine.profile().kind);
     bios->useConsole(console.get());
-    keyboard::attachBios(bios.get());
+    keyboard::attach(*bios, machine);
     platform::installMachine(&machine);
     keyboard::resetKeyboard();
   }
   ~StartMachine() {
     bios->setIdleHook(nullptr);
-    keyboard::detachBios(bios.get());
+    keyboard::detach(bios.get());
     keyboard::resetKeyboard();
     platform::installMachine(nullptr);
     ui::resetScreenState();

@@ -75,7 +75,7 @@ void BM_RestartMenuFirstScreen(benchmark::State& state) {
   base::UI_LIST entries;
   makeEntries(entries);
   const std::string path = "A:\\MENU\\ZKV.MEN";
-  windows::RunContext run;  // standalone, on the built-in records
+  windows::RunContext run(m.machine);  // standalone, on the built-in records
   bool idle = false;
   bool drawn = true;
   // The first poll without a key is the first full screen: the clock stops

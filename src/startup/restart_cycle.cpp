@@ -36,7 +36,8 @@ void endWith(int status) {
 }
 
 RestartCycle::RestartCycle(platform::Machine& machine, StartupState& state)
-    : machine_(machine), state_(state), loaderLink_(state.block.bytes), result_(windows::RUN_NEW_MENU_PATH) {
+    : machine_(machine), state_(state), loaderLink_(state.block.bytes), run_(machine),
+      result_(windows::RUN_NEW_MENU_PATH) {
   if (state_.underLoader()) rememberedPath_ = settings::fieldText(state_.block.bytes, loader::block::MENU_PATH);
   std::string extOption = extOptionOf(state_.bootToolRecord);
   uint16_t driveFlags = state_.flags | base::FLAG_NO_FILE;

@@ -42,10 +42,6 @@ uint16_t consoleAttribute(const platform::MachineProfile& profile, int16_t colou
   return static_cast<uint16_t>(s | c);
 }
 
-uint16_t consoleAttribute(int16_t colour, int16_t style) {
-  return consoleAttribute(platform::machine().profile(), colour, style);
-}
-
 // --- text mode and geometry ----------------------------------------------------
 
 void setTextMode(int16_t mode) {

@@ -21,8 +21,6 @@ uint16_t consoleColour(int16_t colour);
 // Style 0-3 to the style bits 000h-300h; others unchanged.
 uint16_t styleBits(int16_t style);
 uint16_t consoleAttribute(const platform::MachineProfile& profile, int16_t colour, int16_t style);
-// For the installed machine's profile.
-uint16_t consoleAttribute(int16_t colour, int16_t style);
 
 // Text mode: -1 takes the default (PC-9800 52h with the high-resolution
 // flag, else 50h; IBM the current video mode). Fills the frame set too.

@@ -7,6 +7,7 @@
 int main(int argc, char** argv) {
   // Arguments come back in Shift-JIS, the program path made absolute.
   std::vector<std::string> args = platform::host::installHostMachine(argc, argv);
-  keyboard::attach(platform::host::hostKeyboard(), platform::machine());
-  startup::start(args);
+  platform::Machine& machine = platform::machine();
+  keyboard::attach(platform::host::hostKeyboard(), machine);
+  startup::start(machine, args);
 }

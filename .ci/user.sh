@@ -50,13 +50,19 @@ as_sudo_user() {
 #
 #   own_folder script-name folder
 own_folder() {
-  local what=$1 dir=$2 foreign me
+  local what=$1 dir=$2 foreign="" owner="" me f
   [ -e "$dir" ] || return 0
-  foreign=$(find "$dir" ! -user "$(id -u)" -print -quit 2>/dev/null || true)
+  # A file that goes while the folder is read (a test's scratch file) is
+  # nobody's: find names it, but it has no owner any more.
+  while IFS= read -r -d '' f; do
+    owner=$(stat -c %U -- "$f" 2>/dev/null) || continue
+    foreign=$f
+    break
+  done < <(find "$dir" ! -user "$(id -u)" -print0 2>/dev/null || true)
   [ -n "$foreign" ] || return 0
   me=$(id -un 2>/dev/null || id -u)
   {
-    echo "$what: $foreign belongs to $(stat -c %U "$foreign"), not to you ($me), so the build cannot write it."
+    echo "$what: $foreign belongs to $owner, not to you ($me), so the build cannot write it."
     root_line "Make $dir yours again" chown -R "$me": "$dir"
     echo "and run this again."
   } >&2

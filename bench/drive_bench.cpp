@@ -44,7 +44,7 @@ struct DriveBench {
     machine = std::make_unique<platform::Machine>(host, *platform::DriveMap::parse(value, base, host));
     platform::installMachine(machine.get());
     platform::buildDosTables(*machine);
-    platform::installCriticalErrorHandler();
+    platform::installCriticalErrorHandler(machine->dos());
     drives::resetDriveSurvey();
   }
   ~DriveBench() {

@@ -77,11 +77,11 @@ struct FilerBench {
     machine->attachConsole(console.get());
     keyboard = std::make_shared<platform::KeyboardBios>(machine->profile().kind);
     keyboard->useConsole(console.get());
-    keyboard::attachBios(keyboard.get());
+    keyboard::attach(*keyboard, *machine);
     platform::installMachine(machine.get());
   }
   ~FilerBench() {
-    keyboard::detachBios(keyboard.get());
+    keyboard::detach(keyboard.get());
     platform::installMachine(nullptr);
     ui::resetScreenState();
     ui::resetWindowState();

@@ -50,11 +50,11 @@ struct BenchMachine {
     console = std::make_unique<platform::ConsoleModel>(machine.profile());
     machine.attachConsole(console.get());
     bios.useConsole(console.get());
-    keyboard::attachBios(&bios);
+    keyboard::attach(bios, machine);
     platform::installMachine(&machine);
   }
   ~BenchMachine() {
-    keyboard::detachBios(&bios);
+    keyboard::detach(&bios);
     platform::installMachine(nullptr);
     ui::resetScreenState();
     ui::resetWindowState();

@@ -44,13 +44,13 @@ struct StartMachine {
     machine.attachConsole(console.get());
     bios = std::make_shared<platform::KeyboardBios>(machine.profile().kind);
     bios->useConsole(console.get());
-    keyboard::attachBios(bios.get());
+    keyboard::attach(*bios, machine);
     platform::installMachine(&machine);
     keyboard::resetKeyboard();
   }
   ~StartMachine() {
     bios->setIdleHook(nullptr);
-    keyboard::detachBios(bios.get());
+    keyboard::detach(bios.get());
     keyboard::resetKeyboard();
     platform::installMachine(nullptr);
     ui::resetScreenState();
@@ -75,7 +75,7 @@ void BM_RestartMenuFirstScreen(benchmark::State& state) {
   base::UI_LIST entries;
   makeEntries(entries);
   const std::string path = "A:\\MENU\\ZKV.MEN";
-  windows::RunContext run;  // standalone, on the built-in records
+  windows::RunContext run(m.machine);  // standalone, on the built-in records
   bool idle = false;
   bool drawn = true;
   // The first poll without a key is the first full screen: the clock stops

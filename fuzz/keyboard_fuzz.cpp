@@ -33,13 +33,13 @@ struct RanDry : std::exception {};
 class Keys {
  public:
   Keys(zzfuzz::FuzzMachine& m, platform::MachineKind kind) : bios_(std::make_shared<KeyboardBios>(kind)) {
-    keyboard::attachBios(bios_.get());
     if (m.hasConsole()) bios_->useConsole(&m.console());
+    keyboard::attach(*bios_, m);
     bios_->setIdleHook([this] { onIdle(); });
   }
   ~Keys() {
     bios_->setIdleHook(nullptr);
-    keyboard::detachBios(bios_.get());
+    keyboard::detach(bios_.get());
   }
 
   KeyboardBios& bios() { return *bios_; }

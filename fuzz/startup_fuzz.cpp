@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     startup::textToNumber(a, 16);
   }
   try {
-    checkState(startup::startUp(args));
+    checkState(startup::startUp(m, args));
   } catch (const zztest::ExitCalled& e) {
     zzfuzz::expect(e.status == 255, "start-up ends only with status 255");
   }

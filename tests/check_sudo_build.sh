@@ -2,7 +2,8 @@
 # ./test.sh and ./demo.sh run through sudo: the package check runs as root,
 # the build, the tests and the demo as the user who called sudo (SUDO_UID,
 # SUDO_GID), so every file they make belongs to that user; a build folder
-# with a file of another user stops them with the command that mends it.
+# with a file of another user stops them with the command that mends it;
+# a file that vanishes while the folder is read does not.
 # cmake, ctest and the program are stand-ins that record who ran them.
 # Needs root; skipped (77) otherwise.
 #
@@ -48,6 +49,13 @@ cat >"$fake/ctest" <<'FAKE'
 #!/bin/bash
 echo "ctest $(id -u):$(id -g)" >>"$FAKE_LOG"
 mkdir -p "$2/Testing" && touch "$2/Testing/LastTest.log"
+FAKE
+# The owner check's find names a file that is gone before its owner is
+# looked at (another test's scratch file in the build folder).
+cat >"$fake/find" <<'FAKE'
+#!/bin/bash
+case " $* " in *" -user "*) printf '%s/gone-meanwhile\0' "$1" ;; esac
+exec /usr/bin/find "$@"
 FAKE
 chmod 755 "$fake"/*
 

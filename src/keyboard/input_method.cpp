@@ -9,7 +9,7 @@
 #include "keyboard/pc98_adapter.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/keyboard_bios.h"
-#include "platform/machine/machine.h"
+#include "platform/memory/memory.h"
 
 namespace keyboard::pc98 {
 
@@ -24,17 +24,17 @@ namespace {
 // happens to have the name.
 bool isCharacterDevice(const char* name) {
   uint16_t info = 0;
-  return platform::machine().dos().deviceInfo(name, info) >= 0 && (info & platform::DEVINFO_CHARACTER_DEVICE) != 0;
+  return attached().dos->deviceInfo(name, info) >= 0 && (info & platform::DEVINFO_CHARACTER_DEVICE) != 0;
 }
 
 bool memoryHolds(platform::FarPointer at, const char* text) {
   const size_t n = std::strlen(text);
-  const uint8_t* bytes = platform::machine().memory().bytes(at, n);
+  const uint8_t* bytes = attached().memory->bytes(at, n);
   return bytes && std::memcmp(bytes, text, n) == 0;
 }
 
 platform::FarPointer vector(uint8_t number) {
-  auto v = platform::machine().memory().readFar(platform::FarPointer::fromLinear(number * 4u));
+  auto v = attached().memory->readFar(platform::FarPointer::fromLinear(number * 4u));
   return v.value_or(platform::FarPointer{});
 }
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <span>
 
+#include "keyboard/keyboard.h"
 #include "keyboard/pc98_adapter.h"
 #include "platform/console/console_model.h"
-#include "platform/machine/machine.h"
 
 namespace keyboard::pc98 {
 
@@ -22,7 +22,7 @@ constexpr uint8_t EDIT_KEY_SCANS[11] = {0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C
 // The console's CTRL-key mode query answers 8000h for mode 1.
 constexpr uint16_t CTRL_MODE_QUERY = 0x8000;
 
-platform::KeyDefinitions& keyDefinitions() { return platform::machine().console().keys(); }
+platform::KeyDefinitions& keyDefinitions() { return *attached().keys; }
 
 std::array<uint8_t, 16> labelledRecord(const char* label, uint8_t scan) {
   std::array<uint8_t, 16> r{};
@@ -65,6 +65,7 @@ std::array<uint8_t, 16> programCtrlKey(int index) {
 // Called again while the set is in force (a child program that never ran),
 // it keeps the user's definitions it saved the first time.
 void programKeys() {
+  if (!attached().keys) return;
   AdapterState& st = state();
   const bool dos3 = dos3OrLater();
   if (!st.keysProgrammed) {
@@ -89,7 +90,7 @@ void programKeys() {
 
 void restoreKeys() {
   AdapterState& st = state();
-  if (!st.keysProgrammed) return;
+  if (!st.keysProgrammed || !attached().keys) return;
   st.keysProgrammed = false;
   const bool dos3 = dos3OrLater();
   if (dos3) keyDefinitions().setCtrlKeyMode(st.savedCtrlMode);

@@ -8,6 +8,7 @@
 #include "keyboard/input_method.h"
 #include "keyboard/key_programming.h"
 #include "keyboard/pc98_adapter.h"
+#include "platform/console/console_model.h"
 #include "platform/keyboard/keyboard_bios.h"
 #include "platform/machine/machine.h"
 
@@ -15,9 +16,9 @@ namespace keyboard {
 
 namespace {
 
-platform::KeyboardBios* attached = nullptr;
+KeyboardParts parts;
 
-bool onPc98() { return platform::machine().profile().isPc98(); }
+bool onPc98() { return attached().profile->isPc98(); }
 platform::KeyboardBios& bios() { return attachedBios(); }
 
 // The BIOS's entry for Ctrl-Break is 0, which would read as "no key".
@@ -59,19 +60,24 @@ uint16_t ibmPeekKey() {
 
 }  // namespace
 
-void attachBios(platform::KeyboardBios* bios) { attached = bios; }
-
-void detachBios(const platform::KeyboardBios* bios) {
-  if (attached == bios) attached = nullptr;
+void attach(platform::KeyboardBios& bios, platform::Machine& machine) {
+  parts = {&bios, &machine.dos(), &machine.memory(), &machine.profile(),
+           machine.hasConsole() ? &machine.console().keys() : nullptr};
 }
 
-platform::KeyboardBios& attachedBios() {
-  if (!attached) {
+void detach(const platform::KeyboardBios* bios) {
+  if (parts.bios == bios) parts = {};
+}
+
+const KeyboardParts& attached() {
+  if (!parts.bios) {
     std::fputs("zivizuz: no keyboard attached\n", stderr);
     std::abort();
   }
-  return *attached;
+  return parts;
 }
+
+platform::KeyboardBios& attachedBios() { return *attached().bios; }
 
 uint16_t peekKey() { return onPc98() ? pc98::peekKey() : ibmPeekKey(); }
 

@@ -7,16 +7,34 @@
 #include "keyboard/key_codes.h"
 
 namespace platform {
+class Dos;
+class KeyDefinitions;
 class KeyboardBios;
-}
+class Machine;
+class MemoryImage;
+struct MachineProfile;
+}  // namespace platform
 
 namespace keyboard {
 
-// The keyboard BIOS the layer reads. Its owner (the program's main, a
-// test's scripted keyboard) attaches it and detaches it before it goes;
-// detaching a BIOS that another has replaced leaves that one.
-void attachBios(platform::KeyboardBios* bios);
-void detachBios(const platform::KeyboardBios* bios);
+// What the layer reads: the keyboard BIOS and, of the machine it belongs
+// to, DOS (device tests, the version), memory (input-method signatures),
+// the profile, and the console's key definitions (null: no console).
+struct KeyboardParts {
+  platform::KeyboardBios* bios = nullptr;
+  platform::Dos* dos = nullptr;
+  platform::MemoryImage* memory = nullptr;
+  const platform::MachineProfile* profile = nullptr;
+  platform::KeyDefinitions* keys = nullptr;
+};
+
+// The BIOS's owner (the program's main, a test's scripted keyboard)
+// attaches it with the machine it serves and detaches it before either
+// goes; detaching a BIOS that another has replaced leaves that one.
+void attach(platform::KeyboardBios& bios, platform::Machine& machine);
+void detach(const platform::KeyboardBios* bios);
+// Aborts when nothing is attached.
+const KeyboardParts& attached();
 platform::KeyboardBios& attachedBios();
 
 // Never waits: kind EVENT_KEY and the code when a key waits, EVENT_MOUSE

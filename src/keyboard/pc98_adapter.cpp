@@ -5,8 +5,9 @@
 #include <optional>
 
 #include "keyboard/pc98_translate.h"
+#include "platform/dos/dos.h"
 #include "platform/keyboard/keyboard_bios.h"
-#include "platform/machine/machine.h"
+#include "platform/memory/memory.h"
 
 namespace keyboard::pc98 {
 
@@ -104,7 +105,7 @@ bool inputMethodActive() {
     case IM_MTTK: {
       platform::FarPointer p = g_state.statusPointer;
       p.offset = static_cast<uint16_t>(p.offset + 5);
-      return platform::machine().memory().readByte(p).value_or(0) != 0;
+      return attached().memory->readByte(p).value_or(0) != 0;
     }
     default: return false;
   }
@@ -130,7 +131,7 @@ void resetState() { g_state = AdapterState{}; }
 
 uint16_t dosVersion() {
   if (g_state.dosVersion == 0) {
-    uint16_t v = platform::machine().dos().version();  // major low, minor high
+    uint16_t v = attached().dos->version();  // major low, minor high
     g_state.dosVersion = static_cast<uint16_t>((v & 0xFF) << 8 | v >> 8);
   }
   return g_state.dosVersion;

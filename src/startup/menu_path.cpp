@@ -1,7 +1,7 @@
 #include "startup/menu_path.h"
 
 #include "filer/split_path.h"
-#include "platform/machine/machine.h"
+#include "platform/dos/dos.h"
 #include "platform/text/sjis.h"
 #include "settings/records.h"
 
@@ -9,17 +9,17 @@ namespace startup {
 
 namespace {
 
-std::string currentDirectoryOf(std::string_view drive) {
+std::string currentDirectoryOf(platform::Dos& dos, std::string_view drive) {
   std::string dir;
   int number = sjis::asciiUpper(drive.empty() ? '@' : drive[0]) - 'A' + 1;
-  if (number < 1 || platform::machine().dos().currentDirectory(number, dir) < 0) dir.clear();
+  if (number < 1 || dos.currentDirectory(number, dir) < 0) dir.clear();
   return dir;
 }
 
-void completeDrive(std::string& drive, const uint8_t* settingsRecord) {
+void completeDrive(platform::Dos& dos, std::string& drive, const uint8_t* settingsRecord) {
   if (!drive.empty()) return;
   drive = settings::fieldText(settingsRecord, settings::rec::MENU_DRIVE);
-  if (drive.empty()) drive = std::string(1, char('A' + platform::machine().dos().currentDrive()));
+  if (drive.empty()) drive = std::string(1, char('A' + dos.currentDrive()));
   drive += ":";
 }
 
@@ -28,10 +28,10 @@ void completeDrive(std::string& drive, const uint8_t* settingsRecord) {
 // under \WORK. Its dots are resolved as DOS resolves them, so that the
 // boot tool is told the directory the menu was read from (..\X under
 // \WORK is \X, and no number of dots climbs above the root).
-void completeDirectory(MenuPathParts& p, const uint8_t* settingsRecord) {
+void completeDirectory(platform::Dos& dos, MenuPathParts& p, const uint8_t* settingsRecord) {
   if (p.directory.empty()) p.directory = settings::fieldText(settingsRecord, settings::rec::MENU_DIRECTORY);
   if (p.directory.empty() || p.directory[0] != '\\') {
-    std::string current = currentDirectoryOf(p.drive);
+    std::string current = currentDirectoryOf(dos, p.drive);
     std::string absolute = "\\" + current;
     if (!p.directory.empty()) {
       if (!current.empty()) absolute += "\\";
@@ -58,16 +58,16 @@ std::string MenuPathParts::path() const {
   return p + name;
 }
 
-MenuPathParts splitGivenPath(std::string_view given) {
+MenuPathParts splitGivenPath(platform::Dos& dos, std::string_view given) {
   MenuPathParts p;
   std::string path(given);
-  filer::splitPath(platform::machine().dos(), filer::SPLIT_AS_GIVEN, path, p.drive, p.directory, p.name, p.extension);
+  filer::splitPath(dos, filer::SPLIT_AS_GIVEN, path, p.drive, p.directory, p.name, p.extension);
   return p;
 }
 
-void completeMenuPath(MenuPathParts& p, const uint8_t* settingsRecord) {
-  completeDrive(p.drive, settingsRecord);
-  completeDirectory(p, settingsRecord);
+void completeMenuPath(platform::Dos& dos, MenuPathParts& p, const uint8_t* settingsRecord) {
+  completeDrive(dos, p.drive, settingsRecord);
+  completeDirectory(dos, p, settingsRecord);
   if (p.name.empty()) p.name = settings::fieldText(settingsRecord, settings::rec::MENU_NAME);
 }
 

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+class Dos;
+}
+
 namespace startup {
 
 struct MenuPathParts {
@@ -22,12 +26,12 @@ struct MenuPathParts {
 // The parts of a path as given (upper-cased, nothing completed): the drive
 // with colon, the directory through its last backslash, the name and the
 // extension with its dot.
-MenuPathParts splitGivenPath(std::string_view given);
+MenuPathParts splitGivenPath(platform::Dos& dos, std::string_view given);
 
 // Fills in what is missing: the drive from the settings or the current
 // drive; the directory from the settings, a relative one under the
 // current directory of the menu drive, its dot components resolved, with
 // no final backslash except at the root; the name from the settings.
-void completeMenuPath(MenuPathParts& parts, const uint8_t* settingsRecord);
+void completeMenuPath(platform::Dos& dos, MenuPathParts& parts, const uint8_t* settingsRecord);
 
 }  // namespace startup

@@ -282,9 +282,9 @@ class EntryChecks {
 
 }  // namespace
 
-MenuCheck checkMenu(const StartupState& state, uint16_t menuIndex) {
+MenuCheck checkMenu(platform::Machine& machine, const StartupState& state, uint16_t menuIndex) {
   Collector collector;
-  MenuCheck check{readReportMenu(state, menuIndex, &collector), {}};
+  MenuCheck check{readReportMenu(machine, state, menuIndex, &collector), {}};
   if (check.menu.status != MenuReadStatus::READ) return check;
   ui::fillFrameChars();
   collector.checkBytes(check.menu.table->utf8Text());

@@ -23,6 +23,6 @@ struct MenuCheck {
   std::vector<MenuProblem> problems;  // in the order of the file
 };
 
-MenuCheck checkMenu(const StartupState& state, uint16_t menuIndex);
+MenuCheck checkMenu(platform::Machine& machine, const StartupState& state, uint16_t menuIndex);
 
 }  // namespace startup

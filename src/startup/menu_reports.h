@@ -7,6 +7,10 @@
 #include "startup/report_request.h"
 #include "startup/startup_state.h"
 
+namespace platform {
+class Machine;
+}
+
 namespace startup {
 
 // Exit statuses: --check 0 no problem, 1 problems; --list 0; --show 0, 1
@@ -17,6 +21,6 @@ constexpr int REPORT_PROBLEMS = 1;
 constexpr int REPORT_FAILED = 255;
 
 // Writes the report asked for; its exit status.
-int runReport(const StartupState& state, const ReportRequest& request);
+int runReport(platform::Machine& machine, const StartupState& state, const ReportRequest& request);
 
 }  // namespace startup

@@ -12,17 +12,19 @@ namespace {
 // Converted for the host once, at installation, so that printing it when
 // memory has run out needs no allocation.
 std::string outOfMemoryHostText;
+// The handler is the process's; so is the machine it ends through.
+platform::Machine* outOfMemoryMachine = nullptr;
 
 void onOutOfMemory() {
-  platform::Machine& m = platform::machine();
-  m.host().writeStdout(outOfMemoryHostText);
-  m.exit(255);
+  outOfMemoryMachine->host().writeStdout(outOfMemoryHostText);
+  outOfMemoryMachine->exit(255);
 }
 
 }  // namespace
 
-void installOutOfMemoryHandler() {
-  outOfMemoryHostText = platform::machine().host().fromShiftJis("メモリが足りません。強制終了します。\n");
+void installOutOfMemoryHandler(platform::Machine& machine) {
+  outOfMemoryMachine = &machine;
+  outOfMemoryHostText = machine.host().fromShiftJis("メモリが足りません。強制終了します。\n");
   std::set_new_handler(onOutOfMemory);
 }
 

@@ -16,25 +16,23 @@ namespace {
 
 namespace rec = settings::rec;
 
-platform::Dos& dos() { return platform::machine().dos(); }
-
-MenuPathParts givenParts(const StartupState& state, uint16_t menuIndex) {
+MenuPathParts givenParts(platform::Dos& dos, const StartupState& state, uint16_t menuIndex) {
   if (menuIndex == 0 || menuIndex >= state.arguments.size()) return {};
-  MenuPathParts p = splitGivenPath(state.arguments[menuIndex]);
+  MenuPathParts p = splitGivenPath(dos, state.arguments[menuIndex]);
   p.name += p.extension;
   p.extension.clear();
   return p;
 }
 
-MenuReadStatus openStatus(const std::string& path) {
-  platform::DosHandle file(dos(), dos().open(path, platform::OpenMode::read));
+MenuReadStatus openStatus(platform::Dos& dos, const std::string& path) {
+  platform::DosHandle file(dos, dos.open(path, platform::OpenMode::read));
   if (!file.isOpen()) return MenuReadStatus::NOT_FOUND;
   std::string first;
-  dos().readLine(file.handle(), first, menu::MENU_LINE_LIMIT);
+  dos.readLine(file.handle(), first, menu::MENU_LINE_LIMIT);
   return menu::isCacheMagic(first) ? MenuReadStatus::IS_CACHE : MenuReadStatus::READ;
 }
 
-void addDriveRows(ReportMenu& m, const StartupState& state) {
+void addDriveRows(platform::Machine& machine, ReportMenu& m, const StartupState& state) {
   const uint16_t flags = state.flags;
   if (!(flags & base::FLAG_SHOW_DRIVES)) return;
   const std::string extOption = settings::fieldText(state.bootToolRecord, settings::tool::EXT_OPTION);
@@ -43,12 +41,11 @@ void addDriveRows(ReportMenu& m, const StartupState& state) {
         std::make_unique<menu::ZkvOptionTBL>(menu::ENTRY_DRIVE_MENU, "", "", "", "", "起動ドライブ・メニュー");
     return;
   }
-  m.drives =
-      std::make_unique<menu::ZkvOptionTBLDef>(platform::machine(), "", uint16_t(flags | base::FLAG_NO_FILE), extOption);
+  m.drives = std::make_unique<menu::ZkvOptionTBLDef>(machine, "", uint16_t(flags | base::FLAG_NO_FILE), extOption);
 }
 
-EntryFile fileOf(const char* role, std::string dosPath, bool extracted) {
-  EntryFile f{role, dosPath, hostPathOf(dosPath), fileExists(dosPath), extracted};
+EntryFile fileOf(platform::Dos& dos, const char* role, std::string dosPath, bool extracted) {
+  EntryFile f{role, dosPath, hostPathOf(dos, dosPath), fileExists(dos, dosPath), extracted};
   return f;
 }
 
@@ -65,29 +62,33 @@ uint32_t EntryLines::lineOf(const menu::ZkvOptionTBL* entry) const {
 
 std::string ReportMenu::folder() const { return MenuLocation{parts.drive, parts.directory}.folder(); }
 
-std::string hostPathOf(const std::string& dosPath) { return dos().hostPath(dosPath).value_or(dos().hostText(dosPath)); }
+std::string hostPathOf(platform::Dos& dos, const std::string& dosPath) {
+  return dos.hostPath(dosPath).value_or(dos.hostText(dosPath));
+}
 
-bool fileExists(const std::string& dosPath) {
-  platform::DosHandle file(dos(), dos().open(dosPath, platform::OpenMode::read));
+bool fileExists(platform::Dos& dos, const std::string& dosPath) {
+  platform::DosHandle file(dos, dos.open(dosPath, platform::OpenMode::read));
   return file.isOpen();
 }
 
-ReportMenu readReportMenu(const StartupState& state, uint16_t menuIndex, menu::ReadObserver* observer) {
+ReportMenu readReportMenu(platform::Machine& machine, const StartupState& state, uint16_t menuIndex,
+                          menu::ReadObserver* observer) {
+  platform::Dos& dos = machine.dos();
   ReportMenu m;
-  m.parts = givenParts(state, menuIndex);
-  completeMenuPath(m.parts, state.settingsRecord);
+  m.dos = &dos;
+  m.parts = givenParts(dos, state, menuIndex);
+  completeMenuPath(dos, m.parts, state.settingsRecord);
   m.path = m.parts.path();
-  m.hostPath = hostPathOf(m.path);
+  m.hostPath = hostPathOf(dos, m.path);
   const std::string extOption = settings::fieldText(state.bootToolRecord, settings::tool::EXT_OPTION);
-  m.table =
-      std::make_unique<menu::MultiBin>(platform::machine(), uint16_t(state.flags | base::FLAG_NO_DRIVES), extOption);
-  m.status = openStatus(m.path);
+  m.table = std::make_unique<menu::MultiBin>(machine, uint16_t(state.flags | base::FLAG_NO_DRIVES), extOption);
+  m.status = openStatus(dos, m.path);
   if (m.status != MenuReadStatus::READ) return m;
   // Never through the cache: reading a damaged one would delete it.
   m.table->setObserver(observer);
   m.table->readSourceFile(m.path);
   m.table->setObserver(nullptr);
-  addDriveRows(m, state);
+  addDriveRows(machine, m, state);
   return m;
 }
 
@@ -112,12 +113,13 @@ std::vector<EntryFile> entryFiles(const ReportMenu& m, const menu::ZkvOptionTBL&
   if (e.type & menu::ENTRY_DRIVE_MENU) return {};
   if (e.type & menu::ENTRY_DRIVE) {
     const std::string root = std::string(e.extension()) + "\\";
-    return {fileOf("config", root + "CONFIG.SYS", false), fileOf("autoexec", root + "AUTOEXEC.BAT", false)};
+    return {fileOf(*m.dos, "config", root + "CONFIG.SYS", false),
+            fileOf(*m.dos, "autoexec", root + "AUTOEXEC.BAT", false)};
   }
   const bool extracted = e.hasTexts();
   const std::string ext = extracted ? EXTRACTED_EXTENSION : std::string(e.extension());
-  return {fileOf("config", m.folder() + "CONFIG." + ext, extracted),
-          fileOf("autoexec", m.folder() + "AUTOEXEC." + ext, extracted)};
+  return {fileOf(*m.dos, "config", m.folder() + "CONFIG." + ext, extracted),
+          fileOf(*m.dos, "autoexec", m.folder() + "AUTOEXEC." + ext, extracted)};
 }
 
 }  // namespace startup

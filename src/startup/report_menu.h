@@ -14,11 +14,17 @@
 #include "startup/menu_path.h"
 #include "startup/startup_state.h"
 
+namespace platform {
+class Dos;
+class Machine;
+}  // namespace platform
+
 namespace startup {
 
 enum class MenuReadStatus { READ, NOT_FOUND, IS_CACHE };
 
 struct ReportMenu {
+  platform::Dos* dos = nullptr;  // the DOS it was read through
   MenuPathParts parts;
   std::string path;      // the menu file's DOS path
   std::string hostPath;  // its host path, host bytes
@@ -45,7 +51,8 @@ class EntryLines : public menu::ReadObserver {
 // menuIndex: the argument naming the menu file (a bare name is a file
 // name here), 0 for the menu of the settings. The observer, when given, is
 // told what the reader meets.
-ReportMenu readReportMenu(const StartupState& state, uint16_t menuIndex, menu::ReadObserver* observer = nullptr);
+ReportMenu readReportMenu(platform::Machine& machine, const StartupState& state, uint16_t menuIndex,
+                          menu::ReadObserver* observer = nullptr);
 
 // One entry in menu order: the drive rows (or the boot-drive menu's row)
 // first, then the menu file's entries, hidden ones included.
@@ -68,8 +75,8 @@ std::vector<EntryFile> entryFiles(const ReportMenu& menu, const menu::ZkvOptionT
 
 // The host path of a DOS path, host bytes (the DOS path converted when it
 // has none).
-std::string hostPathOf(const std::string& dosPath);
+std::string hostPathOf(platform::Dos& dos, const std::string& dosPath);
 // Whether a DOS path names a file that opens for reading.
-bool fileExists(const std::string& dosPath);
+bool fileExists(platform::Dos& dos, const std::string& dosPath);
 
 }  // namespace startup

@@ -30,13 +30,14 @@ bool endsRun(int16_t code) {
 
 }  // namespace
 
-void endWith(int status) {
-  platform::machine().exit(status & 0xFF);
+void endWith(platform::Machine& machine, int status) {
+  machine.exit(status & 0xFF);
   std::abort();  // an override of exit that returned
 }
 
 RestartCycle::RestartCycle(platform::Machine& machine, StartupState& state)
-    : machine_(machine), state_(state), loaderLink_(state.block.bytes), result_(windows::RUN_NEW_MENU_PATH) {
+    : machine_(machine), state_(state), loaderLink_(state.block.bytes), run_(machine),
+      result_(windows::RUN_NEW_MENU_PATH) {
   if (state_.underLoader()) rememberedPath_ = settings::fieldText(state_.block.bytes, loader::block::MENU_PATH);
   std::string extOption = extOptionOf(state_.bootToolRecord);
   uint16_t driveFlags = state_.flags | base::FLAG_NO_FILE;
@@ -51,11 +52,11 @@ RestartCycle::~RestartCycle() = default;
 void RestartCycle::run() {
   for (;;) {
     while (!chosen_ && !endsRun(result_)) pass();
-    if (!chosen_) endWith(result_);
+    if (!chosen_) endWith(machine_, result_);
     restart();
     // Back to the same menu; a configuration named on the command line
     // has no menu to go back to.
-    if (state_.flags & base::FLAG_DIRECT) endWith(EXIT_RESTART_FAILED);
+    if (state_.flags & base::FLAG_DIRECT) endWith(machine_, EXIT_RESTART_FAILED);
     chosen_ = nullptr;
     result_ = windows::RUN_MENU_EDITED;
   }
@@ -87,19 +88,19 @@ void RestartCycle::pass() {
 void RestartCycle::buildPath() {
   if (result_ != windows::RUN_MENU_EDITED) parts_.clear();
   if (result_ == windows::RUN_NEW_MENU_PATH && !rememberedPath_.empty()) {
-    parts_ = splitGivenPath(rememberedPath_);
+    parts_ = splitGivenPath(machine_.dos(), rememberedPath_);
     parts_.name += parts_.extension;
     parts_.extension.clear();
   }
   if (state_.argumentIndex != 0 && rememberedPath_.empty()) takeArgument();
-  completeMenuPath(parts_, state_.settingsRecord);
+  completeMenuPath(machine_.dos(), parts_, state_.settingsRecord);
   menuPath_ = parts_.path();
 }
 
 // A name with an extension names a menu file; a bare word names a boot
 // configuration, restarted without showing the menu.
 void RestartCycle::takeArgument() {
-  parts_ = splitGivenPath(state_.arguments[state_.argumentIndex]);
+  parts_ = splitGivenPath(machine_.dos(), state_.arguments[state_.argumentIndex]);
   if (!parts_.name.empty()) {
     if (!parts_.extension.empty()) {
       parts_.name += parts_.extension;
@@ -209,17 +210,17 @@ void RestartCycle::deliver(const std::string& command) {
   if (underLoader_) {
     if (!loaderLink_.handOverCommand(command)) {
       dos.writeStderr(COMMAND_TOO_LONG_ERROR);
-      endWith(EXIT_QUIT);
+      endWith(machine_, EXIT_QUIT);
     }
-    endWith(EXIT_TO_LOADER);
+    endWith(machine_, EXIT_TO_LOADER);
   }
   // A boot tool that could not run or failed restarted nothing.
-  if (dos.runCommand(command) != 0) endWith(EXIT_RESTART_FAILED);
-  endWith(result_);
+  if (dos.runCommand(command) != 0) endWith(machine_, EXIT_RESTART_FAILED);
+  endWith(machine_, result_);
 }
 
-void restartCycle(StartupState& state) {
-  RestartCycle cycle(platform::machine(), state);
+void restartCycle(platform::Machine& machine, StartupState& state) {
+  RestartCycle cycle(machine, state);
   cycle.run();
 }
 

@@ -32,7 +32,7 @@ constexpr int EXIT_QUIT = 255;
 constexpr int EXIT_RESTART_FAILED = 253;
 
 // Ends the process with the low eight bits of status.
-[[noreturn]] void endWith(int status);
+[[noreturn]] void endWith(platform::Machine& machine, int status);
 
 class RestartCycle {
  public:
@@ -86,6 +86,6 @@ class RestartCycle {
 };
 
 // The cycle over the state start-up hands on; never returns.
-[[noreturn]] void restartCycle(StartupState& state);
+[[noreturn]] void restartCycle(platform::Machine& machine, StartupState& state);
 
 }  // namespace startup

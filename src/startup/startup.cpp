@@ -31,10 +31,9 @@ uint16_t initialFlags(platform::Dos& dos, const uint8_t* settingsRecord, const u
 
 }  // namespace
 
-StartupState startUp(const std::vector<std::string>& args) {
-  platform::installCriticalErrorHandler();
-  installOutOfMemoryHandler();
-  platform::Machine& machine = platform::machine();
+StartupState startUp(platform::Machine& machine, const std::vector<std::string>& args) {
+  platform::installCriticalErrorHandler(machine.dos());
+  installOutOfMemoryHandler(machine);
   platform::Dos& dos = machine.dos();
 
   StartupState state;
@@ -48,28 +47,28 @@ StartupState startUp(const std::vector<std::string>& args) {
   // The first pass finds the loader; only its version verdict is used.
   if (parseArguments(machine, 0, state) & base::FLAG_BAD_LOADER) {
     dos.writeStderr(LOADER_VERSION_ERROR);
-    endWith(255);
+    endWith(machine, 255);
   }
   state.settingsRecord = state.block.settings;
   state.bootToolRecord = state.block.currentBootTool();
   state.flags = parseArguments(machine, initialFlags(dos, state.settingsRecord, state.bootToolRecord), state);
   if (state.flags & base::FLAG_USAGE) {
     dos.writeStdout(usageText());
-    endWith(255);
+    endWith(machine, 255);
   }
   if (state.versionRequest) {
     dos.writeStdout(versionLine());
-    endWith(0);
+    endWith(machine, 0);
   }
   // Reports end here, before anything that shows a menu or writes a file.
   ReportRequest report = reportRequest(state.arguments);
-  if (report.kind != ReportKind::NONE) endWith(runReport(state, report));
+  if (report.kind != ReportKind::NONE) endWith(machine, runReport(machine, state, report));
   return state;
 }
 
-void start(const std::vector<std::string>& args) {
-  StartupState state = startUp(args);
-  restartCycle(state);
+void start(platform::Machine& machine, const std::vector<std::string>& args) {
+  StartupState state = startUp(machine, args);
+  restartCycle(machine, state);
 }
 
 }  // namespace startup

@@ -2,15 +2,12 @@
 #include <string>
 
 #include "platform/console/console_model.h"
-#include "platform/machine/machine.h"
 #include "ui/dialog.h"
 #include "ui/frame_chars.h"
 
 namespace ui {
 
 namespace {
-
-platform::ConsoleModel& console() { return platform::machine().console(); }
 
 struct FrameSet {
   const char* topLeft;
@@ -33,13 +30,13 @@ FrameSet frameSet(bool graphic) {
 }  // namespace
 
 void DialogMSG::drawFrame(int16_t style, int16_t colour) {
-  platform::ConsoleModel& con = console();
+  platform::ConsoleModel& con = display.console();
   bool doubleByte = con.doubleByte();
-  if (!platform::machine().profile().isPc98()) graphicFrame = false;
+  if (!display.profile().isPc98()) graphicFrame = false;
 
   con.setWindow(screenX, screenY, screenX + width - 1, screenY + height - 1);
   // Blanks in the window's own attribute, not in whatever was written last.
-  con.setAttribute(consoleAttribute(display.colour, display.style));
+  con.setAttribute(display.attribute(display.colour, display.style));
   display.clearWindow();
 
   if (graphicFrame) con.setDoubleByte(false);

@@ -6,7 +6,6 @@
 
 #include "keyboard/keyboard.h"
 #include "platform/console/console_model.h"
-#include "platform/machine/machine.h"
 #include "platform/text/sjis.h"
 #include "ui/edit_text.h"
 #include "ui/window_keys.h"
@@ -20,8 +19,6 @@ constexpr char CONFIRM_TEXT[] = "この設定でよろしいですか？";
 // The confirmation box, where the form opens it.
 constexpr int16_t CONFIRM_X = 25, CONFIRM_Y = 10, CONFIRM_W = 31, CONFIRM_H = 7;
 constexpr int16_t CONFIRM_TEXT_X = 3, CONFIRM_TEXT_Y = 3, CONFIRM_BUTTON_ROW = 5;
-
-platform::ConsoleModel& console() { return platform::machine().console(); }
 
 int16_t lastColumn(const MenuItem& field) { return static_cast<int16_t>(field.x + field.width - 1); }
 
@@ -77,7 +74,7 @@ void EditWindow::drawItems() {
 int16_t EditWindow::filterEvent(keyboard::InputEvent&) { return 0; }
 
 int16_t EditWindow::eventLoop(keyboard::InputEvent& event) {
-  savedCursorShape = console().cursorShape();
+  savedCursorShape = display.console().cursorShape();
   insertMode = true;
   leadColumn_ = NO_LEAD;
   setInsertShape();
@@ -196,14 +193,14 @@ void EditWindow::moveToRememberedCursor(const MenuItem& item) {
   CursorPos at{0, 0};
   for (const auto& [remembered, pos] : cursors_)
     if (remembered == &item) at = pos;
-  console().moveCursor(at.x, at.y);
+  display.console().moveCursor(at.x, at.y);
 }
 
 void EditWindow::setInsertShape() {
-  console().setCursorShape(insertMode ? platform::CURSOR_UNDERLINE : platform::CURSOR_BLOCK);
+  display.console().setCursorShape(insertMode ? platform::CURSOR_UNDERLINE : platform::CURSOR_BLOCK);
 }
 
-void EditWindow::restoreCursorShape() { console().setCursorShape(savedCursorShape); }
+void EditWindow::restoreCursorShape() { display.console().setCursorShape(savedCursorShape); }
 
 // --- Keys ---
 

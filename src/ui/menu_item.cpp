@@ -5,7 +5,6 @@
 #include <new>
 
 #include "base/block_pool.h"
-#include "platform/machine/machine.h"
 #include "ui/fit_text.h"
 
 namespace ui {
@@ -115,7 +114,7 @@ void MenuItem::setAttributes(int16_t colour, int16_t style) {
 void MenuItem::draw(int16_t style, int16_t colour) {
   if (text_ == nullptr) return;
   std::string_view text = view(scratchText());
-  if (platform::machine().profile().graphicTextMode) {
+  if (display.profile().graphicTextMode) {
     // The graphics-based text mode draws text over what was there: blank
     // the place first.
     display.putText(x, y, std::string(text.size(), ' '), STYLE_NORMAL, COLOUR_WHITE);

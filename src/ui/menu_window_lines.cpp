@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "platform/console/console_model.h"
-#include "platform/machine/machine.h"
 #include "ui/frame_chars.h"
 #include "ui/menu_window.h"
 
@@ -82,7 +81,7 @@ void MenuWindow::drawScrollMarks() {
   MenuItem* first = topmostSelectable();
   if (first == nullptr) return;
   MenuItem* last = bottommostSelectable();
-  platform::ConsoleModel& con = platform::machine().console();
+  platform::ConsoleModel& con = display.console();
   const bool doubleByte = con.doubleByte();
   if (graphicFrame) con.setDoubleByte(false);
   const FrameCharacters& f = frameChars();
@@ -118,10 +117,10 @@ void MenuWindow::scrollInside(int16_t n) {
   const int left = screenX + leftMargin;
   const int top = screenY + topMargin;
   const platform::Rect inside{left, top, left + width - leftMargin - rightMargin - 1, top + visibleRows() - 1};
-  platform::ConsoleModel& con = platform::machine().console();
+  platform::ConsoleModel& con = display.console();
   // The lines that enter are blank in the window's own colours, not in
   // those of the cursor bar written last.
-  con.setAttribute(consoleAttribute(display.colour, display.style));
+  con.setAttribute(display.attribute(display.colour, display.style));
   con.scrollRect(inside, std::abs(n), n > 0 ? platform::ScrollDirection::down : platform::ScrollDirection::up);
 }
 

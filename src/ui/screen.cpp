@@ -1,6 +1,9 @@
 // Attributes, text mode and rows, the cursor, and CRTdisplay output.
 #include "ui/screen.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/machine/machine.h"
 
 namespace ui {
@@ -37,10 +40,6 @@ uint16_t consoleAttribute(const platform::MachineProfile& profile, int16_t colou
     return static_cast<uint16_t>(s | ((c & 0x0F) << 4) | (~c & 0x0F));
   }
   return static_cast<uint16_t>(s | c);
-}
-
-uint16_t consoleAttribute(int16_t colour, int16_t style) {
-  return consoleAttribute(platform::machine().profile(), colour, style);
 }
 
 // --- text mode and geometry ----------------------------------------------------
@@ -99,8 +98,30 @@ void resetScreenState() {
 
 // --- CRTdisplay ------------------------------------------------------------------
 
+namespace {
+
+// A display is made where a window or item is made: the one place it
+// reaches the installed machine.
+platform::ConsoleModel* installedConsole() {
+  return platform::hasMachine() && platform::machine().hasConsole() ? &platform::machine().console() : nullptr;
+}
+
+}  // namespace
+
+ItemDisplay::ItemDisplay() : console_(installedConsole()) {}
+
 ItemDisplay::ItemDisplay(int16_t c, int16_t s)
-    : colour(c == -1 ? COLOUR_WHITE : c), style(s == -1 ? STYLE_NORMAL : s) {}
+    : colour(c == -1 ? COLOUR_WHITE : c), style(s == -1 ? STYLE_NORMAL : s), console_(installedConsole()) {}
+
+platform::ConsoleModel& ItemDisplay::console() const {
+  if (console_ == nullptr) {
+    std::fputs("zivizuz: a window without a console\n", stderr);
+    std::abort();
+  }
+  return *console_;
+}
+
+uint16_t ItemDisplay::attribute(int16_t c, int16_t s) const { return consoleAttribute(profile(), c, s); }
 
 CRTdisplay::~CRTdisplay() {
   while (savedRegions > 0 && regionStack().head() != nullptr) popRegion(0, 0);
@@ -114,7 +135,7 @@ void ItemDisplay::putText(int16_t x, int16_t y, std::string_view text, int16_t s
 void ItemDisplay::putTextHere(std::string_view text, int16_t s, int16_t c) {
   if (s == -1) s = style;
   if (c == -1) c = colour;
-  console().setAttribute(consoleAttribute(c, s));
+  console().setAttribute(attribute(c, s));
   console().writeText(text);
 }
 

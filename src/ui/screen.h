@@ -21,8 +21,6 @@ uint16_t consoleColour(int16_t colour);
 // Style 0-3 to the style bits 000h-300h; others unchanged.
 uint16_t styleBits(int16_t style);
 uint16_t consoleAttribute(const platform::MachineProfile& profile, int16_t colour, int16_t style);
-// For the installed machine's profile.
-uint16_t consoleAttribute(int16_t colour, int16_t style);
 
 // Text mode: -1 takes the default (PC-9800 52h with the high-resolution
 // flag, else 50h; IBM the current video mode). Fills the frame set too.
@@ -45,11 +43,18 @@ struct CursorPos {
   int16_t x = 1, y = 1;
 };
 
-// The drawing context of a window item: its colour and style.
+// The drawing context of a window item: its colour and style, and the
+// console it draws on (the installed machine's when it was made).
 class ItemDisplay {
  public:
-  ItemDisplay() = default;
+  ItemDisplay();
   ItemDisplay(int16_t colour, int16_t style);  // -1: 7 and 0
+
+  // Aborts when it was made with no console to draw on.
+  platform::ConsoleModel& console() const;
+  const platform::MachineProfile& profile() const { return console().profile(); }
+  // consoleAttribute for the console's profile.
+  uint16_t attribute(int16_t colour, int16_t style) const;
 
   // Window-relative position; style and colour -1 take the display's own.
   void putText(int16_t x, int16_t y, std::string_view text, int16_t style = -1, int16_t colour = -1);
@@ -66,6 +71,8 @@ class ItemDisplay {
 
  private:
   void setColourStyle(int16_t colour, int16_t style);
+
+  platform::ConsoleModel* console_;
 };
 
 // The drawing context of every window: an item's, and what the window

@@ -7,7 +7,6 @@
 #include "platform/console/console_model.h"
 #include "platform/console/terminal_hooks.h"
 #include "platform/dos/dos.h"
-#include "platform/machine/machine.h"
 #include "ui/screen.h"
 #include "windows/confirm_dialog.h"
 
@@ -19,13 +18,10 @@ constexpr char SHELL_NOTICE[] = "EXIT で戻ります";
 constexpr char NOT_STARTED[] = "Bad command or file name";
 constexpr char LEADS_OUT[] = "ドライブの外を指す名前は渡せません";
 
-platform::Dos& dos() { return platform::machine().dos(); }
-
 // "cls" clears the host's terminal; the console is the screen the program
 // sees, so it is cleared as well, in the console's own colours.
-void clearScreen() {
-  dos().runCommand("cls");
-  platform::ConsoleModel& console = platform::machine().console();
+void clearScreen(platform::Dos& dos, platform::ConsoleModel& console) {
+  dos.runCommand("cls");
   console.setAttribute(console.defaultAttribute());
   console.clearWindow();
 }
@@ -41,27 +37,27 @@ void tellFailure(const std::string& line, int status) {
 
 }  // namespace
 
-int runChild(ui::DialogMSG& window, std::optional<std::string_view> command) {
+int runChild(platform::Dos& dos, ui::DialogMSG& window, std::optional<std::string_view> command) {
   ui::CRTdisplay& display = window.display;
   const platform::TextInfo& info = display.textInfo();
   display.pushRegion(1, 1, static_cast<int16_t>(info.screenWidth), static_cast<int16_t>(info.screenHeight));
   // The terminal goes to the child before "cls", so that the clear and the
   // notice reach the screen the child runs on.
   platform::beginChildSession();
-  clearScreen();
+  clearScreen(dos, display.console());
   std::string line;
   if (command) {
     line = *command;
   } else {
     // With a line end: a host shell, unlike COMMAND.COM, starts its prompt
     // right where the cursor is.
-    dos().writeStderr(std::string(SHELL_NOTICE) + "\n");
-    line = dos().shellCommand();
+    dos.writeStderr(std::string(SHELL_NOTICE) + "\n");
+    line = dos.shellCommand();
   }
   // The child gets the user's own key definitions, and may leave the
   // console in any text mode.
   keyboard::restoreKeys();
-  int status = dos().runCommand(line);
+  int status = dos.runCommand(line);
   platform::endChildSession();
   keyboard::programKeys();
   ui::setTextMode(-1);

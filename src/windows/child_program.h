@@ -3,7 +3,7 @@
 // it runs and the window's again afterwards.
 //
 //   ui::cursorOn();
-//   windows::runShell(window);  // "EXIT で戻ります", then the shell
+//   windows::runShell(dos, window);  // "EXIT で戻ります", then the shell
 //   ui::cursorOff();
 //   // the caller redraws its items and sets its function-key labels again
 #pragma once
@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/dos.h"
 #include "ui/dialog.h"
 
 namespace windows {
@@ -23,7 +24,7 @@ namespace windows {
 // A command that could not be started or ended with a failure, and a shell
 // that could not be started, are told on the screen in a message that RET
 // closes. Returns the child's exit status (-1 when it could not be started).
-int runChild(ui::DialogMSG& window, std::optional<std::string_view> command);
-inline int runShell(ui::DialogMSG& window) { return runChild(window, std::nullopt); }
+int runChild(platform::Dos& dos, ui::DialogMSG& window, std::optional<std::string_view> command);
+inline int runShell(platform::Dos& dos, ui::DialogMSG& window) { return runChild(dos, window, std::nullopt); }
 
 }  // namespace windows

@@ -72,9 +72,8 @@ void tellCommandTooLong() { tellRefusal("コマンドが長すぎます（79 文
 
 // --- the menu file's time stamp ------------------------------------------------
 
-std::optional<platform::FileStamp> menuFileStamp(std::string_view menuPath) {
+std::optional<platform::FileStamp> menuFileStamp(platform::Dos& dos, std::string_view menuPath) {
   if (menuPath.empty()) return std::nullopt;
-  platform::Dos& dos = platform::machine().dos();
   platform::DosHandle menuFile(dos, dos.open(menuPath, platform::OpenMode::read));
   if (!menuFile.isOpen()) return std::nullopt;
   platform::FileStamp stamp;
@@ -91,8 +90,8 @@ bool sameStamp(const platform::FileStamp& a, const platform::FileStamp& b) {
 
 // A file that cannot be opened afterwards counts as unchanged; one that
 // was not there before but is now was written by the editor.
-bool menuFileChanged(const std::optional<platform::FileStamp>& before, std::string_view menuPath) {
-  std::optional<platform::FileStamp> after = menuFileStamp(menuPath);
+bool menuFileChanged(platform::Dos& dos, const std::optional<platform::FileStamp>& before, std::string_view menuPath) {
+  std::optional<platform::FileStamp> after = menuFileStamp(dos, menuPath);
   if (!after) return false;
   return !before || !sameStamp(*before, *after);
 }
@@ -140,13 +139,14 @@ int16_t launchEditor(const RunContext& run, bool confirm, ui::DialogMSG& window,
                      int16_t dirLength, const ui::MenuItem* element) {
   const bool onMenuFile = entryOf(element) == nullptr;
   const std::string command = editorCommand(run, menuPath, dirLength, element);
+  platform::Dos& dos = run.machine().dos();
   // Taken whenever the menu file is edited here, asked or not, so that a
   // change is never missed for want of a stamp.
   std::optional<platform::FileStamp> before;
-  if (onMenuFile && !run.underLoader()) before = menuFileStamp(menuPath);
+  if (onMenuFile && !run.underLoader()) before = menuFileStamp(dos, menuPath);
   // A menu file that is a link out of its drive is never handed to an
   // editor, which would write where the link leads.
-  if (onMenuFile && !platform::machine().dos().staysInside(menuPath)) {
+  if (onMenuFile && !dos.staysInside(menuPath)) {
     tellProblem(std::string(menuPath), "リンクがドライブの外を指しています");
     return LAUNCH_DECLINED;
   }
@@ -159,9 +159,9 @@ int16_t launchEditor(const RunContext& run, bool confirm, ui::DialogMSG& window,
   }
   if (run.underLoader()) return handCommandToLoader(run, command) ? LAUNCH_TO_LOADER : LAUNCH_DECLINED;
   ui::cursorOn();
-  runChild(window, command);
+  runChild(dos, window, command);
   ui::cursorOff();
-  if (onMenuFile && menuFileChanged(before, menuPath)) result = LAUNCH_MENU_CHANGED;
+  if (onMenuFile && menuFileChanged(dos, before, menuPath)) result = LAUNCH_MENU_CHANGED;
   return result;
 }
 

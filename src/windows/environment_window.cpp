@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "filer/split_path.h"
-#include "platform/machine/machine.h"
 #include "settings/records.h"
 #include "ui/edit_item.h"
 #include "ui/screen.h"
@@ -78,7 +77,7 @@ std::string Env_Edit::filerStartPath() {
 
 void Env_Edit::takePath(const std::string& picked) {
   std::string path = picked, drive, directory, name, extension;
-  filer::splitPath(platform::machine().dos(), filer::SPLIT_AS_GIVEN, path, drive, directory, name, extension);
+  filer::splitPath(machine().dos(), filer::SPLIT_AS_GIVEN, path, drive, directory, name, extension);
   // The drive field shows the letter alone; a directory or name cut to
   // its field would name another place, so such a pick changes nothing.
   const std::string parts[] = {drive, directory, name + extension};

@@ -50,9 +50,9 @@ constexpr PlacedText HELP_LINES[] = {
     {36, 20, "起動します。"},
 };
 
-platform::Dos& dos() { return platform::machine().dos(); }
-
-bool opens(const char* path) { return platform::DosHandle(dos(), dos().open(path, platform::OpenMode::read)).isOpen(); }
+bool opens(platform::Dos& dos, const char* path) {
+  return platform::DosHandle(dos, dos.open(path, platform::OpenMode::read)).isOpen();
+}
 
 bool changeAnyway(const std::string& path) {
   const auto length = static_cast<int16_t>(path.size());
@@ -70,7 +70,7 @@ std::string Menu_ChangeEdit::filerStartPath() {
   ui::MenuItem* field = findByTag(FIELD_TAG);
   std::string path = field != nullptr ? field->trimmedText() : std::string();
   std::string drive, directory, name, extension;
-  filer::splitPath(dos(), filer::SPLIT_AS_GIVEN, path, drive, directory, name, extension);
+  filer::splitPath(machine().dos(), filer::SPLIT_AS_GIVEN, path, drive, directory, name, extension);
   return drive + directory;
 }
 
@@ -78,9 +78,9 @@ void Menu_ChangeEdit::takePath(const std::string& path) {
   if (ui::MenuItem* field = findByTag(FIELD_TAG)) takePickedPath(*field, path);
 }
 
-std::string menuFileStartText(const uint8_t* s) {
+std::string menuFileStartText(platform::Dos& dos, const uint8_t* s) {
   std::string text = settings::fieldText(s, rec::MENU_DRIVE);
-  if (text.empty()) text = std::string(1, static_cast<char>('A' + dos().currentDrive()));
+  if (text.empty()) text = std::string(1, static_cast<char>('A' + dos.currentDrive()));
   text += ":";
   text += settings::fieldText(s, rec::MENU_DIRECTORY);
   if (!filer::endsWithBackslash(text)) text += "\\";
@@ -90,7 +90,8 @@ std::string menuFileStartText(const uint8_t* s) {
 int16_t menuFileChange(MenuManager& restartMenu) {
   char* buffer = restartMenu.changeBuffer.get();
   if (buffer == nullptr) return MENU_FILE_CANCELLED;
-  const std::string start = menuFileStartText(restartMenu.runContext().settingsRecord());
+  platform::Dos& dos = restartMenu.runContext().machine().dos();
+  const std::string start = menuFileStartText(dos, restartMenu.runContext().settingsRecord());
   const auto w = static_cast<int16_t>(start.size() < 40 ? 44 : start.size() + 4);
   Menu_ChangeEdit form(static_cast<int16_t>((80 - w) / 2 + 1), FORM_Y, w, FORM_H, ui::STYLE_NORMAL, ui::COLOUR_BLUE,
                        menuFileHelp);
@@ -112,7 +113,7 @@ int16_t menuFileChange(MenuManager& restartMenu) {
     }
     // Never more than the buffer holds, whatever the field's width.
     field->storeBack(1, std::min<int16_t>(field->width, PATH_LIMIT));
-    if (opens(buffer) || changeAnyway(buffer)) return MENU_FILE_CHANGED;
+    if (opens(dos, buffer) || changeAnyway(buffer)) return MENU_FILE_CHANGED;
   }
 }
 

@@ -30,7 +30,7 @@ class Menu_ChangeEdit : public FilerEditWindow {
 
 // The path the field starts with: the settings record's menu drive (else
 // the current drive), ":", the menu directory, and a final "\".
-std::string menuFileStartText(const uint8_t* settingsRecord);
+std::string menuFileStartText(platform::Dos& dos, const uint8_t* settingsRecord);
 
 // MENU_FILE_CHANGED or MENU_FILE_CANCELLED. A path that cannot be opened
 // is accepted only after "が見つかりませんが変更を実行しますか？".

@@ -80,11 +80,11 @@ void valueHelp() {
   if (valueHelpRow != nullptr) ui::showHelp(optionValueHelpPage(valueHelpRow->explainA, valueHelpRow->explainB));
 }
 
-uint16_t currentMachine() { return platform::machine().profile().isPc98() ? MACHINE_PC98 : MACHINE_IBM; }
+uint16_t machineBit(const platform::MachineProfile& profile) { return profile.isPc98() ? MACHINE_PC98 : MACHINE_IBM; }
 
 // The options this machine does not show must not act on it.
-void resetHiddenOptions(uint8_t* copy) {
-  if (currentMachine() == MACHINE_PC98) {
+void resetHiddenOptions(uint16_t machine, uint8_t* copy) {
+  if (machine == MACHINE_PC98) {
     copy[rec::RESTART_TYPE] = 0;
   } else {
     copy[rec::LOGICAL_DRIVES] = 0;
@@ -115,13 +115,14 @@ void changeValue(OptionRow& row) {
 
 }  // namespace
 
-int16_t optionWindow(uint8_t* settingsCopy) {
+int16_t optionWindow(const platform::MachineProfile& profile, uint8_t* settingsCopy) {
   std::array<OptionRow, OPTION_ROWS> rows = OPTION_TABLE;
-  resetHiddenOptions(settingsCopy);
+  const uint16_t machine = machineBit(profile);
+  resetHiddenOptions(machine, settingsCopy);
   std::vector<OptionRow*> shown;
   for (OptionRow& row : rows) {
     if (row.offset != NO_TARGET) row.target = settingsCopy + row.offset;
-    if (row.machines & currentMachine()) shown.push_back(&row);
+    if (row.machines & machine) shown.push_back(&row);
   }
   auto n = static_cast<int16_t>(shown.size());
   ui::MenuWindow list(LIST_X, LIST_Y, LIST_W, static_cast<int16_t>(n + 2), ui::MENU_LAYOUT, ui::STYLE_NORMAL,

@@ -137,7 +137,7 @@ void MenuManager::initialise() {
   // Only whether it opens: nothing is read here.
   menuFileFound = -1;
   if (menuPath != nullptr) {
-    platform::Dos& dos = platform::machine().dos();
+    platform::Dos& dos = run_.machine().dos();
     platform::DosHandle menuFile(dos, dos.open(*menuPath, platform::OpenMode::read));
     if (menuFile.isOpen()) menuFileFound = static_cast<int16_t>(menuFile.handle());
   }
@@ -226,9 +226,9 @@ int16_t MenuManager::run() {
 // --- frame -----------------------------------------------------------------------
 
 void MenuManager::drawFrame(int16_t style, int16_t colour) {
-  platform::ConsoleModel& con = platform::machine().console();
+  platform::ConsoleModel& con = display.console();
   con.setWindow(screenX, screenY, screenX + width - 1, screenY + height - 1);
-  con.setAttribute(ui::consoleAttribute(ui::COLOUR_WHITE, ui::STYLE_NORMAL));
+  con.setAttribute(display.attribute(ui::COLOUR_WHITE, ui::STYLE_NORMAL));
   display.clearWindow();
 
   const ui::FrameCharacters& f = ui::frameChars();

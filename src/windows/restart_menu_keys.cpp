@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "keyboard/keyboard.h"
+#include "platform/machine/machine.h"
 #include "platform/text/sjis.h"
 #include "settings/records.h"
 #include "ui/screen.h"
@@ -260,7 +261,7 @@ int16_t MenuManager::shellKey() {
   }
   const int16_t row = currentId;
   ui::cursorOn();
-  runShell(*this);
+  runShell(run_.machine().dos(), *this);
   ui::cursorOff();
   setFunctionKeys();
   previousId = -1;

@@ -7,10 +7,10 @@
 
 namespace windows {
 
-RunContext::RunContext() = default;
+RunContext::RunContext(platform::Machine& machine) : machine_(machine) {}
 
-RunContext::RunContext(Records live, uint8_t** currentBootTool, LoaderLink* loader)
-    : live_(live), currentBootTool_(currentBootTool), loader_(loader) {}
+RunContext::RunContext(platform::Machine& machine, Records live, uint8_t** currentBootTool, LoaderLink* loader)
+    : machine_(machine), live_(live), currentBootTool_(currentBootTool), loader_(loader) {}
 
 RunContext::~RunContext() = default;
 

@@ -1,17 +1,21 @@
-// What the windows need of the run: the records it uses, the record
+// What the windows need of the run: the machine it runs on, the records it uses, the record
 // editors of the settings menu and, under the resident loader, the link
 // through which they hand the loader what it is to do next. The restart
 // cycle owns the run's context and lends it to the restart menu at its
-// construction, which hands it on to the windows it opens. A default one
-// works standalone on the built-in records.
+// construction, which hands it on to the windows it opens. One with no
+// records works standalone on the built-in records.
 //
-//   windows::RunContext run({block.settings, block.zkv, block.wmt}, &state.bootToolRecord, &loaderLink);
+//   windows::RunContext run(machine, {block.settings, block.zkv, block.wmt}, &state.bootToolRecord, &loaderLink);
 //   windows::MenuManager menu(run, &path, 1, 1, 80, ui::windowRows(), nullptr);
 //   if (run.underLoader()) run.loader().reopenDriveMenu();
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string_view>
+
+namespace platform {
+class Machine;
+}
 
 namespace windows {
 
@@ -41,16 +45,20 @@ class RunContext {
     uint8_t* wmt = nullptr;
   };
 
-  RunContext();
+  // Standalone, on the built-in records.
+  explicit RunContext(platform::Machine& machine);
   // currentBootTool: where the run keeps its current boot-tool record
   // (may be null). loader: null when the program runs standalone.
-  explicit RunContext(Records live, uint8_t** currentBootTool = nullptr, LoaderLink* loader = nullptr);
+  RunContext(platform::Machine& machine, Records live, uint8_t** currentBootTool = nullptr,
+             LoaderLink* loader = nullptr);
   ~RunContext();
   RunContext(const RunContext&) = delete;
   RunContext& operator=(const RunContext&) = delete;
 
   // Points at the records of this pass; the record editors stay.
   void use(Records live, uint8_t** currentBootTool, LoaderLink* loader);
+
+  platform::Machine& machine() const { return machine_; }
 
   // The live records, or the built-in ones.
   uint8_t* settingsRecord() const;
@@ -68,6 +76,7 @@ class RunContext {
   void keepRecordEditors(std::unique_ptr<RecordEditors> editors);
 
  private:
+  platform::Machine& machine_;
   Records live_;
   uint8_t** currentBootTool_ = nullptr;
   LoaderLink* loader_ = nullptr;

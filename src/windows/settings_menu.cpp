@@ -116,8 +116,7 @@ int16_t updateLiveRecords(const RunContext& run, const RecordEditors& editors, i
 
 int16_t settingsMenu(MenuManager& restartMenu) {
   RunContext& run = restartMenu.runContext();
-  if (!run.recordEditors())
-    run.keepRecordEditors(createEditors(platform::machine().dos(), run, restartMenu.programPath));
+  if (!run.recordEditors()) run.keepRecordEditors(createEditors(run.machine().dos(), run, restartMenu.programPath));
   RecordEditors& editors = *run.recordEditors();
   ui::MenuWindow menu(MENU_X, MENU_Y, MENU_W, MENU_H, ui::MENU_LAYOUT, ui::STYLE_REVERSE, ui::COLOUR_RED,
                       settingsMenuHelp);
@@ -136,7 +135,7 @@ int16_t settingsMenu(MenuManager& restartMenu) {
     if (r == CHOICE_ENVIRONMENT) {
       environmentWindow(q->customize->record(), settingsCopy);
     } else if (r == CHOICE_OPTIONS) {
-      optionWindow(settingsCopy);
+      optionWindow(run.machine().profile(), settingsCopy);
       // Without the settings record in the file the live restart type
       // cannot change, so neither does the boot-tool record in use.
       if (editors.settings.found && settingsCopy[rec::RESTART_TYPE] != t) {

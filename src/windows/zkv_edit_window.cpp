@@ -43,8 +43,7 @@ int16_t ZKV_EditWindow::filerFilter(keyboard::InputEvent& event) {
 }
 
 int16_t ZKV_EditWindow::runFiler(FilerPlace at, const std::string& startPath, std::string& picked) {
-  filer::FileList filer(platform::machine(), at.x, at.y, filer::FILER_HEIGHT, startPath, ui::STYLE_NORMAL,
-                        ui::COLOUR_GREEN);
+  filer::FileList filer(machine_, at.x, at.y, filer::FILER_HEIGHT, startPath, ui::STYLE_NORMAL, ui::COLOUR_GREEN);
   int16_t r = filer.run();
   if (r == 0 || r == 1) picked = filer.path;
   return r;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "keyboard/key_codes.h"
+#include "platform/machine/machine.h"
 #include "ui/edit_window.h"
 #include "ui/function_keys.h"
 
@@ -28,6 +29,9 @@ class ZKV_EditWindow : public ui::EditWindow {
   int16_t filterEvent(keyboard::InputEvent& event) override;
 
  protected:
+  // The machine the form and its filer work on, reached where the form is made.
+  platform::Machine& machine() const { return machine_; }
+
   // The filter of the forms with a filer: PF2 opens it (pickPath), every
   // other function key is ignored (1), anything else goes to the form (0).
   int16_t filerFilter(keyboard::InputEvent& event);
@@ -50,7 +54,7 @@ class ZKV_EditWindow : public ui::EditWindow {
  private:
   // The filer at the place from the start path: 1 or 0 with the picked
   // path, -1 cancelled (FileList::run).
-  static int16_t runFiler(FilerPlace at, const std::string& startPath, std::string& picked);
+  int16_t runFiler(FilerPlace at, const std::string& startPath, std::string& picked);
   // The filer over the form, with the cursor hidden while it is open and
   // put back afterwards. A pick (0 or 1) fills the fields and redraws
   // them: 2; cancelled: 1.
@@ -58,6 +62,8 @@ class ZKV_EditWindow : public ui::EditWindow {
   // Fills the fields from a picked path; a field that changed has its
   // cursor after its new text.
   void takeFilerPath(const std::string& path);
+
+  platform::Machine& machine_ = platform::machine();
 };
 
 // A form whose filer is its only function key: the single label PF2

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   // Only the machine: the probe's own options are no arguments of the system.
   platform::host::installHostMachine(1, argv);
   platform::Machine& machine = platform::machine();
-  keyboard::attachBios(&platform::host::hostKeyboard());
+  keyboard::attach(platform::host::hostKeyboard(), machine);
   writePid(argc, argv);
 
   platform::beginDisplay();

@@ -38,7 +38,7 @@ class HostileCycle : public zztest::StartupTest {
     args.insert(args.begin(), program);
     zztest::Deadline deadline(10, "the restart cycle");
     try {
-      startup::start(args);
+      startup::start(m, args);
     } catch (const zztest::ExitCalled& e) {
       return e.status;
     }

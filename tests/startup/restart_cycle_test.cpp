@@ -38,7 +38,7 @@ class Cycle : public zztest::StartupTest {
   int runToEnd(std::vector<std::string> args) {
     args.insert(args.begin(), program);
     try {
-      startup::start(args);
+      startup::start(m, args);
     } catch (const zztest::ExitCalled& e) {
       return e.status;
     } catch (const zztest::ScriptedKeyboard::RanDry&) {

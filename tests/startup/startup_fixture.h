@@ -27,7 +27,7 @@ class StartupTest : public testing::Test {
   std::optional<startup::StartupState> startUp(std::vector<std::string> args) {
     args.insert(args.begin(), program);
     try {
-      return startup::startUp(args);
+      return startup::startUp(m, args);
     } catch (const ExitCalled& e) {
       exitStatus = e.status;
       return std::nullopt;

@@ -39,7 +39,7 @@ DriveMachine::DriveMachine(platform::MachineProfile profile, uint8_t dosMajor)
   setProfile(profile);
   dos().setVersion(dosMajor, 0);
   platform::installMachine(this);
-  platform::installCriticalErrorHandler();
+  platform::installCriticalErrorHandler(dos());
   platform::clearCriticalErrorFlag();
 }
 

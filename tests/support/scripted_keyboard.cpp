@@ -13,8 +13,8 @@ namespace zztest {
 ScriptedKeyboard::ScriptedKeyboard(platform::Machine& machine, uint64_t dryLimit)
     : machine_(machine), bios_(std::make_shared<platform::KeyboardBios>(machine.profile().kind)), dryLimit_(dryLimit),
       waited_(pause_) {
-  keyboard::attachBios(bios_.get());
   if (machine_.hasConsole()) bios_->useConsole(&machine_.console());
+  keyboard::attach(*bios_, machine_);
   bios_->setIdleHook([this] { onIdle(); });
   keyboard::resetKeyboard();
   ui::clearLabelStack();
@@ -22,7 +22,7 @@ ScriptedKeyboard::ScriptedKeyboard(platform::Machine& machine, uint64_t dryLimit
 
 ScriptedKeyboard::~ScriptedKeyboard() {
   bios_->setIdleHook(nullptr);
-  keyboard::detachBios(bios_.get());
+  keyboard::detach(bios_.get());
   keyboard::resetKeyboard();
   ui::clearLabelStack();
 }

@@ -45,7 +45,7 @@ TEST_F(IbmLabels, LabelLineBelowTheWindowsInReverseVideo) {
   const char8_t* expected[10] = {u8" 起動 ", u8" 変更 ", u8"      ", u8"      ", u8" 設定 ",
                                  u8" 修正 ", u8" Edit ", u8" Shell", u8"      ", u8" 終了 "};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(label(i), utf8(expected[i])) << i;
-  const uint16_t reverse = ui::consoleAttribute(ui::COLOUR_WHITE, ui::STYLE_REVERSE);
+  const uint16_t reverse = ui::consoleAttribute(screen.console().profile(), ui::COLOUR_WHITE, ui::STYLE_REVERSE);
   for (int i = 0; i < 10; ++i) {
     for (int x = COLUMNS[i]; x < COLUMNS[i] + 6; ++x) EXPECT_EQ(screen.attribute(x, 24), reverse) << x;
   }
@@ -59,7 +59,7 @@ TEST_F(IbmLabels, LabelLineBelowTheWindowsInReverseVideo) {
 // The line is drawn in its own colours whatever the windows drew last,
 // both when a set is shown and when the one below comes back.
 TEST_F(IbmLabels, TheGapsKeepTheConsolesOwnColours) {
-  const uint16_t redReverse = ui::consoleAttribute(ui::COLOUR_RED, ui::STYLE_REVERSE);
+  const uint16_t redReverse = ui::consoleAttribute(screen.console().profile(), ui::COLOUR_RED, ui::STYLE_REVERSE);
   const uint16_t blank = screen.console().defaultAttribute();
   auto expectGaps = [&](const char* when) {
     for (int x = 1; x <= 80; ++x) {
@@ -77,10 +77,11 @@ TEST_F(IbmLabels, TheGapsKeepTheConsolesOwnColours) {
   screen.console().setAttribute(redReverse);
   setBootDriveLabels(inner);
   expectGaps("nested");
-  screen.console().setAttribute(ui::consoleAttribute(ui::COLOUR_WHITE, ui::STYLE_REVERSE));
+  screen.console().setAttribute(ui::consoleAttribute(screen.console().profile(), ui::COLOUR_WHITE, ui::STYLE_REVERSE));
   inner.restoreLabels();
   expectGaps("put back");
-  EXPECT_EQ(screen.console().attribute(), ui::consoleAttribute(ui::COLOUR_WHITE, ui::STYLE_REVERSE));
+  EXPECT_EQ(screen.console().attribute(),
+            ui::consoleAttribute(screen.console().profile(), ui::COLOUR_WHITE, ui::STYLE_REVERSE));
 }
 
 TEST_F(IbmLabels, NestedSetsComeBackInOrder) {

@@ -38,7 +38,7 @@ TEST(ChildSession, TheTerminalGoesToTheChildBeforeTheClearAndComesBackAfterIt) {
     ui::DialogMSG window(20, 8, 40, 6, ui::STYLE_NORMAL, ui::COLOUR_WHITE);
     window.show(-1, -1);
     rig.machine.testHost().clearOutput();
-    windows::runShell(window);
+    windows::runShell(rig.machine.dos(), window);
     // The notice went to the real terminal, where the shell runs, ending
     // its line so that the shell's prompt starts on the next.
     EXPECT_EQ(rig.machine.testHost().stderrSjis(), "EXIT で戻ります\n");
@@ -53,7 +53,7 @@ TEST(ChildSession, WithoutATerminalTheNoticeStaysOnTheConsole) {
   ui::DialogMSG window(20, 8, 40, 6, ui::STYLE_NORMAL, ui::COLOUR_WHITE);
   window.show(-1, -1);
   rig.machine.testHost().clearOutput();
-  windows::runShell(window);
+  windows::runShell(rig.machine.dos(), window);
   EXPECT_EQ(rig.machine.testHost().stderrSjis().find("EXIT"), std::string::npos);
   EXPECT_FALSE(platform::childSessionActive());
 }

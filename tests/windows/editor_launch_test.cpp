@@ -82,7 +82,7 @@ struct Launch {
   // after it), so a probe looks at the first poll after the step before.
   zztest::ScriptedKeyboard& keys;
   std::array<uint8_t, settings::SETTINGS_RECORD_SIZE> record{};
-  windows::RunContext run{{record.data()}};
+  windows::RunContext run{rig.machine, {record.data()}};
   std::array<uint8_t, loader::SHARED_BLOCK_SIZE> block{};
   startup::SharedBlockLink link{block.data()};  // the restart cycle's, over the block
 };
@@ -429,7 +429,8 @@ TEST(RunChild, TheChildGetsAClearedScreenAndTheUserKeysAndEverythingComesBack) {
         rig.fillPattern();
         if (rig.pc98()) rig.con().setTextMode(0x54);  // the IBM default is the mode found
       });
-      int status = shell ? windows::runShell(window) : windows::runChild(window, "/bin/true");
+      int status = shell ? windows::runShell(rig.machine.dos(), window)
+                         : windows::runChild(rig.machine.dos(), window, "/bin/true");
       EXPECT_TRUE(ran);
       EXPECT_EQ(status, 0);
       EXPECT_EQ(l.host().clears, 1);
@@ -449,7 +450,7 @@ TEST(RunChild, GivesTheChildsStatusAndShowsAFailure) {
   Launch l;
   Window w;
   l.childDoes([] {}, "/bin/false");
-  EXPECT_EQ(windows::runShell(w.window), 1);
+  EXPECT_EQ(windows::runShell(l.rig.machine.dos(), w.window), 1);
   l.host().reallyRun = false;
   struct Case {
     int status;
@@ -464,7 +465,7 @@ TEST(RunChild, GivesTheChildsStatusAndShowsAFailure) {
       EXPECT_TRUE(l.rig.screen.contains(c.says)) << l.rig.screen.dump();
     });
     l.keys.key(platform::HostKey::enter);
-    EXPECT_EQ(windows::runChild(w.window, "VZ X"), c.status);
+    EXPECT_EQ(windows::runChild(l.rig.machine.dos(), w.window, "VZ X"), c.status);
     EXPECT_EQ(l.host().runs.front().program, "VZ");
     EXPECT_FALSE(l.rig.screen.contains(c.says));
   }

@@ -78,13 +78,13 @@ TEST(MenuFileChange, StartTexts) {
     ChangeRig rig;
     settings::setFieldText(rig.liveSettings.data(), rec::MENU_DRIVE, c.drive);
     settings::setFieldText(rig.liveSettings.data(), rec::MENU_DIRECTORY, c.directory);
-    EXPECT_EQ(windows::menuFileStartText(rig.liveSettings.data()), c.start);
+    EXPECT_EQ(windows::menuFileStartText(rig.machine.dos(), rig.liveSettings.data()), c.start);
   }
   // The current drive stands in for a missing one.
   ChangeRig rig;
   settings::setFieldText(rig.liveSettings.data(), rec::MENU_DRIVE, "");
   rig.machine.dos().setCurrentDrive(2);
-  EXPECT_EQ(windows::menuFileStartText(rig.liveSettings.data()), "C:\\MENU\\");
+  EXPECT_EQ(windows::menuFileStartText(rig.machine.dos(), rig.liveSettings.data()), "C:\\MENU\\");
 }
 
 TEST(MenuFileChange, AnExistingFileIsAcceptedAfterTheConfirmation) {

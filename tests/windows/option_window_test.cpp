@@ -29,7 +29,7 @@ struct OptionRig : MenuRig {
   using MenuRig::MenuRig;
   settingstest::Settings copy = settingstest::builtinSettings();
   int16_t run() {
-    int16_t r = windows::optionWindow(copy.data());
+    int16_t r = windows::optionWindow(machine.profile(), copy.data());
     EXPECT_EQ(keys.remaining(), 0u);
     return r;
   }

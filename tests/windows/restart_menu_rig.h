@@ -113,7 +113,7 @@ struct MenuRig {
   ProbeKeys keys;
   std::array<uint8_t, settings::SETTINGS_RECORD_SIZE> record{};
   // The run's context over record, standalone until underLoader().
-  windows::RunContext runContext{{record.data()}};
+  windows::RunContext runContext{machine, {record.data()}};
   std::array<uint8_t, loader::SHARED_BLOCK_SIZE> block{};
   startup::SharedBlockLink link{block.data()};  // the restart cycle's, over the block
   std::string path = "A:\\ZKV\\ZKV.MEN";

@@ -1,6 +1,6 @@
 #include "platform/machine/critical_error.h"
 
-#include "platform/machine/machine.h"
+#include "platform/dos/dos.h"
 
 namespace platform {
 
@@ -13,8 +13,8 @@ volatile uint16_t criticalError = 0;
 uint16_t criticalErrorFlag() { return criticalError; }
 void clearCriticalErrorFlag() { criticalError = 0; }
 
-void installCriticalErrorHandler() {
-  machine().dos().setCriticalErrorHandler([] { criticalError = 1; });
+void installCriticalErrorHandler(Dos& dos) {
+  dos.setCriticalErrorHandler([] { criticalError = 1; });
 }
 
 }  // namespace platform

@@ -9,7 +9,9 @@ namespace platform {
 
 uint16_t criticalErrorFlag();
 void clearCriticalErrorFlag();
-// Makes the installed machine's DOS set the flag on a critical error.
-void installCriticalErrorHandler();
+class Dos;
+
+// Makes this DOS set the flag on a critical error.
+void installCriticalErrorHandler(Dos& dos);
 
 }  // namespace platform

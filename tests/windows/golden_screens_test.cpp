@@ -4,6 +4,7 @@
 // catch a change to any part of a screen that no test names.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "support/golden_screen.h"
@@ -23,6 +24,13 @@ class GoldenScreens : public ::testing::TestWithParam<const char*> {
     return [&screen, file = std::string(GetParam()) + "_" + name] { zztest::expectGoldenScreen(screen, file); };
   }
 };
+
+// The filer shows the times: fixed ones, in local time, for these of A:.
+void fixTimes(SettingsRig& rig, std::initializer_list<const char*> rels) {
+  for (const char* rel : rels) {
+    rig.machine.setModificationTime('A', rel, rig.machine.host().fromLocal({1995, 3, 15, 13, 5, 42}));
+  }
+}
 
 TEST_P(GoldenScreens, TheRestartMenuItsHelpPageAndItsDialogs) {
   zztest::MenuRig rig(GetParam());
@@ -69,14 +77,37 @@ TEST_P(GoldenScreens, TheSettingsMenuAndItsForms) {
   rig.runSettingsMenu();
 }
 
+// The environment form, over the boot-tool record and the settings: its
+// PF2 filer over it, the fields a pick fills, and a picked path too long
+// for its field refused.
+TEST_P(GoldenScreens, TheEnvironmentFormWithItsFiler) {
+  SettingsRig rig(GetParam());
+  rig.machine.writeFile('A', "MENU/BOOT.MEN", "W:WIN:Windows\r\n");
+  rig.machine.writeFile('A', "MENU/LONGNAME.DIR/SUBDIREC.ORY/X.MEN", "");
+  fixTimes(rig, {"MENU/BOOT.MEN", "MENU/LONGNAME.DIR/SUBDIREC.ORY/X.MEN", "MENU/LONGNAME.DIR/SUBDIREC.ORY",
+                 "MENU/LONGNAME.DIR", "MENU", ""});
+  // The form's copies come from the program file.
+  settingstest::Settings stored = settingstest::builtinSettings();
+  settings::setFieldText(stored.data(), settings::rec::MENU_DRIVE, "A");
+  settings::setFieldText(stored.data(), settings::rec::MENU_DIRECTORY, "\\MENU");
+  rig.storeProgram(stored, rig.liveZkv, rig.liveWmt);
+  rig.keys.key(HostKey::enter).function(2).then(golden(rig.screen, "form_environment_filer"));
+  rig.keys.key(HostKey::down)
+      .key(HostKey::down)
+      .key(HostKey::enter)
+      .then(golden(rig.screen, "form_environment_picked"));
+  // \MENU\LONGNAME.DIR\SUBDIREC.ORY\ is more than the directory field holds.
+  rig.keys.function(2).key(HostKey::down).key(HostKey::enter).key(HostKey::down).key(HostKey::enter);
+  rig.keys.key(HostKey::down).key(HostKey::enter).then(golden(rig.screen, "form_environment_path_too_long"));
+  rig.keys.key(HostKey::enter).key(HostKey::escape).key(HostKey::escape);
+  rig.runSettingsMenu();
+}
+
 TEST_P(GoldenScreens, TheMenuFileFormAndTheFilerWithItsMenus) {
   SettingsRig rig(GetParam());
   rig.machine.writeFile('A', "MENU/ZKV.MEN", "W:WIN:Windows\r\n");
   rig.machine.writeFile('A', "MENU/OLD.MEN", "D:DOS:Plain DOS\r\n");
-  // The filer shows the times: fixed ones, in local time.
-  for (const char* rel : {"MENU/ZKV.MEN", "MENU/OLD.MEN", "MENU", ""}) {
-    rig.machine.setModificationTime('A', rel, rig.machine.host().fromLocal({1995, 3, 15, 13, 5, 42}));
-  }
+  fixTimes(rig, {"MENU/ZKV.MEN", "MENU/OLD.MEN", "MENU", ""});
   settings::setFieldText(rig.liveSettings.data(), settings::rec::MENU_DRIVE, "A");
   settings::setFieldText(rig.liveSettings.data(), settings::rec::MENU_DIRECTORY, "\\MENU");
   auto restart = rig.menu();

@@ -85,8 +85,7 @@ void TerminalInput::takeSequence(const std::string& bytes) {
     if (c >= 0x20 && c < 0x7F) return press(HostKeyStroke::text(static_cast<char>(c), HOST_ALT));
   }
   if (bytes.starts_with(SGR_MOUSE_PREFIX)) {
-    const MouseScan scan = scanSgrMouse(bytes);
-    if (scan.status == MouseScan::complete && scan.length == bytes.size()) push({{}, scan.report, {}, {}});
+    if (std::optional<SgrMouseReport> report = parseSgrMouse(bytes)) push({{}, *report, {}, {}});
     return;
   }
   if (std::optional<CursorPosition> p = cursorPositionIn(bytes)) push({{}, {}, *p, {}});

@@ -1,56 +1,46 @@
 #include "platform/host/terminal_mouse.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace platform::host {
 
 namespace {
 
 constexpr int FIELDS = 3;
 constexpr int NUMBER_LIMIT = 99999;  // larger numbers are held at this
+// The longest report taken: no terminal sends longer ones.
+constexpr size_t MAX_BYTES = 32;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-// ECMA-48: parameter bytes 30h-3Fh, intermediate bytes 20h-2Fh, a final
-// byte 40h-7Eh ends the sequence.
-bool isFinal(char c) { return c >= 0x40 && c <= 0x7E; }
-bool insideSequence(char c) { return c >= 0x20 && c <= 0x3F; }
+// All of the text as a decimal number, held at NUMBER_LIMIT.
+std::optional<int> heldNumber(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  int n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = std::min(n * 10 + (c - '0'), NUMBER_LIMIT);
+  }
+  return n;
+}
 
 }  // namespace
 
-MouseScan scanSgrMouse(std::string_view bytes) {
-  MouseScan scan;
-  const size_t prefix = bytes.size() < SGR_MOUSE_PREFIX.size() ? bytes.size() : SGR_MOUSE_PREFIX.size();
-  if (bytes.substr(0, prefix) != SGR_MOUSE_PREFIX.substr(0, prefix)) return scan;
+std::optional<SgrMouseReport> parseSgrMouse(std::string_view sequence) {
+  if (sequence.size() > MAX_BYTES || !sequence.starts_with(SGR_MOUSE_PREFIX)) return std::nullopt;
+  const char final = sequence.back();
+  if (final != 'M' && final != 'm') return std::nullopt;
+  std::string_view rest = sequence.substr(SGR_MOUSE_PREFIX.size(), sequence.size() - SGR_MOUSE_PREFIX.size() - 1);
   int numbers[FIELDS] = {};
-  int field = 0;
-  bool digits = false, broken = false;
-  for (size_t i = SGR_MOUSE_PREFIX.size(); i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (i >= SGR_MOUSE_MAX_BYTES || !(insideSequence(c) || isFinal(c))) {
-      // Cut short (a control byte is not part of it, nor what follows).
-      scan.status = MouseScan::malformed;
-      scan.length = i;
-      return scan;
-    }
-    if (isDigit(c)) {
-      int& n = numbers[field];
-      n = n * 10 + (c - '0');
-      if (n > NUMBER_LIMIT) n = NUMBER_LIMIT;
-      digits = true;
-    } else if (c == ';') {
-      broken |= !digits || field + 1 >= FIELDS;
-      if (field + 1 < FIELDS) ++field;
-      digits = false;
-    } else if (isFinal(c)) {
-      scan.length = i + 1;
-      const bool whole = !broken && digits && field == FIELDS - 1 && (c == 'M' || c == 'm');
-      scan.status = whole ? MouseScan::complete : MouseScan::malformed;
-      if (whole) scan.report = {numbers[0], numbers[1], numbers[2], c == 'M'};
-      return scan;
-    } else {
-      broken = true;  // another parameter or an intermediate byte
-    }
+  for (int i = 0; i < FIELDS; ++i) {
+    const bool last = i == FIELDS - 1;
+    const size_t end = last ? rest.size() : rest.find(';');
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::optional<int> n = heldNumber(rest.substr(0, end));
+    if (!n) return std::nullopt;
+    numbers[i] = *n;
+    rest.remove_prefix(last ? end : end + 1);
   }
-  scan.status = MouseScan::incomplete;
-  return scan;
+  return SgrMouseReport{numbers[0], numbers[1], numbers[2], final == 'M'};
 }
 
 std::optional<MouseButton> pressedButton(const SgrMouseReport& report) {

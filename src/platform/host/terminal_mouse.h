@@ -1,19 +1,8 @@
 // Mouse reports of the terminal in the SGR form that mode 1006 asks for:
 // ESC [ < button ; column ; row, then M for a press or m for a release.
-// Pure functions on bytes, for whatever assembles the terminal's input:
-// given the bytes from where a report may begin, scanSgrMouse says whether
-// one does and how many bytes it takes.
-//
-//   MouseScan s = scanSgrMouse(pending);
-//   switch (s.status) {
-//     case MouseScan::notReport: break;             // a key: decode as usual
-//     case MouseScan::incomplete: return;           // keep pending for the next read
-//     case MouseScan::complete: use(s.report);      // then, as a malformed one,
-//     case MouseScan::malformed: pending.erase(0, s.length);  // never typed
-//   }
+// Pure functions on one whole control sequence, as the input parser cuts
+// it: whether it is a report, and what the report is for the machine.
 #pragma once
-#include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -34,24 +23,13 @@ struct SgrMouseReport {
   bool pressed = true;      // M; m is a release
 };
 
-struct MouseScan {
-  enum Status {
-    notReport,   // the bytes do not begin a report
-    incomplete,  // they begin one: the rest is still to come
-    malformed,   // a report gone wrong: length bytes to drop
-    complete,    // a report of length bytes
-  };
-  Status status = notReport;
-  size_t length = 0;
-  SgrMouseReport report;
-};
-
 // What every report begins with.
 constexpr std::string_view SGR_MOUSE_PREFIX = "\x1b[<";
-// The longest report taken: more bytes without a final one are malformed.
-constexpr size_t SGR_MOUSE_MAX_BYTES = 32;
 
-MouseScan scanSgrMouse(std::string_view bytes);
+// The report that the sequence is, whole; nothing for any other sequence
+// or a report gone wrong (a field missing, empty or extra, another byte).
+// Numbers too large are held at 99999.
+std::optional<SgrMouseReport> parseSgrMouse(std::string_view sequence);
 
 // What a report is for the machine: a press of a button or a notch of the
 // wheel (without motion, sideways notches or extra buttons), or nothing.

@@ -1,5 +1,6 @@
-// SGR mouse reports read from bytes: whole reports, reports still coming,
-// broken ones (dropped whole, never typed), and what each is for the
+// SGR mouse reports read from whole control sequences: presses, releases,
+// wheel notches, motion and modifiers taken; other sequences and reports
+// gone wrong nothing (never typed). Then what each report is for the
 // machine.
 #include "platform/host/terminal_mouse.h"
 
@@ -11,68 +12,61 @@
 namespace {
 
 using platform::MouseButton;
-using platform::host::MouseScan;
+using platform::host::parseSgrMouse;
 using platform::host::pressedButton;
-using platform::host::scanSgrMouse;
 using platform::host::SgrMouseReport;
 
-TEST(SgrMouseScan, EachFormOfBytes) {
+TEST(SgrMouse, EachFormOfSequence) {
+  const std::string longest = "\x1b[<0;" + std::string(22, '0') + "10;5M";  // 32 bytes
   struct Case {
-    std::string bytes;
-    MouseScan::Status status;
-    size_t length;  // complete and malformed
-    SgrMouseReport report{};
+    std::string sequence;
+    std::optional<SgrMouseReport> report;
   } cases[] = {
-      {"\x1b[<0;10;5M", MouseScan::complete, 10, {0, 10, 5, true}},
-      {"\x1b[<0;10;5m", MouseScan::complete, 10, {0, 10, 5, false}},
-      {"\x1b[<65;80;25Mrest", MouseScan::complete, 12, {65, 80, 25, true}},  // what follows is not its own
-      {"\x1b[<2;1;1M\x1b[<0;2;2M", MouseScan::complete, 9, {2, 1, 1, true}},
-      {"\x1b[<0;999999999999;3M", MouseScan::complete, 20, {0, 99999, 3, true}},  // held, never overflows
-      // Still coming: every cut of a report, at any read boundary.
-      {"", MouseScan::incomplete, 0},
-      {"\x1b", MouseScan::incomplete, 0},
-      {"\x1b[", MouseScan::incomplete, 0},
-      {"\x1b[<", MouseScan::incomplete, 0},
-      {"\x1b[<0", MouseScan::incomplete, 0},
-      {"\x1b[<0;10", MouseScan::incomplete, 0},
-      {"\x1b[<0;10;", MouseScan::incomplete, 0},
-      {"\x1b[<0;10;5", MouseScan::incomplete, 0},
+      {"\x1b[<0;10;5M", SgrMouseReport{0, 10, 5, true}},
+      {"\x1b[<0;10;5m", SgrMouseReport{0, 10, 5, false}},  // a release
+      {"\x1b[<2;1;1M", SgrMouseReport{2, 1, 1, true}},
+      {"\x1b[<65;80;25M", SgrMouseReport{65, 80, 25, true}},           // a wheel notch
+      {"\x1b[<35;300;120M", SgrMouseReport{35, 300, 120, true}},       // motion, beyond the screen
+      {"\x1b[<28;7;3M", SgrMouseReport{28, 7, 3, true}},               // SHIFT, META and CTRL
+      {"\x1b[<0;0;0M", SgrMouseReport{0, 0, 0, true}},                 // out of range: the machine decides
+      {"\x1b[<0;999999999999;3M", SgrMouseReport{0, 99999, 3, true}},  // held, never overflows
+      {longest, SgrMouseReport{0, 10, 5, true}},
+      // Longer than any report.
+      {longest.substr(0, 8) + "0" + longest.substr(8), std::nullopt},
+      // Reports gone wrong.
+      {"\x1b[<M", std::nullopt},
+      {"\x1b[<0;10M", std::nullopt},      // a field missing
+      {"\x1b[<0;10;5;7M", std::nullopt},  // one too many
+      {"\x1b[<;10;5M", std::nullopt},     // empty fields
+      {"\x1b[<0;10;M", std::nullopt},
+      {"\x1b[<0;;5M", std::nullopt},
+      {"\x1b[<0:1;10;5M", std::nullopt},  // another parameter byte
+      {"\x1b[<0;-1;5M", std::nullopt},    // an intermediate byte
+      {"\x1b[<0;10;5 M", std::nullopt},
+      {"\x1b[<0;10;5~", std::nullopt},   // another final byte
+      {"\x1b[<0;10;5Mx", std::nullopt},  // taken whole or not at all
       // Other sequences and keys.
-      {"x", MouseScan::notReport, 0},
-      {"\x1b[A", MouseScan::notReport, 0},
-      {"\x1b[M !!", MouseScan::notReport, 0},
-      {"\x1bO", MouseScan::notReport, 0},
-      // Broken: dropped up to their final byte.
-      {"\x1b[<0;10M", MouseScan::malformed, 8},       // a field missing
-      {"\x1b[<0;10;5;7M", MouseScan::malformed, 12},  // one too many
-      {"\x1b[<;10;5M", MouseScan::malformed, 9},      // an empty field
-      {"\x1b[<0;10;M", MouseScan::malformed, 9},
-      {"\x1b[<0:1;10;5M", MouseScan::malformed, 12},  // another parameter byte
-      {"\x1b[<0;10;5~", MouseScan::malformed, 10},    // another final byte
-      {"\x1b[<0;10;5 M", MouseScan::malformed, 11},   // an intermediate byte
-      // Cut short by a control byte, which is not its own.
-      {"\x1b[<0;10\r", MouseScan::malformed, 7},
-      {"\x1b[<0;1\x1b[A", MouseScan::malformed, 6},
-      {"\x1b[<\x80", MouseScan::malformed, 3},
-      // Longer than any report: the first bytes go.
-      {"\x1b[<" + std::string(40, '1'), MouseScan::malformed, platform::host::SGR_MOUSE_MAX_BYTES},
+      {"", std::nullopt},
+      {"x", std::nullopt},
+      {"\x1b[A", std::nullopt},
+      {"\x1b[M", std::nullopt},  // the older form
+      {"\x1b[0;10;5M", std::nullopt},
+      {"\x1b[>0;10;5M", std::nullopt},
+      {"\x1bO", std::nullopt},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.bytes));
-    const MouseScan s = scanSgrMouse(c.bytes);
-    EXPECT_EQ(s.status, c.status);
-    if (c.status == MouseScan::complete || c.status == MouseScan::malformed) {
-      EXPECT_EQ(s.length, c.length);
-    }
-    if (c.status != MouseScan::complete) continue;
-    EXPECT_EQ(s.report.button, c.report.button);
-    EXPECT_EQ(s.report.column, c.report.column);
-    EXPECT_EQ(s.report.row, c.report.row);
-    EXPECT_EQ(s.report.pressed, c.report.pressed);
+    SCOPED_TRACE(::testing::PrintToString(c.sequence));
+    const std::optional<SgrMouseReport> r = parseSgrMouse(c.sequence);
+    EXPECT_EQ(r.has_value(), c.report.has_value());
+    if (!r || !c.report) continue;
+    EXPECT_EQ(r->button, c.report->button);
+    EXPECT_EQ(r->column, c.report->column);
+    EXPECT_EQ(r->row, c.report->row);
+    EXPECT_EQ(r->pressed, c.report->pressed);
   }
 }
 
-TEST(SgrMouseScan, OnlyPressesOfButtonsAndUpOrDownNotchesReachTheMachine) {
+TEST(SgrMouse, OnlyPressesOfButtonsAndUpOrDownNotchesReachTheMachine) {
   struct Case {
     int button;
     bool pressed;

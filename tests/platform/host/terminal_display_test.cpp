@@ -1,19 +1,15 @@
 // The terminal binding as a whole, on a pseudo-terminal: taking the
 // terminal over and giving it back, keys into the keyboard BIOS, the idle
 // wait, resizes, child programs and the ending signals.
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <ncursesw/curses.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -21,70 +17,16 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console/console_model.h"
-#include "platform/host/terminal_display.h"
 #include "platform/host/terminal_signals.h"
-#include "platform/keyboard/keyboard_bios.h"
-#include "pseudo_terminal.h"
-#include "support/test_machine.h"
+#include "terminal_display_fixture.h"
 #include "virtual_terminal.h"
 
 namespace {
 
-using platform::ConsoleModel;
-using platform::KeyboardBios;
-using platform::MachineProfile;
 using platform::host::TerminalDisplay;
-
-bool has(const std::string& haystack, const std::string& needle) { return haystack.find(needle) != std::string::npos; }
-
-// <chrono> does not build with the Shift-JIS execution charset.
-double nowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// A machine of the IBM profile (its BIOS entries are the key codes) whose
-// terminal is a pseudo-terminal of an xterm.
-struct TerminalDisplayTest : ::testing::Test {
-  TerminalDisplayTest() {
-    machine.setProfile(*MachineProfile::parse("ibm"));
-    console = std::make_shared<ConsoleModel>(machine.profile());
-    keyboard = std::make_shared<KeyboardBios>(platform::MachineKind::ibm);
-    keyboard->useConsole(console.get());
-    machine.attachConsole(console.get());
-    display = std::make_unique<TerminalDisplay>(
-        machine, *keyboard, machine.testHost(), platform::AmbiguousWidth::narrow,
-        platform::host::TerminalStreams{pty.terminal(), pty.terminal(), "xterm-256color"});
-    keyboard->setIdleHook([this] { display->idle(); });
-    console->moveCursor(1, 1);
-    console->writeText("HELLO TERMINAL");
-  }
-  ~TerminalDisplayTest() override { display.reset(); }
-
-  termios modes() {
-    termios t{};
-    tcgetattr(pty.terminal(), &t);
-    return t;
-  }
-
-  // Idle calls until the keyboard has an entry; the entries taken.
-  std::vector<uint16_t> takeKeys(int idleCalls = 5) {
-    std::vector<uint16_t> keys;
-    for (int i = 0; i < idleCalls; ++i) {
-      keyboard->dosIdle();
-      while (auto k = keyboard->ibmCheck()) keys.push_back(keyboard->ibmRead()), (void)k;
-    }
-    return keys;
-  }
-
-  zztest::TestMachine machine;
-  zztest::PseudoTerminal pty;
-  std::shared_ptr<ConsoleModel> console;
-  std::shared_ptr<KeyboardBios> keyboard;
-  std::unique_ptr<TerminalDisplay> display;
-};
+using zztest::has;
+using zztest::nowMs;
+using zztest::TerminalDisplayTest;
 
 TEST_F(TerminalDisplayTest, TakesTheTerminalOverAndGivesItBackAsItWas) {
   const termios before = modes();
@@ -266,121 +208,6 @@ TEST_F(TerminalDisplayTest, PaddingOfTheTerminfoEntryIsNeverPrinted) {
   EXPECT_EQ(vt.row(1).substr(0, 14), "HELLO TERMINAL");
   EXPECT_EQ(vt.row(5).substr(0, 11), "SECOND LINE");
   vt100.end();
-}
-
-// --- the ambiguous-width probe --------------------------------------------------
-
-constexpr char PROBE_REQUEST[] = "\x1b[6n";
-#ifdef __SANITIZE_ADDRESS__
-constexpr double SLOWER = 3;  // the sanitizers slow the set-up down
-#else
-constexpr double SLOWER = 1;
-#endif
-
-// A display on the fixture's terminal: ZIVIZUZ_AMBIWIDTH as given, or
-// none (the terminal is asked).
-std::unique_ptr<TerminalDisplay> displayWith(TerminalDisplayTest& t, std::optional<platform::AmbiguousWidth> width) {
-  return std::make_unique<TerminalDisplay>(
-      t.machine, *t.keyboard, t.machine.testHost(), width,
-      platform::host::TerminalStreams{t.pty.terminal(), t.pty.terminal(), "xterm-256color"});
-}
-
-// The first screen: everything written from the start of the takeover.
-// answer: what the terminal says to the request (nothing when empty),
-// typed with `before` and `after` around it.
-struct FirstScreen {
-  std::string bytes;
-  double milliseconds = 0;
-};
-FirstScreen firstScreen(TerminalDisplayTest& t, TerminalDisplay& d, const std::string& answer = "",
-                        const std::string& before = "", const std::string& after = "") {
-  std::string asked;
-  // The terminal side reads until the request comes (a display told the
-  // width sends none) and answers it.
-  std::thread terminal([&] {
-    asked = t.pty.outputUntil(PROBE_REQUEST, 300);
-    if (asked.find(PROBE_REQUEST) != std::string::npos && !answer.empty()) t.pty.type(before + answer + after);
-  });
-  const double t0 = nowMs();
-  d.begin();
-  FirstScreen s;
-  s.milliseconds = nowMs() - t0;
-  terminal.join();
-  s.bytes = asked + t.pty.output(100);
-  return s;
-}
-
-// Lines of both widths (the IBM profile's), so that the two modes differ.
-void drawFrameLines(ConsoleModel& c) {
-  c.moveCursor(1, 3);
-  c.writeText("\x01\x06\x06\x02 ┏━┓ \x05");
-}
-
-std::string withoutProbe(std::string bytes) {
-  const size_t request = bytes.find(PROBE_REQUEST);
-  if (request == std::string::npos) return bytes;
-  // The probe: hide the cursor, row 2 column 1, U+2500, the request.
-  const std::string probe = "\x1b[?25l\x1b[2;1H\xe2\x94\x80";
-  const size_t start = bytes.rfind(probe, request);
-  if (start != std::string::npos) bytes.erase(start, request + 4 - start);
-  return bytes;
-}
-
-TEST_F(TerminalDisplayTest, ATerminalThatDrawsAmbiguousGlyphsWideIsDrawnAsWithAmbiwidth2) {
-  drawFrameLines(*console);
-  auto asked = displayWith(*this, std::nullopt);
-  const FirstScreen probed = firstScreen(*this, *asked, "\x1b[2;3R");
-  EXPECT_EQ(asked->ambiguousWidth(), platform::AmbiguousWidth::wide);
-  asked->end();
-  pty.output(100);
-  auto told = displayWith(*this, platform::AmbiguousWidth::wide);
-  const FirstScreen set = firstScreen(*this, *told);
-  told->end();
-  ASSERT_NE(probed.bytes.find(PROBE_REQUEST), std::string::npos);
-  EXPECT_EQ(set.bytes.find(PROBE_REQUEST), std::string::npos);
-  EXPECT_EQ(withoutProbe(probed.bytes), set.bytes);
-  zztest::VirtualTerminal vt(80, 25, platform::AmbiguousWidth::wide);
-  vt.feed(probed.bytes);
-  EXPECT_EQ(vt.row(3).substr(0, 13), "+--+ +---+  |");
-}
-
-TEST_F(TerminalDisplayTest, ATerminalThatDoesNotAnswerIsDrawnAsWithAmbiwidth1SoonAfter) {
-  drawFrameLines(*console);
-  auto asked = displayWith(*this, std::nullopt);
-  const FirstScreen probed = firstScreen(*this, *asked);
-  EXPECT_EQ(asked->ambiguousWidth(), platform::AmbiguousWidth::narrow);
-  asked->end();
-  pty.output(100);
-  auto told = displayWith(*this, platform::AmbiguousWidth::narrow);
-  const FirstScreen set = firstScreen(*this, *told);
-  told->end();
-  EXPECT_EQ(withoutProbe(probed.bytes), set.bytes);
-  // The wait is the probe's timeout, not more.
-  const double delay = probed.milliseconds - set.milliseconds;
-  std::printf("first screen delayed by %.1f ms on a terminal that does not answer\n", delay);
-  RecordProperty("probe_delay_ms", std::to_string(delay));
-  EXPECT_GE(delay, platform::host::WidthProbe::PROBE_MILLISECONDS * 0.8);
-  EXPECT_LT(delay, 55.0 * SLOWER);
-}
-
-TEST_F(TerminalDisplayTest, KeysTypedWhileTheProbeWaitsAreKept) {
-  auto d = displayWith(*this, std::nullopt);
-  keyboard->setIdleHook([&] { d->idle(); });
-  firstScreen(*this, *d, "\x1b[2;2R", "x", "\x1b[B");
-  EXPECT_EQ(d->ambiguousWidth(), platform::AmbiguousWidth::narrow);
-  EXPECT_EQ(takeKeys(), (std::vector<uint16_t>{0x2D78, 0x5000}));
-  d->end();
-}
-
-TEST_F(TerminalDisplayTest, AnAnswerThatComesLateIsUsedAndNeverTakenForKeys) {
-  auto d = displayWith(*this, std::nullopt);
-  keyboard->setIdleHook([&] { d->idle(); });
-  firstScreen(*this, *d);
-  ASSERT_EQ(d->ambiguousWidth(), platform::AmbiguousWidth::narrow);
-  pty.type("\x1b[2;3Ry");
-  EXPECT_EQ(takeKeys(), (std::vector<uint16_t>{0x1579}));
-  EXPECT_EQ(d->ambiguousWidth(), platform::AmbiguousWidth::wide);
-  d->end();
 }
 
 TEST_F(TerminalDisplayTest, TerminalKeysBecomeBiosEntries) {
@@ -571,120 +398,6 @@ TEST_F(TerminalDisplayTest, AnEndingSignalGivesTheTerminalBackFirst) {
   const std::string out = pty.output(200);
   EXPECT_TRUE(has(out, "\x1b[?1049l"));
   EXPECT_TRUE(has(out, "\x1b[>4m"));
-  display->end();
-}
-
-// --- the mouse -------------------------------------------------------------------
-
-const std::string MOUSE_ON = "\x1b[?1000h\x1b[?1006h";
-const std::string MOUSE_OFF = "\x1b[?1006l\x1b[?1000l";
-
-TEST_F(TerminalDisplayTest, MouseReportsAreAskedForOnlyWhileTheScreenIsOurs) {
-  display->begin();
-  EXPECT_TRUE(has(pty.output(200), MOUSE_ON));
-  display->detach();  // a child program
-  EXPECT_TRUE(has(pty.output(100), MOUSE_OFF));
-  display->reattach();
-  EXPECT_TRUE(has(pty.output(100), MOUSE_ON));
-  // A crash puts the mode back too.
-  EXPECT_EXIT(
-      {
-        platform::host::terminal_signals::installCrashHandlers();
-        raise(SIGSEGV);
-      },
-      [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; }, "");  // the sanitizers exit 1
-  EXPECT_TRUE(has(pty.output(200), MOUSE_OFF));
-  display->end();
-  EXPECT_TRUE(has(pty.output(200), MOUSE_OFF));
-}
-
-TEST_F(TerminalDisplayTest, WithoutMouseReportsTheTerminalsMouseModesAreLeftAlone) {
-  display->setMouseReports(false);
-  display->begin();
-  const std::string start = pty.output(200);
-  pty.type("\x1b[<0;10;5M\x1b[<0;10;5m");  // not ours: neither a click nor keys
-  EXPECT_TRUE(takeKeys().empty());
-  EXPECT_FALSE(keyboard->takeMouse());
-  display->detach();
-  display->reattach();
-  display->end();
-  const std::string all = start + pty.output(200);
-  EXPECT_FALSE(has(all, "?1000")) << all;
-  EXPECT_FALSE(has(all, "?1006"));
-}
-
-struct TakenInput {
-  std::vector<uint16_t> keys;
-  std::vector<platform::MouseReport> mouse;
-};
-
-// Idle calls, everything that came taken.
-TakenInput takeInput(KeyboardBios& keyboard, int idleCalls = 5) {
-  TakenInput in;
-  for (int i = 0; i < idleCalls; ++i) {
-    keyboard.dosIdle();
-    for (bool more = true; more;) {
-      more = false;
-      if (auto m = keyboard.takeMouse()) in.mouse.push_back(*m), more = true;
-      if (keyboard.ibmCheck()) in.keys.push_back(keyboard.ibmRead()), more = true;
-    }
-  }
-  return in;
-}
-
-bool sameReport(const platform::MouseReport& r, platform::MouseButton button, int x, int y) {
-  return r.button == button && r.x == x && r.y == y;
-}
-
-TEST_F(TerminalDisplayTest, MouseReportsReachTheKeyboardAndAreNeverTyped) {
-  using platform::MouseButton;
-  for (const char* type : {"xterm-256color", "screen", "vt100"}) {  // SGR kmous, X10 kmous, none
-    SCOPED_TRACE(type);
-    TerminalDisplay d(machine, *keyboard, machine.testHost(), platform::AmbiguousWidth::narrow,
-                      platform::host::TerminalStreams{pty.terminal(), pty.terminal(), type});
-    keyboard->setIdleHook([&] { d.idle(); });
-    d.begin();
-    pty.output(100);
-    const double before = nowMs();
-    // Presses and notches come; releases, motion and cells off the model go.
-    pty.type("\x1b[<0;10;5M\x1b[<0;10;5mx\x1b[<65;3;4M\x1b[<35;9;9M\x1b[<0;81;5M\x1b[<0;5;26M");
-    TakenInput in = takeInput(*keyboard);
-    EXPECT_EQ(in.keys, (std::vector<uint16_t>{0x2D78}));
-    ASSERT_EQ(in.mouse.size(), 2u);
-    EXPECT_TRUE(sameReport(in.mouse[0], MouseButton::left, 10, 5));
-    EXPECT_TRUE(sameReport(in.mouse[1], MouseButton::wheelDown, 3, 4));
-    // Milliseconds of the monotonic clock, wrapped at 2^32.
-    const auto wrapped = [](double ms) { return static_cast<uint32_t>(static_cast<uint64_t>(ms)); };
-    EXPECT_LE(in.mouse[0].time - wrapped(before), wrapped(nowMs()) - wrapped(before));
-    // Across reads a report is kept until its last byte.
-    pty.type("\x1b[<2;2");
-    in = takeInput(*keyboard);
-    EXPECT_TRUE(in.keys.empty() && in.mouse.empty());
-    pty.type("0;7M");
-    in = takeInput(*keyboard);
-    EXPECT_TRUE(in.keys.empty());
-    ASSERT_EQ(in.mouse.size(), 1u);
-    EXPECT_TRUE(sameReport(in.mouse[0], MouseButton::right, 20, 7));
-    // A report cut short by a key, or broken: the key stays, the rest goes.
-    pty.type("\x1b[<0;1");
-    takeInput(*keyboard);
-    pty.type("\x1b[B\x1b[<0;1;1;1My");
-    in = takeInput(*keyboard);
-    EXPECT_EQ(in.keys, (std::vector<uint16_t>{0x5000, 0x1579}));
-    EXPECT_TRUE(in.mouse.empty());
-    d.end();
-  }
-}
-
-TEST_F(TerminalDisplayTest, MouseReportsWhileTheTerminalIsTooSmallAreDropped) {
-  display->begin();
-  pty.output(100);
-  pty.resize(60, 20);
-  raise(SIGWINCH);
-  keyboard->dosIdle();
-  pty.type("\x1b[<0;10;5M");
-  TakenInput in = takeInput(*keyboard);
-  EXPECT_TRUE(in.mouse.empty() && in.keys.empty());
   display->end();
 }
 

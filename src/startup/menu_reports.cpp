@@ -48,11 +48,11 @@ struct ShownText {
 // The reports of one run, written through its DOS.
 class Reports {
  public:
-  explicit Reports(platform::Machine& machine) : machine_(machine), dos_(machine.dos()) {}
+  explicit Reports(platform::Machine& machine) : machine_(machine) {}
 
   int run(const StartupState& state, const ReportRequest& request) {
     if (!request.error.empty()) {
-      dos_.writeStderr("zivizuz: " + request.error + "\n");
+      dos().writeStderr("zivizuz: " + request.error + "\n");
       return REPORT_FAILED;
     }
     switch (request.kind) {
@@ -66,12 +66,12 @@ class Reports {
 
  private:
   // Shift-JIS text for the output, in the host's charset.
-  std::string host(std::string_view sjis) const { return dos_.hostText(sjis); }
+  std::string host(std::string_view sjis) const { return dos().hostText(sjis); }
 
   bool menuReadable(const ReportMenu& m) {
     if (m.status == MenuReadStatus::READ) return true;
-    dos_.writeStderr(m.path + (m.status == MenuReadStatus::IS_CACHE ? ": is a menu cache file, not a menu file\n"
-                                                                    : ": cannot be read\n"));
+    dos().writeStderr(m.path + (m.status == MenuReadStatus::IS_CACHE ? ": is a menu cache file, not a menu file\n"
+                                                                     : ": cannot be read\n"));
     return false;
   }
 
@@ -107,7 +107,7 @@ class Reports {
     j += ", \"extends\": " + jsonOrNull(!e.linkExtension().empty(), jsonString(host(e.linkExtension())));
     j += ", \"title\": " + jsonString(host(e.title()));
     j += ", \"title_sjis\": \"" + hexBytes(e.title()) + "\"";
-    j += std::string(", \"title_exact\": ") + (dos_.convertsExactly(e.title()) ? "true" : "false");
+    j += std::string(", \"title_exact\": ") + (dos().convertsExactly(e.title()) ? "true" : "false");
     j += ", \"files\": [";
     bool first = true;
     for (const EntryFile& f : entryFiles(m, e)) {
@@ -132,7 +132,7 @@ class Reports {
       first = false;
     }
     if (r.json) out += "\n]}\n";
-    dos_.writeStdoutBytes(out);
+    dos().writeStdoutBytes(out);
     return REPORT_OK;
   }
 
@@ -157,7 +157,7 @@ class Reports {
       for (const MenuProblem& p : check.problems)
         out += check.menu.hostPath + ":" + std::to_string(p.line) + ": " + host(p.message) + "\n";
     }
-    dos_.writeStdoutBytes(out);
+    dos().writeStdoutBytes(out);
     if (!readable) return REPORT_FAILED;
     return check.problems.empty() ? REPORT_OK : REPORT_PROBLEMS;
   }
@@ -165,7 +165,7 @@ class Reports {
   // --- --show ------------------------------------------------------------------
 
   ShownText plainFile(const char* name, const std::string& dosPath) {
-    return {name, dosPath, false, menu::fileText(dos_, dosPath)};
+    return {name, dosPath, false, menu::fileText(dos(), dosPath)};
   }
 
   int showReport(const StartupState& state, const ReportRequest& r) {
@@ -187,25 +187,26 @@ class Reports {
     if (r.raw != RawText::NONE) {
       const ShownText& one = r.raw == RawText::CONFIG ? config : autoexec;
       if (!one.text) {
-        dos_.writeStderr(one.dosPath + ": missing\n");
+        dos().writeStderr(one.dosPath + ": missing\n");
         return REPORT_PROBLEMS;
       }
-      dos_.writeStdoutBytes(*one.text);
+      dos().writeStdoutBytes(*one.text);
       return REPORT_OK;
     }
     std::string out;
     for (const ShownText* s : {&config, &autoexec}) {
-      out += s->heading(dos_);
+      out += s->heading(dos());
       if (!s->text) continue;
       out += host(*s->text);
       if (!s->text->empty() && s->text->back() != '\n') out += "\n";
     }
-    dos_.writeStdoutBytes(out);
+    dos().writeStdoutBytes(out);
     return config.text && autoexec.text ? REPORT_OK : REPORT_PROBLEMS;
   }
 
+  platform::Dos& dos() const { return machine_.dos(); }
+
   platform::Machine& machine_;
-  platform::Dos& dos_;
 };
 
 }  // namespace

@@ -36,7 +36,7 @@ void DialogMSG::drawFrame(int16_t style, int16_t colour) {
 
   con.setWindow(screenX, screenY, screenX + width - 1, screenY + height - 1);
   // Blanks in the window's own attribute, not in whatever was written last.
-  con.setAttribute(display.attribute(display.colour, display.style));
+  con.setAttribute(display.attribute());
   display.clearWindow();
 
   if (graphicFrame) con.setDoubleByte(false);

@@ -120,7 +120,7 @@ void MenuWindow::scrollInside(int16_t n) {
   platform::ConsoleModel& con = display.console();
   // The lines that enter are blank in the window's own colours, not in
   // those of the cursor bar written last.
-  con.setAttribute(display.attribute(display.colour, display.style));
+  con.setAttribute(display.attribute());
   con.scrollRect(inside, std::abs(n), n > 0 ? platform::ScrollDirection::down : platform::ScrollDirection::up);
 }
 

@@ -121,7 +121,9 @@ platform::ConsoleModel& ItemDisplay::console() const {
   return *console_;
 }
 
-uint16_t ItemDisplay::attribute(int16_t c, int16_t s) const { return consoleAttribute(profile(), c, s); }
+uint16_t ItemDisplay::attribute(int16_t c, int16_t s) const {
+  return consoleAttribute(profile(), c == -1 ? colour : c, s == -1 ? style : s);
+}
 
 CRTdisplay::~CRTdisplay() {
   while (savedRegions > 0 && regionStack().head() != nullptr) popRegion(0, 0);
@@ -133,8 +135,6 @@ void ItemDisplay::putText(int16_t x, int16_t y, std::string_view text, int16_t s
 }
 
 void ItemDisplay::putTextHere(std::string_view text, int16_t s, int16_t c) {
-  if (s == -1) s = style;
-  if (c == -1) c = colour;
   console().setAttribute(attribute(c, s));
   console().writeText(text);
 }

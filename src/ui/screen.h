@@ -53,8 +53,9 @@ class ItemDisplay {
   // Aborts when it was made with no console to draw on.
   platform::ConsoleModel& console() const;
   const platform::MachineProfile& profile() const { return console().profile(); }
-  // consoleAttribute for the console's profile.
-  uint16_t attribute(int16_t colour, int16_t style) const;
+  // consoleAttribute for the console's profile; -1 takes the display's own
+  // colour and style.
+  uint16_t attribute(int16_t colour = -1, int16_t style = -1) const;
 
   // Window-relative position; style and colour -1 take the display's own.
   void putText(int16_t x, int16_t y, std::string_view text, int16_t style = -1, int16_t colour = -1);
